@@ -1,0 +1,87 @@
+// The application object: title, icon, forms and the message loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/icon.h"
+
+namespace qarvel {
+
+class TForm;
+
+/// The one application of the process (Application()). Everything runs on
+/// the thread that calls Run().
+class TApplication {
+ public:
+  TApplication();
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  /// Starts the class library: the backend's window system. Throws its
+  /// failure (EDisplayError) when it cannot start.
+  void Initialize();
+
+  /// The caption of the message box and the failure display, and the
+  /// taskbar button's text.
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title);
+  const TIcon& Icon() const { return icon_; }
+  void SetIcon(TIcon icon);
+
+  /// Creates a form of kind T and sets `reference` to it. The application
+  /// owns it; the first form created this way is the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto form = std::make_unique<T>();
+    reference = form.get();
+    AddForm(std::move(form));
+  }
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+  /// Shows the main form and runs the message loop until Terminate(): each
+  /// event handler runs to its end before the next message is taken, and a
+  /// failure escaping one is shown by the failure display, after which the
+  /// loop goes on. Returns when the loop has ended; the forms still exist.
+  void Run();
+  /// Ends the loop after the current message.
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  /// Destroys the forms, newest first.
+  void DestroyForms();
+
+  /// Runs `handler` as the message loop runs an event handler: a failure
+  /// (any exception) that escapes it is shown by ShowFailure() and goes no
+  /// further. Backends deliver every input event through this.
+  void HandleEvent(const std::function<void()>& handler);
+  /// The failure display for the exception being handled (call inside a
+  /// catch block): its text, by FailureText, in the backend's ErrorBox with
+  /// the title as caption.
+  void ShowFailure();
+
+  /// Turns a failure's text into the text shown (the full-stop rule). By
+  /// default WithFullStop without double-byte characters; the program may put
+  /// its code page's rule here.
+  std::function<std::string(std::string_view)> FailureText;
+
+  /// The start-up failure report: the backend's StartupFailureBox captioned
+  /// "Application Error" with `report`. Returns the exit code that follows, 1.
+  int ReportStartupFailure(std::string_view report);
+
+ private:
+  void AddForm(std::unique_ptr<TForm> form);
+
+  std::string title_;
+  TIcon icon_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  bool terminated_ = false;
+};
+
+/// The process's application object.
+TApplication& Application();
+
+}  // namespace qarvel

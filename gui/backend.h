@@ -1,0 +1,85 @@
+// The platform backend behind the class library: the native windows, the
+// message loop and the system's boxes, dialog and shell.
+//
+// One backend serves the process: the platform's own (made by
+// MakePlatformBackend(), in the platform's backend files) unless a test
+// installs another with TScopedBackend. A display-free test installs a fake
+// that records the boxes, dialogs and shell calls and realises nothing.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qarvel {
+
+class TApplication;
+class TForm;
+class TIcon;
+class TOpenDialog;
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+
+  /// Starts the window system (on X11: opens the display). Called once, by
+  /// TApplication::Initialize(). Throws EDisplayError when it cannot.
+  virtual void Start() = 0;
+  /// The application's icon, for every window the backend makes from now on
+  /// and (where the platform has one) the taskbar button.
+  virtual void SetApplicationIcon(const TIcon& icon) = 0;
+  /// The application's title (the taskbar button's text where the platform
+  /// gives the application one).
+  virtual void SetApplicationTitle(std::string_view title) = 0;
+
+  /// Gives `form` and each of its controls a peer (TForm::AttachPeer,
+  /// TControl::AttachPeer), after applying the density rule
+  /// (TForm::ScaleForTextHeight). Called once per form, before it is first
+  /// shown.
+  virtual void Realize(TForm& form) = 0;
+  /// Takes and dispatches input until `application` is Terminated(), then
+  /// returns after the current message.
+  virtual void RunLoop(TApplication& application) = 0;
+
+  /// The message box (see ShowMessage), captioned `caption`.
+  virtual void MessageBox(std::string_view caption, std::string_view text) = 0;
+  /// The failure display: the system's modal error box with the error icon
+  /// and one OK button, owned by the application's active window (none:
+  /// task-modal). Every window of the application is disabled while it is
+  /// open; afterwards the active window and the focus are restored.
+  virtual void ErrorBox(std::string_view caption, std::string_view text) = 0;
+  /// The start-up failure report: the system's task-modal error box without
+  /// owner, captioned `caption`. When the window system could not be started,
+  /// writes `caption` and `text` to the standard error stream instead.
+  virtual void StartupFailureBox(std::string_view caption, std::string_view text) = 0;
+
+  /// Shows the open dialog with `dialog`'s settings (TOpenDialog::Execute
+  /// gives the contract) and returns the full path chosen, before the default
+  /// extension and the length limit are applied; nothing when the user
+  /// cancelled or the dialog failed.
+  virtual std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) = 0;
+
+  /// The shell's open action (see ShellOpen).
+  virtual void ShellOpen(std::string_view target) = 0;
+};
+
+/// The backend in use.
+TBackend& Backend();
+
+/// The platform's backend; defined by the platform's backend files.
+std::unique_ptr<TBackend> MakePlatformBackend();
+
+/// Puts `backend` in place of the one in use for its lifetime.
+class TScopedBackend {
+ public:
+  explicit TScopedBackend(TBackend& backend);
+  ~TScopedBackend();
+  TScopedBackend(const TScopedBackend&) = delete;
+  TScopedBackend& operator=(const TScopedBackend&) = delete;
+
+ private:
+  TBackend* previous_;
+};
+
+}  // namespace qarvel

@@ -1,0 +1,35 @@
+// A push button.
+#pragma once
+
+#include <string>
+
+#include "gui/control.h"
+
+namespace qarvel {
+
+/// A push button with a caption (no accelerator: "&" is an ordinary
+/// character). It is neither the form's default nor its cancel button: Enter
+/// and Esc do not press it; a click or Space while it has the focus does.
+class TButton : public TControl {
+ public:
+  using TControl::TControl;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  bool CanFocus() const override { return true; }
+
+  /// Raised by a click on the enabled button.
+  TNotifyEvent OnClick;
+
+  /// Raises OnClick, enabled or not (the program's own click).
+  void Click();
+  /// Backend: the user pressed the button. Ignored while it is disabled;
+  /// otherwise raises OnClick as an event of the message loop
+  /// (TApplication::HandleEvent).
+  void UserClick();
+
+ private:
+  std::string caption_;
+};
+
+}  // namespace qarvel

@@ -1,0 +1,82 @@
+// The base of the controls placed on a form.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gui/object.h"
+#include "gui/peer.h"
+
+namespace qarvel {
+
+class TForm;
+
+/// A rectangle in pixels of the form's client area, from its top-left corner.
+struct TRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+/// The mouse pointer shown over a control.
+enum class TCursor { kDefault, kHandPoint };
+
+/// A control: a named child of one form, at a fixed place relative to the
+/// form's top-left corner. Created and owned by its form (TForm::Create).
+class TControl : public TObject {
+ public:
+  TControl(TForm& owner, std::string name);
+  ~TControl() override;
+
+  TForm& Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+
+  const TRect& Bounds() const { return bounds_; }
+  void SetBounds(const TRect& bounds);
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.width; }
+  int Height() const { return bounds_.height; }
+
+  /// A disabled control takes no input and is drawn greyed.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor cursor);
+
+  /// Place in the form's Tab-key cycle; -1 means none (the default).
+  int TabOrder() const { return tab_order_; }
+  void SetTabOrder(int tab_order) { tab_order_ = tab_order; }
+  /// Whether this kind of control ever takes the keyboard focus.
+  virtual bool CanFocus() const { return false; }
+  /// Whether the Tab key can move the focus here now: CanFocus(), a tab order,
+  /// enabled and visible.
+  bool TabStopNow() const;
+
+  /// Scales the bounds by `multiplier` / `divisor` (TForm::ScaleBy).
+  void ScaleBy(int multiplier, int divisor);
+
+  /// Backend only: gives the control its peer (or takes it away with null).
+  void AttachPeer(std::unique_ptr<TControlPeer> peer);
+  TControlPeer* Peer() const { return peer_.get(); }
+
+ protected:
+  /// Tells the peer, if any, that `change` happened.
+  void NotifyPeer(TChange change);
+
+ private:
+  TForm& owner_;
+  std::string name_;
+  TRect bounds_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  TCursor cursor_ = TCursor::kDefault;
+  int tab_order_ = -1;
+  std::unique_ptr<TControlPeer> peer_;
+};
+
+}  // namespace qarvel

@@ -1,0 +1,119 @@
+// The base of the program's windows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/control.h"
+#include "gui/object.h"
+#include "gui/peer.h"
+
+namespace qarvel {
+
+/// A font by name and height. A negative height is the character height in
+/// pixels (without internal leading), a positive one the cell height. A
+/// backend without the named face takes a sans face of the same height.
+struct TFont {
+  std::string name = "Tahoma";
+  int height = -11;
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+/// A top-level window with a client area of a designed size, laid out in
+/// absolute pixels designed at 96 dots per inch, where the form's font draws
+/// text kDesignTextHeight pixels high. The background is the system's
+/// button-face colour; every control takes the form's font. The window has a
+/// sizeable frame with system menu, minimise and maximise boxes, no size
+/// limits and no scroll bars: controls keep their place relative to the
+/// top-left corner, enlarging adds empty space and shrinking hides what falls
+/// outside.
+///
+/// A form owns its controls and components and destroys them with itself.
+class TForm : public TObject {
+ public:
+  static constexpr int kDesignTextHeight = 13;
+
+  explicit TForm(std::string name);
+  ~TForm() override;
+
+  const std::string& Name() const { return name_; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  int ClientWidth() const { return client_width_; }
+  int ClientHeight() const { return client_height_; }
+  void SetClientSize(int width, int height);
+  const TFont& Font() const { return font_; }
+  void SetFont(TFont font);
+
+  /// Creates a control of kind T owned by this form, with `bounds`. The order
+  /// of creation is the order of the form's children.
+  template <class T>
+  T* Create(std::string name, const TRect& bounds) {
+    auto control = std::make_unique<T>(*this, std::move(name));
+    T* raw = control.get();
+    raw->SetBounds(bounds);
+    controls_.push_back(std::move(control));
+    return raw;
+  }
+  /// Creates a component of kind T (constructed from the form and its name)
+  /// that has no place in the layout, owned by this form.
+  template <class T>
+  T* CreateComponent(std::string name) {
+    auto component = std::make_unique<T>(*this, std::move(name));
+    T* raw = component.get();
+    components_.push_back(std::move(component));
+    return raw;
+  }
+
+  /// The controls in the order of creation.
+  std::vector<TControl*> Controls() const;
+  /// The controls with a tab order, sorted by it: the Tab key's cycle (the
+  /// backend skips those that are not TabStopNow()).
+  std::vector<TControl*> TabCycle() const;
+
+  /// Scales the font height, the client size and every control's bounds by
+  /// `multiplier` / `divisor`, rounding each value to the nearest pixel.
+  void ScaleBy(int multiplier, int divisor);
+  /// The density rule: the backend, before the form is first shown, measures
+  /// the height of text in the form's font at the display's density and calls
+  /// this; a height other than kDesignTextHeight scales the form by
+  /// `text_height` / kDesignTextHeight.
+  void ScaleForTextHeight(int text_height);
+
+  /// Shows the form (the backend realises it first). Returns at once.
+  void Show();
+  /// Hides the form. For the application's main form this ends the message
+  /// loop (TApplication::Terminate).
+  void Close();
+  bool Showing() const { return showing_; }
+
+  /// Raised by Close() before the form is hidden.
+  TNotifyEvent OnClose;
+  /// Backend: the user closed the window (close button, system menu, the
+  /// window manager's close command). Closes the form at once, without a
+  /// question, as an event of the message loop.
+  void UserClose();
+
+  /// Backend only: gives the form its peer (or takes it away with null). The
+  /// form destroys its controls' peers before its own.
+  void AttachPeer(std::unique_ptr<TFormPeer> peer);
+  TFormPeer* Peer() const { return peer_.get(); }
+
+ private:
+  void NotifyPeer(TChange change);
+
+  std::string name_;
+  std::string caption_;
+  int client_width_ = 0;
+  int client_height_ = 0;
+  TFont font_;
+  bool showing_ = false;
+  // The destructor takes the controls' peers away first, then the form's.
+  std::vector<std::unique_ptr<TControl>> controls_;
+  std::vector<std::unique_ptr<TObject>> components_;
+  std::unique_ptr<TFormPeer> peer_;
+};
+
+}  // namespace qarvel

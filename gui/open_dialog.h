@@ -1,0 +1,76 @@
+// The file-open dialog.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "gui/object.h"
+
+namespace qarvel {
+
+class TForm;
+
+/// The system's dialog for choosing one file to open, owned by a form and
+/// living as long as it. It remembers the path chosen last (FileName) and
+/// offers it again as the initial file name on each opening.
+class TOpenDialog : public TObject {
+ public:
+  /// A chosen path can hold at most this many characters (a buffer of 260
+  /// with its terminating zero).
+  static constexpr std::size_t kMaxPath = 259;
+
+  TOpenDialog(TForm& owner, std::string name);
+
+  TForm& Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+
+  /// One filter entry: its description and its pattern (such as "*.xml"),
+  /// selected when the dialog opens.
+  const std::string& FilterDescription() const { return filter_description_; }
+  const std::string& FilterPattern() const { return filter_pattern_; }
+  void SetFilter(std::string description, std::string pattern);
+  /// Appended, after a ".", to a chosen name that has no extension. Empty
+  /// means none.
+  const std::string& DefaultExt() const { return default_ext_; }
+  void SetDefaultExt(std::string extension) { default_ext_ = std::move(extension); }
+  /// The path chosen last; empty before the first choice.
+  const std::string& FileName() const { return file_name_; }
+  void SetFileName(std::string file_name) { file_name_ = std::move(file_name); }
+
+  /// Shows the dialog modally over its owner form: one file; no existence
+  /// check of the file or its folder; the read-only box hidden; resizable; no
+  /// title or initial folder of its own; placed on the horizontal centre of
+  /// the owner's monitor with a third of the remaining height above it.
+  /// Returns true with FileName() set to the full path of the choice (the
+  /// default extension applied). Returns false, changing nothing, when the
+  /// user cancels, the dialog fails, or the path is longer than kMaxPath.
+  bool Execute();
+
+ private:
+  TForm& owner_;
+  std::string name_;
+  std::string filter_description_;
+  std::string filter_pattern_;
+  std::string default_ext_;
+  std::string file_name_;
+};
+
+/// `path` with "." and `extension` appended when its last name has no
+/// extension (no "." after the last "/" or "\"), else unchanged; unchanged too
+/// when `extension` is empty.
+std::string ApplyDefaultExtension(std::string_view path, std::string_view extension);
+
+/// Where a dialog of `dialog_width` x `dialog_height` goes on a monitor's
+/// work area: horizontally centred, with one third of the remaining height
+/// above it and two thirds below. Coordinates may be negative when the
+/// dialog is larger than the area.
+struct TPlacement {
+  int left = 0;
+  int top = 0;
+  friend bool operator==(const TPlacement&, const TPlacement&) = default;
+};
+TPlacement PlaceDialog(int area_left, int area_top, int area_width, int area_height,
+                       int dialog_width, int dialog_height);
+
+}  // namespace qarvel

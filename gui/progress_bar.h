@@ -1,0 +1,43 @@
+// A horizontal progress bar.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/control.h"
+
+namespace qarvel {
+
+/// A horizontal bar with a 32-bit range, drawn in blocks inside a one-pixel
+/// frame. Takes no focus. Its peer is told (TChange::kProgress) only when what
+/// it draws changes, that is when FilledWidth() changes, and paints the new
+/// state at once, so that a long loop can move the position on every step.
+class TProgressBar : public TControl {
+ public:
+  using TControl::TControl;
+
+  std::int32_t Min() const { return min_; }
+  std::int32_t Max() const { return max_; }
+  std::int32_t Position() const { return position_; }
+  /// The position is kept within the range: setting the range moves it in
+  /// when it falls outside; a maximum below the minimum is taken as the
+  /// minimum.
+  void SetMin(std::int32_t min);
+  void SetMax(std::int32_t max);
+  void SetRange(std::int32_t min, std::int32_t max);
+  void SetPosition(std::int32_t position);
+
+  /// Pixels drawn filled inside the frame: the inner width (the width less
+  /// two frame pixels) times (position - min) / (max - min), rounded down;
+  /// 0 for an empty range.
+  int FilledWidth() const;
+
+ private:
+  void Update();
+
+  std::int32_t min_ = 0;
+  std::int32_t max_ = 100;
+  std::int32_t position_ = 0;
+  int drawn_filled_width_ = 0;
+};
+
+}  // namespace qarvel
