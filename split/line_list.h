@@ -1,0 +1,85 @@
+// The line list: an ordered list of byte strings (entries), written out with
+// CR LF after every entry.
+//
+// Lists are cheap to build from a source text: the lines of a source are kept
+// where the text holds them, with their original line ends, and a list that
+// takes lines from another list shares that text instead of copying it. Only
+// the written form (WriteTo) turns every line end into CR LF.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "split/byte_buffer.h"
+#include "split/line_scan.h"
+
+namespace qarvel {
+
+class LineList {
+ public:
+  LineList() = default;
+
+  /// The lines of `buffer` by the line rule: the text is the buffer up to its
+  /// first NUL byte; CR LF, a lone CR and a lone LF each end one line; a last
+  /// line without a line end is a line; an empty text has no lines.
+  static LineList FromText(ByteBuffer buffer);
+  /// As FromText, for a copy of `bytes`.
+  static LineList FromBytes(std::string_view bytes);
+
+  /// Number of entries.
+  std::int64_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  /// Appends one entry holding `entry` exactly; it may hold any bytes, CR LF
+  /// included, and is still one entry.
+  void Append(std::string_view entry);
+  /// Appends every entry of `other`, in order, sharing its text.
+  void AppendList(const LineList& other);
+  /// Removes every entry.
+  void Clear();
+
+  /// For a list made by FromText or FromBytes: the whole text that its lines
+  /// were made from, line ends included (empty for other lists).
+  std::string_view Text() const;
+  /// The lines that `raw` holds, as a new list sharing this list's text.
+  /// `raw` lies inside Text(), starts at a line start and ends right after a
+  /// line end or at the end of the text, and holds `lines` lines.
+  LineList Slice(std::string_view raw, std::int64_t lines) const;
+  /// As Slice, with the line-end counts of `raw` that the caller already has.
+  LineList Slice(std::string_view raw, std::int64_t lines, const LineEndCounts& counts) const;
+
+  /// Bytes of the written form: every entry followed by CR LF.
+  std::uint64_t WrittenSize() const;
+  /// Writes the written form into `out`, which has room for WrittenSize()
+  /// bytes.
+  void WriteTo(char* out) const;
+  /// Every entry as its own string, in order. Meant for tests and small lists.
+  std::vector<std::string> Entries() const;
+
+ private:
+  // A stretch of entries that lie side by side in memory.
+  struct Piece {
+    std::shared_ptr<const void> owner;  // keeps `raw` alive
+    std::string_view raw;
+    std::int64_t entries = 0;
+    std::uint64_t written_size = 0;
+    // Source lines with their own line ends (converted when written), or one
+    // entry added by Append (written as it stands, then CR LF).
+    bool is_lines = false;
+    // Lines whose every line end is already CR LF, the last one included.
+    bool is_crlf = false;
+  };
+
+  static Piece MakeLinesPiece(std::shared_ptr<const void> owner, std::string_view raw,
+                              std::int64_t lines);
+  static Piece MakeLinesPiece(std::shared_ptr<const void> owner, std::string_view raw,
+                              std::int64_t lines, const LineEndCounts& counts);
+
+  std::vector<Piece> pieces_;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace qarvel

@@ -1,0 +1,51 @@
+// The byte scans that every line of a source goes through: finding line ends,
+// counting them, and finding the tail shared by the two item tags. They touch
+// each byte once and are the hot path of a run on a large feed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace qarvel {
+
+/// CR and LF bytes in a stretch of text, and how many of the CRs are directly
+/// followed by an LF.
+struct LineEndCounts {
+  std::int64_t cr = 0;
+  std::int64_t lf = 0;
+  std::int64_t crlf = 0;
+
+  /// Line ends: CR LF, a lone CR and a lone LF count one each.
+  std::int64_t ends() const { return cr + lf - crlf; }
+  LineEndCounts& operator+=(const LineEndCounts& other);
+  LineEndCounts operator-(const LineEndCounts& other) const;
+};
+
+/// Counts over `bytes`. A CR that is the last byte counts as a lone CR, so
+/// `bytes` should end at a line start or at the end of the text.
+LineEndCounts CountLineEnds(std::string_view bytes);
+
+/// The length of `bytes` up to its first NUL byte, or its size when it has none.
+std::size_t LengthBeforeNul(std::string_view bytes);
+
+/// The number of lines that the line rule makes of `text`.
+std::int64_t CountLines(std::string_view text);
+
+/// The first CR or LF in [p, end), or `end`.
+const char* FindLineEnd(const char* p, const char* end);
+
+/// The byte after the last CR or LF in [begin, p), or `begin` when there is
+/// none: the start of the line that holds p.
+const char* FindLineStart(const char* begin, const char* p);
+
+/// The first occurrence of "item>" (the tail of "<item>" and of "</item>") that
+/// starts in [p, end), or `end`.
+const char* FindItemTagTail(const char* p, const char* end);
+
+/// Copies the lines in [begin, end) to `out`, each followed by CR LF whatever
+/// line end it had; a last line without a line end gets one too. Returns the
+/// byte after the last one written.
+char* CopyLinesWithCrLf(const char* begin, const char* end, char* out);
+
+}  // namespace qarvel

@@ -1,0 +1,26 @@
+// The bytes that cut a source path: where its extension starts (the name
+// rule) and where its folder ends (the folder rule).
+#pragma once
+
+#include <string_view>
+
+namespace qarvel {
+
+struct PathRules {
+  /// Bytes whose last occurrence ends the name search; the stem is cut there
+  /// when that byte is ".". Always includes ".".
+  std::string_view name_delimiters;
+  /// Bytes whose last occurrence ends the folder; the folder keeps it.
+  std::string_view folder_separators;
+};
+
+/// Windows paths: ".", "\" and ":" for the name, "\" and ":" for the folder.
+/// The slash is an ordinary byte.
+inline constexpr PathRules kWindowsPathRules{".\\:", "\\:"};
+/// POSIX paths: "." and "/" for the name, "/" for the folder.
+inline constexpr PathRules kPosixPathRules{"./", "/"};
+
+/// The rules of the system the program was built for.
+const PathRules& SystemPathRules();
+
+}  // namespace qarvel

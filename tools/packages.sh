@@ -1,0 +1,11 @@
+# The Debian packages each part of the build needs; sourced by the scripts.
+# shellcheck shell=bash
+QARVEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
+  libbenchmark-dev libcli11-dev)
+QARVEL_GUI_PACKAGES=(libfltk1.3-dev libjpeg62-turbo-dev fonts-wqy-microhei xdg-utils)
+QARVEL_GUI_TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick)
+# The Windows cross build (build-windows.sh) and its tests under Wine
+# (tests/windows/run.sh): mingw-w64, GoogleTest's sources, the tools that
+# fetch and unpack Debian's libjpeg-turbo sources, Wine and the locales.
+QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
+  googletest libcli11-dev dpkg-dev xz-utils wine wine64 locales)
