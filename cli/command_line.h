@@ -1,0 +1,42 @@
+// The command line of qarvel-split.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "split/code_page.h"
+
+namespace qarvel::cli {
+
+/// Exit statuses of qarvel-split.
+enum ExitStatus : int {
+  kExitCompleted = 0,
+  kExitFileFailure = 1,
+  kExitUsage = 2,
+  kExitNoSplit = 3,
+  kExitProblem = 4,
+};
+
+struct Options {
+  std::string source;
+  std::int64_t lines = 5000;
+  /// Lead bytes to use in place of the system's, when given.
+  std::optional<CodePage> code_page;
+  bool quiet = false;
+};
+
+/// What parsing the command line came to: options to run with, or an exit
+/// status together with the text to print (help, version or a usage error).
+struct ParseResult {
+  std::optional<Options> options;
+  int exit_status = kExitCompleted;
+  std::string output;  // for standard output (help, version)
+  std::string error;   // for standard error (usage errors)
+};
+
+/// Parses `args` (without the program name).
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace qarvel::cli

@@ -1,0 +1,100 @@
+#include "cli/split_command.h"
+
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "cli/terminal.h"
+#include "cli/terminal_progress.h"
+#include "split/full_stop.h"
+#include "split/splitting_run.h"
+
+namespace qarvel::cli {
+
+namespace {
+
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// The real file operations, each part file printed once it is written.
+class ListingFiles final : public FeedFiles {
+ public:
+  explicit ListingFiles(std::optional<TerminalProgress>& progress) : progress_(progress) {}
+
+  LineList LoadSourceLines(const std::string& path) override {
+    return SystemFeedFiles().LoadSourceLines(path);
+  }
+  void SavePartFile(const LineList& lines, const std::string& path) override {
+    SystemFeedFiles().SavePartFile(lines, path);
+    if (progress_) progress_->Finish();
+    Print(stdout, path + "\n");
+    std::fflush(stdout);
+  }
+
+ private:
+  std::optional<TerminalProgress>& progress_;
+};
+
+class PrintingReceiver final : public RunReceiver {
+ public:
+  explicit PrintingReceiver(std::optional<TerminalProgress>& progress) : progress_(progress) {}
+
+  void ProgressMaximum(std::int64_t maximum) override {
+    if (progress_) progress_->SetMaximum(maximum);
+  }
+  void ProgressPosition(std::int64_t position) override {
+    if (progress_) progress_->SetPosition(position);
+  }
+  void Message(std::string_view text) override {
+    if (progress_) progress_->Finish();
+    Print(stdout, std::string(text) + "\n");
+    message_ = text;
+  }
+  void FolderToOpen(std::string_view) override {}
+
+  int ExitStatus() const {
+    if (message_ == kNoSplitMessage) return kExitNoSplit;
+    if (message_ == kProblemMessage) return kExitProblem;
+    return kExitCompleted;
+  }
+
+ private:
+  std::optional<TerminalProgress>& progress_;
+  std::string_view message_;
+};
+
+}  // namespace
+
+int RunSplitCommand(const Options& options) {
+  const CodePage& code_page = options.code_page ? *options.code_page : SystemCodePage();
+  std::optional<TerminalProgress> progress;
+  if (!options.quiet && StandardErrorIsTerminal()) {
+    progress.emplace([](std::string_view bytes) {
+      Print(stderr, bytes);
+      std::fflush(stderr);
+    });
+  }
+  PrintingReceiver receiver(progress);
+  ListingFiles files(progress);
+  RunSettings settings;
+  settings.line_limit = options.lines;
+  settings.code_page = &code_page;
+
+  std::string failure;
+  try {
+    RunSplitting(options.source, receiver, files, settings);
+    return receiver.ExitStatus();
+  } catch (const EFileError& error) {
+    failure = error.what();
+  } catch (const std::bad_alloc&) {
+    failure = "Out of memory";
+  }
+  if (progress) progress->Finish();
+  std::fflush(stdout);
+  Print(stderr, WithFullStop(failure, code_page) + "\n");
+  return kExitFileFailure;
+}
+
+}  // namespace qarvel::cli

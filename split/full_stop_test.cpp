@@ -1,0 +1,41 @@
+#include "split/full_stop.h"
+
+#include <gtest/gtest.h>
+
+namespace qarvel {
+namespace {
+
+TEST(FullStopTest, AppendsAStopAfterEveryEndingThatSortsAfterIt) {
+  const struct {
+    std::string_view text;
+    std::string_view shown;
+  } kCases[] = {
+      {"", ""},
+      {"Disk full", "Disk full."},
+      {"Stream write error", "Stream write error."},
+      {"Done.", "Done."},
+      {"(see above)", "(see above)"},
+      {"Stop!", "Stop!"},
+      {"a,", "a,"},
+      {"a-", "a-"},
+      {"a ", "a "},
+      {"path/", "path/."},
+      {"C:", "C:."},
+      {"9", "9."},
+      {"\xA1\xA3", "\xA1\xA3."},  // the ideographic full stop in code page 936
+      {"\xB2\xE2", "\xB2\xE2."},  // a double-byte character
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(WithFullStop(c.text, CodePage::Gbk()), c.shown) << c.text;
+  }
+}
+
+TEST(FullStopTest, ADoubleByteCharacterCountsWhole) {
+  // 0x81 0x2D is one character under 936: it sorts after "." by its lead byte.
+  EXPECT_EQ(WithFullStop("a\x81-", CodePage::Gbk()), "a\x81-.");
+  // Without double-byte characters the last character is "-", before ".".
+  EXPECT_EQ(WithFullStop("a\x81-", CodePage()), "a\x81-");
+}
+
+}  // namespace
+}  // namespace qarvel
