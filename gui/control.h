@@ -67,6 +67,8 @@ class TControl : public TObject {
  protected:
   /// Tells the peer, if any, that `change` happened.
   void NotifyPeer(TChange change);
+  /// Called after the bounds changed, before the peer is told.
+  virtual void BoundsChanged() {}
 
  private:
   TForm& owner_;

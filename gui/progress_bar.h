@@ -31,6 +31,9 @@ class TProgressBar : public TControl {
   /// 0 for an empty range.
   int FilledWidth() const;
 
+ protected:
+  void BoundsChanged() override { drawn_filled_width_ = FilledWidth(); }
+
  private:
   void Update();
 

@@ -1,0 +1,71 @@
+#include "gui/application.h"
+
+#include <exception>
+
+#include "gui/backend.h"
+#include "gui/form.h"
+#include "gui/full_stop.h"
+
+namespace qarvel {
+
+TApplication::TApplication()
+    : FailureText([](std::string_view text) { return WithFullStop(text); }) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() { Backend().Start(); }
+
+void TApplication::SetTitle(std::string title) {
+  title_ = std::move(title);
+  Backend().SetApplicationTitle(title_);
+}
+
+void TApplication::SetIcon(TIcon icon) {
+  icon_ = std::move(icon);
+  Backend().SetApplicationIcon(icon_);
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
+
+void TApplication::Run() {
+  terminated_ = false;
+  if (MainForm() == nullptr) return;
+  MainForm()->Show();
+  Backend().RunLoop(*this);
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+void TApplication::HandleEvent(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    ShowFailure();
+  }
+}
+
+void TApplication::ShowFailure() {
+  std::string text;
+  try {
+    throw;
+  } catch (const std::exception& failure) {
+    text = failure.what();
+  } catch (...) {
+    text = "Unknown failure";
+  }
+  Backend().ErrorBox(title_, FailureText ? FailureText(text) : text);
+}
+
+int TApplication::ReportStartupFailure(std::string_view report) {
+  Backend().StartupFailureBox("Application Error", report);
+  return 1;
+}
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+}  // namespace qarvel

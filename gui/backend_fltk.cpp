@@ -1,0 +1,127 @@
+// The FLTK backend: start-up, the message loop and the system pieces.
+#include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gui/application.h"
+#include "gui/backend.h"
+#include "gui/failure.h"
+#include "gui/icon.h"
+#include "gui/parts_fltk.h"
+#include "gui/shell_target_posix.h"
+
+namespace qarvel {
+
+namespace {
+
+bool starting = false;
+std::string fatal_text;
+
+// FLTK's fatal handler must not return. While the display is being opened
+// (FLTK's own C++ frames only) it throws; later, inside Xlib's error
+// callbacks, it can only end the process.
+void FatalHandler(const char* format, ...) {
+  char text[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (starting) throw EDisplayError(text);
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+  _exit(1);
+}
+
+std::string CurrentFolder() {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+class FltkBackend : public TBackend {
+ public:
+  void Start() override {
+    Fl::fatal = FatalHandler;
+    Fl::scheme("none");
+    Fl::visual(FL_RGB);
+    starting = true;
+    try {
+      fl_open_display();
+    } catch (...) {
+      starting = false;
+      throw;
+    }
+    starting = false;
+    started_ = true;
+  }
+
+  void SetApplicationIcon(const TIcon& icon) override {
+    if (icon.Empty()) return;
+    icon_pixels_ = icon.Rgba();
+    icon_image_ =
+        std::make_unique<Fl_RGB_Image>(icon_pixels_.data(), icon.Width(), icon.Height(), 4);
+    Fl_Window::default_icon(icon_image_.get());
+  }
+
+  void SetApplicationTitle(std::string_view title) override {
+    // The window manager groups the windows by class; a launcher matches the
+    // desktop entry's StartupWMClass against it.
+    xclass_ = std::string(title);
+    Fl_Window::default_xclass(xclass_.c_str());
+  }
+
+  void Realize(TForm& form) override { fltk::RealizeForm(form); }
+
+  void RunLoop(TApplication& application) override {
+    while (!application.Terminated() && Fl::first_window() != nullptr) Fl::wait(1e20);
+  }
+
+  void MessageBox(std::string_view caption, std::string_view text) override {
+    fltk::MessageBox(caption, text);
+  }
+
+  void ErrorBox(std::string_view caption, std::string_view text) override {
+    fltk::ErrorBox(caption, text, true);
+  }
+
+  void StartupFailureBox(std::string_view caption, std::string_view text) override {
+    if (!started_) {
+      std::fprintf(stderr, "%.*s\n%s", static_cast<int>(caption.size()), caption.data(),
+                   fltk::DrawableText(text).c_str());
+      std::fflush(stderr);
+      return;
+    }
+    fltk::ErrorBox(caption, text, false);
+  }
+
+  std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) override {
+    return fltk::ExecuteOpenDialog(dialog);
+  }
+
+  void ShellOpen(std::string_view target) override {
+    SpawnDetached("xdg-open", ShellOpenArgument(target, CurrentFolder()));
+  }
+
+ private:
+  bool started_ = false;
+  std::vector<std::uint8_t> icon_pixels_;
+  std::unique_ptr<Fl_RGB_Image> icon_image_;
+  std::string xclass_;
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> MakePlatformBackend() { return std::make_unique<FltkBackend>(); }
+
+}  // namespace qarvel

@@ -1,0 +1,140 @@
+// The message box and the error boxes, as small modal FLTK windows.
+#include <FL/Fl.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <string>
+
+#include "gui/parts_fltk.h"
+
+namespace qarvel::fltk {
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kIconSize = 32;
+
+// The system's error icon: a red disc with a white cross.
+class ErrorIcon : public Fl_Widget {
+ public:
+  ErrorIcon(int x, int y) : Fl_Widget(x, y, kIconSize, kIconSize) {}
+  void draw() override {
+    fl_color(FL_RED);
+    fl_pie(x(), y(), w(), h(), 0, 360);
+    fl_color(FL_WHITE);
+    fl_line_style(FL_SOLID | FL_CAP_ROUND, 4);
+    const int inset = 10;
+    fl_line(x() + inset, y() + inset, x() + w() - inset, y() + h() - inset);
+    fl_line(x() + w() - inset, y() + inset, x() + inset, y() + h() - inset);
+    fl_line_style(0);
+  }
+};
+
+// Text drawn as it stands: no "@" symbols, wrapped at the box's width.
+class PlainText : public Fl_Widget {
+ public:
+  PlainText(int x, int y, int w, int h, std::string text, FontChoice font)
+      : Fl_Widget(x, y, w, h), text_(std::move(text)), font_(font) {}
+  void draw() override {
+    fl_font(font_.face, font_.size);
+    fl_color(FL_FOREGROUND_COLOR);
+    fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP,
+            nullptr, 0);
+  }
+
+ private:
+  std::string text_;
+  FontChoice font_;
+};
+
+void CloseBox(Fl_Widget* widget, void*) {
+  Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
+  window->hide();
+}
+
+// Shows a fixed-size modal box with `text`, an optional error icon and one
+// OK button that is default and cancel; returns when it has been closed.
+void RunBox(std::string_view caption, std::string_view text, bool error_icon,
+            const ScreenArea& area) {
+  const std::string drawable = DrawableText(text);
+  const FontChoice font = MessageFont();
+  fl_font(font.face, font.size);
+  // One line per line of the text, wrapped only when wider than two thirds
+  // of the screen.
+  int text_width = 0;
+  int text_height = 0;
+  fl_measure(drawable.c_str(), text_width, text_height, 0);
+  const int widest = std::max(area.width * 2 / 3, 200);
+  if (text_width > widest) {
+    text_width = widest;
+    fl_measure(drawable.c_str(), text_width, text_height, 0);
+  }
+  text_height = std::max(text_height, fl_height());
+
+  const int icon_space = error_icon ? kIconSize + kMargin : 0;
+  const int content_height = std::max(text_height, error_icon ? kIconSize : 0);
+  const int width =
+      std::max(kMargin + icon_space + text_width + kMargin, kButtonWidth + 4 * kMargin);
+  const int height = kMargin + content_height + kMargin + kButtonHeight + kMargin;
+
+  Fl_Window window(width, height);
+  window.copy_label(std::string(caption).c_str());
+  if (error_icon) new ErrorIcon(kMargin, kMargin);
+  new PlainText(kMargin + icon_space, kMargin + (content_height - text_height) / 2, text_width,
+                text_height, drawable, font);
+  auto* ok = new Fl_Return_Button((width - kButtonWidth) / 2, height - kMargin - kButtonHeight,
+                                  kButtonWidth, kButtonHeight, "OK");
+  ok->labelfont(font.face);
+  ok->labelsize(font.size);
+  ok->callback(CloseBox);
+  window.end();
+  // Esc and the close button reach the window's callback.
+  window.callback(CloseBox);
+  window.set_modal();
+  window.size_range(width, height, width, height);
+  window.position(area.left + (area.width - width) / 2, area.top + (area.height - height) / 2);
+
+  void* previous = ActiveWindow();
+  window.show();
+  ok->take_focus();
+  while (window.shown()) Fl::wait();
+  Reactivate(previous);
+}
+
+}  // namespace
+
+std::string DrawableText(std::string_view text) {
+  std::string drawable;
+  drawable.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      drawable += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      drawable += text[i];
+    }
+  }
+  return drawable;
+}
+
+void* ActiveWindow() { return Fl::focus(); }
+
+void Reactivate(void* window) {
+  auto* widget = static_cast<Fl_Widget*>(window);
+  if (widget != nullptr && widget->window() && widget->window()->shown()) widget->take_focus();
+}
+
+void MessageBox(std::string_view caption, std::string_view text) {
+  RunBox(caption, text, false, PrimaryMonitor());
+}
+
+void ErrorBox(std::string_view caption, std::string_view text, bool owned) {
+  (void)owned;  // FLTK makes a modal window transient for the application's windows.
+  RunBox(caption, text, true, PrimaryMonitor());
+}
+
+}  // namespace qarvel::fltk

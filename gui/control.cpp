@@ -1,0 +1,58 @@
+#include "gui/control.h"
+
+#include <cmath>
+
+namespace qarvel {
+
+TControl::TControl(TForm& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+
+TControl::~TControl() = default;
+
+void TControl::SetBounds(const TRect& bounds) {
+  if (bounds == bounds_) return;
+  bounds_ = bounds;
+  BoundsChanged();
+  NotifyPeer(TChange::kBounds);
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  NotifyPeer(TChange::kEnabled);
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  NotifyPeer(TChange::kVisible);
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  NotifyPeer(TChange::kCursor);
+}
+
+bool TControl::TabStopNow() const { return CanFocus() && tab_order_ >= 0 && enabled_ && visible_; }
+
+namespace {
+int Scale(int value, int multiplier, int divisor) {
+  return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
+}
+}  // namespace
+
+void TControl::ScaleBy(int multiplier, int divisor) {
+  const int right = Scale(bounds_.left + bounds_.width, multiplier, divisor);
+  const int bottom = Scale(bounds_.top + bounds_.height, multiplier, divisor);
+  const int left = Scale(bounds_.left, multiplier, divisor);
+  const int top = Scale(bounds_.top, multiplier, divisor);
+  SetBounds({left, top, right - left, bottom - top});
+}
+
+void TControl::AttachPeer(std::unique_ptr<TControlPeer> peer) { peer_ = std::move(peer); }
+
+void TControl::NotifyPeer(TChange change) {
+  if (peer_) peer_->Changed(change);
+}
+
+}  // namespace qarvel

@@ -1,0 +1,47 @@
+// A backend for display-free tests: it realises nothing and records what the
+// program asks of the system, answering the open dialog from a script.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/backend.h"
+
+namespace qarvel {
+
+class TFakeBackend : public TBackend {
+ public:
+  struct Box {
+    std::string caption;
+    std::string text;
+    friend bool operator==(const Box&, const Box&) = default;
+  };
+
+  void Start() override { ++starts; }
+  void SetApplicationIcon(const TIcon&) override {}
+  void SetApplicationTitle(std::string_view) override {}
+  void Realize(TForm&) override {}
+  void RunLoop(TApplication&) override {}
+  void MessageBox(std::string_view caption, std::string_view text) override;
+  void ErrorBox(std::string_view caption, std::string_view text) override;
+  void StartupFailureBox(std::string_view caption, std::string_view text) override;
+  std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) override;
+  void ShellOpen(std::string_view target) override;
+
+  int starts = 0;
+  std::vector<Box> message_boxes;
+  std::vector<Box> error_boxes;
+  std::vector<Box> startup_boxes;
+  std::vector<std::string> shell_opens;
+  /// The answers of the next open dialogs, in order; nothing means cancel.
+  std::deque<std::optional<std::string>> dialog_answers;
+  /// The FileName() that each open dialog was shown with.
+  std::vector<std::string> dialog_initial_names;
+  /// Called inside MessageBox, while the box would be open.
+  std::function<void()> while_message_box_open;
+};
+
+}  // namespace qarvel

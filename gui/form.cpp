@@ -1,0 +1,91 @@
+#include "gui/form.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/application.h"
+#include "gui/backend.h"
+
+namespace qarvel {
+
+TForm::TForm(std::string name) : name_(std::move(name)) {}
+
+TForm::~TForm() {
+  for (const auto& control : controls_) control->AttachPeer(nullptr);
+  peer_.reset();
+}
+
+void TForm::SetCaption(std::string caption) {
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
+  NotifyPeer(TChange::kText);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  if (width == client_width_ && height == client_height_) return;
+  client_width_ = width;
+  client_height_ = height;
+  NotifyPeer(TChange::kBounds);
+}
+
+void TForm::SetFont(TFont font) {
+  if (font == font_) return;
+  font_ = std::move(font);
+  NotifyPeer(TChange::kFont);
+}
+
+std::vector<TControl*> TForm::Controls() const {
+  std::vector<TControl*> controls;
+  for (const auto& control : controls_) controls.push_back(control.get());
+  return controls;
+}
+
+std::vector<TControl*> TForm::TabCycle() const {
+  std::vector<TControl*> cycle;
+  for (const auto& control : controls_) {
+    if (control->TabOrder() >= 0) cycle.push_back(control.get());
+  }
+  std::stable_sort(cycle.begin(), cycle.end(), [](const TControl* a, const TControl* b) {
+    return a->TabOrder() < b->TabOrder();
+  });
+  return cycle;
+}
+
+void TForm::ScaleBy(int multiplier, int divisor) {
+  if (multiplier == divisor || multiplier <= 0 || divisor <= 0) return;
+  auto scale = [&](int value) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
+  };
+  TFont font = font_;
+  font.height = scale(font.height);
+  SetFont(font);
+  SetClientSize(scale(client_width_), scale(client_height_));
+  for (const auto& control : controls_) control->ScaleBy(multiplier, divisor);
+}
+
+void TForm::ScaleForTextHeight(int text_height) { ScaleBy(text_height, kDesignTextHeight); }
+
+void TForm::Show() {
+  if (!peer_) Backend().Realize(*this);
+  showing_ = true;
+  if (peer_) peer_->Show();
+}
+
+void TForm::Close() {
+  if (OnClose) OnClose(this);
+  showing_ = false;
+  if (peer_) peer_->Hide();
+  if (Application().MainForm() == this) Application().Terminate();
+}
+
+void TForm::UserClose() {
+  Application().HandleEvent([this] { Close(); });
+}
+
+void TForm::AttachPeer(std::unique_ptr<TFormPeer> peer) { peer_ = std::move(peer); }
+
+void TForm::NotifyPeer(TChange change) {
+  if (peer_) peer_->Changed(change);
+}
+
+}  // namespace qarvel

@@ -1,0 +1,68 @@
+#include "gui/open_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/fake_backend.h"
+#include "gui/form.h"
+
+namespace qarvel {
+namespace {
+
+TEST(DefaultExtensionTest, Table) {
+  struct Case {
+    const char* path;
+    const char* applied;
+  };
+  for (const Case& c :
+       {Case{"/data/feed", "/data/feed.xml"}, Case{"/data/feed.xml", "/data/feed.xml"},
+        Case{"/data/feed.txt", "/data/feed.txt"}, Case{"/data.old/feed", "/data.old/feed.xml"},
+        Case{"C:\\data.old\\feed", "C:\\data.old\\feed.xml"}, Case{"/data/", "/data/"},
+        Case{"feed", "feed.xml"}}) {
+    EXPECT_EQ(ApplyDefaultExtension(c.path, "xml"), c.applied) << c.path;
+  }
+  EXPECT_EQ(ApplyDefaultExtension("/data/feed", ""), "/data/feed");
+}
+
+TEST(PlaceDialogTest, CentredWithAThirdAbove) {
+  EXPECT_EQ(PlaceDialog(0, 0, 1920, 1040, 600, 440), (TPlacement{660, 200}));
+  EXPECT_EQ(PlaceDialog(1920, 30, 1280, 994, 600, 400), (TPlacement{2260, 228}));
+  EXPECT_EQ(PlaceDialog(0, 0, 500, 300, 600, 600), (TPlacement{-50, -100}));
+}
+
+class OpenDialogTest : public testing::Test {
+ protected:
+  OpenDialogTest() : dialog(*form.CreateComponent<TOpenDialog>("OpenDialog")) {
+    dialog.SetDefaultExt("xml");
+  }
+  TFakeBackend backend;
+  TScopedBackend scoped{backend};
+  TForm form{"Form"};
+  TOpenDialog& dialog;
+};
+
+TEST_F(OpenDialogTest, RemembersTheChoiceAndOffersItAgain) {
+  backend.dialog_answers = {"/data/feed.xml", std::nullopt};
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), "/data/feed.xml");
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), "/data/feed.xml");
+  EXPECT_EQ(backend.dialog_initial_names, (std::vector<std::string>{"", "/data/feed.xml"}));
+}
+
+TEST_F(OpenDialogTest, AppliesTheDefaultExtension) {
+  backend.dialog_answers = {"/data/new"};
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), "/data/new.xml");
+}
+
+TEST_F(OpenDialogTest, TakesAtMost259Characters) {
+  const std::string longest = "/" + std::string(254, 'a') + ".xml";  // 259
+  backend.dialog_answers = {longest, longest + "x"};
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), longest);
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), longest);
+}
+
+}  // namespace
+}  // namespace qarvel

@@ -1,0 +1,57 @@
+// Pieces of the FLTK backend that its files share. Declared with portable
+// types only; the FLTK types stay inside the *_fltk.cpp files.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gui/form.h"
+#include "gui/open_dialog.h"
+#include "gui/peer.h"
+
+namespace qarvel::fltk {
+
+/// The FLTK font number and size for `font`: Tahoma, or a sans face of the
+/// same pixel height that can draw Chinese text when Tahoma is missing.
+struct FontChoice {
+  int face = 0;
+  int size = 0;
+};
+FontChoice ChooseFont(const TFont& font);
+/// The face of the boxes' text: the system's message font.
+FontChoice MessageFont();
+
+/// Makes the form's window and its controls' widgets, and attaches the peers.
+void RealizeForm(TForm& form);
+
+/// A monitor's work area in screen pixels.
+struct ScreenArea {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+/// The work area of the monitor that shows `form` (the primary one when the
+/// form has no window yet).
+ScreenArea MonitorOf(const TForm& form);
+/// The work area of the primary monitor.
+ScreenArea PrimaryMonitor();
+
+/// The message box, the failure display and the start-up report.
+void MessageBox(std::string_view caption, std::string_view text);
+void ErrorBox(std::string_view caption, std::string_view text, bool owned);
+
+/// The open dialog with the settings of `dialog`.
+std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
+
+/// `text` with every CR LF and lone CR turned into LF, for drawing.
+std::string DrawableText(std::string_view text);
+
+/// The window that has the focus, to be made active again after a box (an
+/// opaque pointer: FLTK's window, or null).
+void* ActiveWindow();
+void Reactivate(void* window);
+
+}  // namespace qarvel::fltk

@@ -1,0 +1,405 @@
+// The FLTK widgets behind a form and its controls, and the peers that
+// mirror the controls' state into them.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "gui/application.h"
+#include "gui/button.h"
+#include "gui/edit.h"
+#include "gui/image.h"
+#include "gui/label.h"
+#include "gui/parts_fltk.h"
+#include "gui/progress_bar.h"
+
+namespace qarvel::fltk {
+
+namespace {
+
+// The system's classic colours: the button face comes from FLTK's background
+// colour; the progress blocks are the highlight colour.
+constexpr Fl_Color kHighlight = 0x00008000;  // navy, as RGB in FLTK's 0xRRGGBB00 form
+
+class FormWindow : public Fl_Double_Window {
+ public:
+  FormWindow(TForm& form, int width, int height) : Fl_Double_Window(width, height), form_(form) {
+    callback(&FormWindow::CloseCallback, this);
+  }
+
+  int handle(int event) override {
+    // Esc closes nothing: the form has no cancel button.
+    if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) return 1;
+    return Fl_Double_Window::handle(event);
+  }
+
+ private:
+  static void CloseCallback(Fl_Widget*, void* data) {
+    auto* window = static_cast<FormWindow*>(data);
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+    window->form_.UserClose();
+  }
+
+  TForm& form_;
+};
+
+class ProgressWidget : public Fl_Widget {
+ public:
+  ProgressWidget(TProgressBar& bar) : Fl_Widget(0, 0, 0, 0), bar_(bar) {
+    box(FL_THIN_DOWN_BOX);
+    visible_focus(0);
+  }
+
+  void draw() override {
+    draw_box(FL_THIN_DOWN_BOX, FL_BACKGROUND_COLOR);
+    const int inner_x = x() + 1;
+    const int inner_y = y() + 1;
+    const int inner_w = w() - 2;
+    const int inner_h = h() - 2;
+    if (inner_w <= 0 || inner_h <= 0) return;
+    const int filled = bar_.FilledWidth();
+    const int block = std::max(inner_h * 2 / 3, 1);
+    const int step = block + 2;
+    fl_push_clip(inner_x, inner_y, inner_w, inner_h);
+    fl_color(kHighlight);
+    for (int start = 0; start < filled; start += step) {
+      fl_rectf(inner_x + start, inner_y, block, inner_h);
+    }
+    fl_pop_clip();
+  }
+
+  int handle(int) override { return 0; }
+
+ private:
+  TProgressBar& bar_;
+};
+
+class ImageWidget : public Fl_Widget {
+ public:
+  explicit ImageWidget(TImage& image) : Fl_Widget(0, 0, 0, 0), image_(image) {
+    box(FL_NO_BOX);
+    visible_focus(0);
+  }
+
+  void draw() override {
+    TGraphic* graphic = image_.Picture().Graphic();
+    if (graphic == nullptr || failed_) return;
+    const TBitmap* bitmap = nullptr;
+    try {
+      bitmap = &graphic->Bitmap();
+    } catch (...) {
+      // Drawing cannot stop for a box: the failure is shown from the loop.
+      failed_ = true;
+      failure_ = std::current_exception();
+      Fl::add_timeout(0.0, &ImageWidget::ShowFailure, this);
+      return;
+    }
+    if (bitmap->width <= 0 || bitmap->height <= 0) return;
+    fl_push_clip(x(), y(), w(), h());
+    fl_draw_image(bitmap->rgb.data(), x(), y(), bitmap->width, bitmap->height, 3);
+    fl_pop_clip();
+  }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_ENTER:
+        if (window() && image_.Cursor() == TCursor::kHandPoint) window()->cursor(FL_CURSOR_HAND);
+        return 1;
+      case FL_LEAVE:
+        if (window()) window()->cursor(FL_CURSOR_DEFAULT);
+        return 1;
+      case FL_PUSH:
+        return Fl::event_button() == FL_LEFT_MOUSE ? 1 : 0;
+      case FL_RELEASE:
+        if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_inside(this)) image_.UserClick();
+        return 1;
+      default:
+        return 0;
+    }
+  }
+
+  void PictureChanged() {
+    failed_ = false;
+    redraw();
+  }
+
+ private:
+  static void ShowFailure(void* data) {
+    auto* widget = static_cast<ImageWidget*>(data);
+    std::exception_ptr failure = widget->failure_;
+    widget->failure_ = nullptr;
+    Application().HandleEvent([failure] { std::rethrow_exception(failure); });
+  }
+
+  TImage& image_;
+  bool failed_ = false;
+  std::exception_ptr failure_;
+};
+
+class ButtonWidget : public Fl_Button {
+ public:
+  explicit ButtonWidget(TButton& button) : Fl_Button(0, 0, 0, 0), button_(button) {
+    callback([](Fl_Widget*, void* data) { static_cast<TButton*>(data)->UserClick(); }, &button_);
+  }
+
+ private:
+  TButton& button_;
+};
+
+class EditWidget : public Fl_Input {
+ public:
+  explicit EditWidget(TEdit& edit) : Fl_Input(0, 0, 0, 0), edit_(edit) {
+    when(FL_WHEN_CHANGED);
+    callback(
+        [](Fl_Widget* widget, void* data) {
+          static_cast<TEdit*>(data)->UserChangeText(static_cast<Fl_Input*>(widget)->value());
+        },
+        &edit_);
+  }
+
+ private:
+  TEdit& edit_;
+};
+
+// One peer for every kind: what it does depends on the widget behind it.
+class ControlPeer : public TControlPeer {
+ public:
+  ControlPeer(TControl& control, Fl_Widget& widget) : control_(control), widget_(widget) {}
+
+  void Changed(TChange change) override {
+    switch (change) {
+      case TChange::kBounds:
+        Place();
+        break;
+      case TChange::kText:
+        UpdateText();
+        break;
+      case TChange::kEnabled:
+        control_.Enabled() ? widget_.activate() : widget_.deactivate();
+        break;
+      case TChange::kVisible:
+        control_.Visible() ? widget_.show() : widget_.hide();
+        break;
+      case TChange::kFont:
+        UpdateFont();
+        break;
+      case TChange::kCursor:
+        break;
+      case TChange::kPicture:
+        if (auto* image = dynamic_cast<ImageWidget*>(&widget_)) image->PictureChanged();
+        break;
+      case TChange::kProgress:
+        // Painted at once: Fl::flush() draws what is damaged without taking
+        // any input, so a run that holds the thread still shows its progress.
+        widget_.redraw();
+        Fl::flush();
+        break;
+    }
+  }
+
+  void Place() {
+    const TRect& bounds = control_.Bounds();
+    widget_.resize(bounds.left, bounds.top, bounds.width, bounds.height);
+    if (widget_.window()) widget_.window()->redraw();
+  }
+
+  void UpdateText() {
+    if (auto* label = dynamic_cast<TLabel*>(&control_)) {
+      widget_.copy_label(label->Caption().c_str());
+      FitLabel(*label);
+    } else if (auto* button = dynamic_cast<TButton*>(&control_)) {
+      widget_.copy_label(button->Caption().c_str());
+    } else if (auto* edit = dynamic_cast<TEdit*>(&control_)) {
+      auto& input = static_cast<Fl_Input&>(widget_);
+      if (edit->Text() != input.value()) input.value(edit->Text().c_str(), edit->Text().size());
+    }
+    widget_.redraw();
+  }
+
+  void UpdateFont() {
+    const FontChoice font = ChooseFont(control_.Owner().Font());
+    widget_.labelfont(font.face);
+    widget_.labelsize(font.size);
+    if (auto* input = dynamic_cast<Fl_Input*>(&widget_)) {
+      input->textfont(font.face);
+      input->textsize(font.size);
+    }
+    if (auto* label = dynamic_cast<TLabel*>(&control_)) FitLabel(*label);
+    widget_.redraw();
+  }
+
+  void FitLabel(TLabel& label) {
+    if (!label.AutoSize()) return;
+    const FontChoice font = ChooseFont(control_.Owner().Font());
+    fl_font(font.face, font.size);
+    int width = 0;
+    int height = 0;
+    fl_measure(label.Caption().c_str(), width, height, 0);
+    label.SetBounds({label.Left(), label.Top(), width, height});
+  }
+
+ private:
+  TControl& control_;
+  Fl_Widget& widget_;
+};
+
+Fl_Widget* MakeWidget(TControl& control) {
+  if (auto* label = dynamic_cast<TLabel*>(&control)) {
+    auto* box = new Fl_Box(0, 0, 0, 0);
+    box->box(FL_NO_BOX);
+    box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    box->copy_label(label->Caption().c_str());
+    return box;
+  }
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    auto* widget = new ButtonWidget(*button);
+    widget->copy_label(button->Caption().c_str());
+    return widget;
+  }
+  if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+    auto* widget = new EditWidget(*edit);
+    widget->value(edit->Text().c_str(), edit->Text().size());
+    return widget;
+  }
+  if (auto* bar = dynamic_cast<TProgressBar*>(&control)) return new ProgressWidget(*bar);
+  if (auto* image = dynamic_cast<TImage*>(&control)) return new ImageWidget(*image);
+  auto* box = new Fl_Box(0, 0, 0, 0);
+  box->box(FL_NO_BOX);
+  return box;
+}
+
+class FormPeer : public TFormPeer {
+ public:
+  FormPeer(TForm& form, std::unique_ptr<FormWindow> window)
+      : form_(form), window_(std::move(window)) {}
+
+  void Changed(TChange change) override {
+    switch (change) {
+      case TChange::kText:
+        window_->copy_label(form_.Caption().c_str());
+        break;
+      case TChange::kBounds:
+        window_->size(form_.ClientWidth(), form_.ClientHeight());
+        break;
+      default:
+        window_->redraw();
+        break;
+    }
+  }
+
+  void Show() override {
+    window_->show();
+    if (first_show_) {
+      first_show_ = false;
+      for (TControl* control : form_.TabCycle()) {
+        if (!control->TabStopNow()) continue;
+        for (int i = 0; i < window_->children(); ++i) {
+          if (children_[i] == control) {
+            window_->child(i)->take_focus();
+            return;
+          }
+        }
+      }
+    }
+  }
+
+  void Hide() override { window_->hide(); }
+
+  FormWindow& Window() { return *window_; }
+  std::vector<TControl*> children_;
+
+ private:
+  TForm& form_;
+  std::unique_ptr<FormWindow> window_;
+  bool first_show_ = true;
+};
+
+int DisplayTextHeight() {
+  float horizontal = 96;
+  float vertical = 96;
+  Fl::screen_dpi(horizontal, vertical);
+  if (!(vertical > 0)) vertical = 96;
+  return static_cast<int>(std::lround(TForm::kDesignTextHeight * vertical / 96.0f));
+}
+
+}  // namespace
+
+FontChoice ChooseFont(const TFont& font) {
+  static std::map<std::string, int> faces;
+  auto found = faces.find(font.name);
+  if (found == faces.end()) {
+    const int face = FL_FREE_FONT + static_cast<int>(faces.size());
+    // Fontconfig takes the first family of the list that it has; the sans
+    // faces after the named one can draw Chinese text.
+    static std::map<int, std::string> names;
+    names[face] = " " + font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
+    Fl::set_font(face, names[face].c_str());
+    found = faces.emplace(font.name, face).first;
+  }
+  const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
+  return {found->second, size};
+}
+
+FontChoice MessageFont() { return ChooseFont({"Tahoma", -12}); }
+
+void RealizeForm(TForm& form) {
+  form.ScaleForTextHeight(DisplayTextHeight());
+  auto window = std::make_unique<FormWindow>(form, form.ClientWidth(), form.ClientHeight());
+  window->copy_label(form.Caption().c_str());
+  // No resizable child: the controls keep their place when the window is
+  // resized, and any size is allowed.
+  window->resizable(nullptr);
+  window->size_range(1, 1, 0, 0);
+
+  // FLTK's Tab key follows the order of the children, so the tab cycle comes
+  // first and the controls that take no focus after it.
+  std::vector<TControl*> order = form.TabCycle();
+  for (TControl* control : form.Controls()) {
+    if (std::find(order.begin(), order.end(), control) == order.end()) order.push_back(control);
+  }
+  window->begin();
+  std::vector<std::pair<TControl*, Fl_Widget*>> widgets;
+  for (TControl* control : order) widgets.emplace_back(control, MakeWidget(*control));
+  window->end();
+
+  auto peer = std::make_unique<FormPeer>(form, std::move(window));
+  for (auto& [control, widget] : widgets) {
+    peer->children_.push_back(control);
+    auto control_peer = std::make_unique<ControlPeer>(*control, *widget);
+    ControlPeer* raw = control_peer.get();
+    control->AttachPeer(std::move(control_peer));
+    raw->UpdateFont();
+    raw->Place();
+    if (!control->Enabled()) widget->deactivate();
+    if (!control->Visible()) widget->hide();
+  }
+  form.AttachPeer(std::move(peer));
+}
+
+ScreenArea MonitorOf(const TForm& form) {
+  auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+  if (peer == nullptr || !peer->Window().shown()) return PrimaryMonitor();
+  const Fl_Window& window = peer->Window();
+  const int screen = Fl::screen_num(window.x(), window.y(), window.w(), window.h());
+  ScreenArea area;
+  Fl::screen_work_area(area.left, area.top, area.width, area.height, screen);
+  return area;
+}
+
+ScreenArea PrimaryMonitor() {
+  ScreenArea area;
+  Fl::screen_work_area(area.left, area.top, area.width, area.height, 0);
+  return area;
+}
+
+}  // namespace qarvel::fltk

@@ -1,0 +1,37 @@
+#include "gui/progress_bar.h"
+
+#include <algorithm>
+
+namespace qarvel {
+
+void TProgressBar::SetMin(std::int32_t min) { SetRange(min, max_); }
+
+void TProgressBar::SetMax(std::int32_t max) { SetRange(min_, max); }
+
+void TProgressBar::SetRange(std::int32_t min, std::int32_t max) {
+  min_ = min;
+  max_ = std::max(min, max);
+  position_ = std::clamp(position_, min_, max_);
+  Update();
+}
+
+void TProgressBar::SetPosition(std::int32_t position) {
+  position_ = std::clamp(position, min_, max_);
+  Update();
+}
+
+int TProgressBar::FilledWidth() const {
+  const std::int64_t inner = std::max(Width() - 2, 0);
+  const std::int64_t span = std::int64_t{max_} - min_;
+  if (span <= 0) return 0;
+  return static_cast<int>(inner * (std::int64_t{position_} - min_) / span);
+}
+
+void TProgressBar::Update() {
+  const int filled = FilledWidth();
+  if (filled == drawn_filled_width_) return;
+  drawn_filled_width_ = filled;
+  NotifyPeer(TChange::kProgress);
+}
+
+}  // namespace qarvel

@@ -1,0 +1,95 @@
+#include "gui/progress_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "gui/form.h"
+
+namespace qarvel {
+namespace {
+
+struct RecordingPeer : TControlPeer {
+  explicit RecordingPeer(std::vector<TChange>& log) : log(log) {}
+  void Changed(TChange change) override { log.push_back(change); }
+  std::vector<TChange>& log;
+};
+
+class ProgressBarTest : public testing::Test {
+ protected:
+  ProgressBarTest() : bar(*form.Create<TProgressBar>("pbWork", {24, 98, 353, 9})) {
+    bar.AttachPeer(std::make_unique<RecordingPeer>(changes));
+  }
+  int Draws() const {
+    return static_cast<int>(std::count(changes.begin(), changes.end(), TChange::kProgress));
+  }
+
+  TForm form{"Form"};
+  TProgressBar& bar;
+  std::vector<TChange> changes;
+};
+
+TEST_F(ProgressBarTest, StartsAtZeroOfHundred) {
+  EXPECT_EQ(bar.Min(), 0);
+  EXPECT_EQ(bar.Max(), 100);
+  EXPECT_EQ(bar.Position(), 0);
+  EXPECT_EQ(bar.FilledWidth(), 0);
+}
+
+TEST_F(ProgressBarTest, DrawsOnlyWhenTheFilledWidthChanges) {
+  bar.SetMax(1'000'000);
+  for (std::int32_t position = 2; position <= 1'000'000; ++position) bar.SetPosition(position);
+  EXPECT_EQ(bar.FilledWidth(), 351);
+  // One draw per filled pixel at most, not one per position.
+  EXPECT_EQ(Draws(), 351);
+}
+
+TEST_F(ProgressBarTest, SameStateDrawsNothing) {
+  bar.SetPosition(50);
+  const int draws = Draws();
+  bar.SetPosition(50);
+  bar.SetMax(100);
+  EXPECT_EQ(Draws(), draws);
+}
+
+TEST_F(ProgressBarTest, TakesTheFull32BitRange) {
+  const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  bar.SetMax(max);
+  bar.SetPosition(max);
+  EXPECT_EQ(bar.Max(), max);
+  EXPECT_EQ(bar.Position(), max);
+  EXPECT_EQ(bar.FilledWidth(), 351);
+  bar.SetPosition(max / 2);
+  EXPECT_EQ(bar.FilledWidth(), 175);
+}
+
+TEST_F(ProgressBarTest, KeepsThePositionInsideTheRange) {
+  bar.SetMax(70'000);
+  bar.SetPosition(69'999);
+  EXPECT_EQ(bar.Position(), 69'999);
+  bar.SetMax(10);
+  EXPECT_EQ(bar.Position(), 10);
+  bar.SetPosition(-5);
+  EXPECT_EQ(bar.Position(), 0);
+  bar.SetRange(5, 1);
+  EXPECT_EQ(bar.Max(), 5);
+  EXPECT_EQ(bar.Position(), 5);
+  EXPECT_EQ(bar.FilledWidth(), 0);
+}
+
+TEST_F(ProgressBarTest, ResizingRedrawsThroughBoundsNotProgress) {
+  bar.SetPosition(50);
+  changes.clear();
+  bar.SetBounds({24, 98, 103, 9});
+  EXPECT_EQ(changes, std::vector<TChange>{TChange::kBounds});
+  EXPECT_EQ(bar.FilledWidth(), 50);
+  bar.SetPosition(51);  // 101 * 51 / 100 = 51: a new width, drawn
+  EXPECT_EQ(Draws(), 1);
+}
+
+}  // namespace
+}  // namespace qarvel

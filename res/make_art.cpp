@@ -1,0 +1,302 @@
+// Draws the program's art and writes it into a folder:
+//   qarvel_logo.jpg  the service's logo, 120 x 34, baseline JFIF 1.02, YCbCr
+//                    with no subsampling, 8 bits per sample;
+//   qarvel.ico       the icon, one 32 x 32 image at 32 bits per pixel with
+//                    its 1-bit mask;
+//   qarvel.png       the same icon for the desktop's icon theme.
+// Usage: make_art OUTPUT_FOLDER
+// The files in res/ were made by this program; the build checks that it still
+// makes the same bytes.
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+  std::uint8_t r, g, b, a;
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height, Rgba fill)
+      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Rgba& At(int x, int y) { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  const Rgba& At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  void Set(int x, int y, Rgba colour) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) At(x, y) = colour;
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<Rgba> pixels_;
+};
+
+constexpr Rgba kPaper{244, 248, 238, 255};
+constexpr Rgba kMossDark{46, 94, 42, 255};
+constexpr Rgba kMossLight{120, 170, 70, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+
+Rgba Mix(Rgba a, Rgba b, double t) {
+  auto mix = [t](int x, int y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
+  return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+}
+
+// A disc shaded from light at the top left to dark at the bottom right, with
+// three pale "moss" bumps along its lower edge.
+void DrawMossDisc(Canvas& canvas, double cx, double cy, double radius) {
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const double dx = x + 0.5 - cx;
+      const double dy = y + 0.5 - cy;
+      if (dx * dx + dy * dy > radius * radius) continue;
+      const double t = std::clamp((dx + dy) / (2.8 * radius) + 0.5, 0.0, 1.0);
+      canvas.Set(x, y, Mix(kMossLight, kMossDark, t));
+    }
+  }
+  for (int bump = -1; bump <= 1; ++bump) {
+    const double bx = cx + bump * radius * 0.45;
+    const double by = cy + radius * 0.35;
+    const double br = radius * 0.22;
+    for (int y = 0; y < canvas.Height(); ++y) {
+      for (int x = 0; x < canvas.Width(); ++x) {
+        const double dx = x + 0.5 - bx;
+        const double dy = y + 0.5 - by;
+        if (dx * dx + dy * dy <= br * br) canvas.Set(x, y, Mix(kWhite, kMossLight, 0.35));
+      }
+    }
+  }
+}
+
+// 5 x 8 glyphs, baseline under row 6; row 7 holds descenders.
+struct Glyph {
+  char letter;
+  const char* rows[8];
+};
+constexpr Glyph kGlyphs[] = {
+    {'M', {"10001", "11011", "10101", "10101", "10001", "10001", "10001", "00000"}},
+    {'o', {"00000", "00000", "01110", "10001", "10001", "10001", "01110", "00000"}},
+    {'s', {"00000", "00000", "01111", "10000", "01110", "00001", "11110", "00000"}},
+    {'b', {"10000", "10000", "10110", "11001", "10001", "10001", "11110", "00000"}},
+    {'a', {"00000", "00000", "01110", "00001", "01111", "10001", "01111", "00000"}},
+    {'y', {"00000", "00000", "10001", "10001", "10001", "01111", "00001", "01110"}},
+};
+
+void DrawText(Canvas& canvas, const std::string& text, int left, int top, int scale, Rgba colour) {
+  int x = left;
+  for (char letter : text) {
+    for (const Glyph& glyph : kGlyphs) {
+      if (glyph.letter != letter) continue;
+      for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 5; ++column) {
+          if (glyph.rows[row][column] != '1') continue;
+          for (int sy = 0; sy < scale; ++sy) {
+            for (int sx = 0; sx < scale; ++sx) {
+              canvas.Set(x + column * scale + sx, top + row * scale + sy, colour);
+            }
+          }
+        }
+      }
+    }
+    x += 6 * scale;
+  }
+}
+
+Canvas DrawLogo() {
+  Canvas logo(120, 34, kPaper);
+  DrawMossDisc(logo, 17, 17, 15);
+  DrawText(logo, "Mossbay", 36, 9, 2, kMossDark);
+  return logo;
+}
+
+Canvas DrawIcon() {
+  Canvas icon(32, 32, kClear);
+  DrawMossDisc(icon, 16, 16, 15);
+  // Two white "parts" split from one: the tool's purpose.
+  for (int y = 8; y < 14; ++y) {
+    for (int x = 9; x < 23; ++x) icon.Set(x, y, kWhite);
+  }
+  for (int y = 16; y < 22; ++y) {
+    for (int x = 9; x < 15; ++x) icon.Set(x, y, kWhite);
+    for (int x = 17; x < 23; ++x) icon.Set(x, y, kWhite);
+  }
+  return icon;
+}
+
+bool WriteJpeg(const Canvas& canvas, const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, file);
+  cinfo.image_width = canvas.Width();
+  cinfo.image_height = canvas.Height();
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 92, TRUE);
+  cinfo.write_JFIF_header = TRUE;
+  cinfo.JFIF_major_version = 1;
+  cinfo.JFIF_minor_version = 2;
+  cinfo.density_unit = 0;  // aspect ratio only: square pixels
+  cinfo.X_density = 1;
+  cinfo.Y_density = 1;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    cinfo.comp_info[i].h_samp_factor = 1;
+    cinfo.comp_info[i].v_samp_factor = 1;
+  }
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(canvas.Width()) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = static_cast<int>(cinfo.next_scanline);
+    for (int x = 0; x < canvas.Width(); ++x) {
+      row[x * 3] = canvas.At(x, y).r;
+      row[x * 3 + 1] = canvas.At(x, y).g;
+      row[x * 3 + 2] = canvas.At(x, y).b;
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return std::fclose(file) == 0;
+}
+
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void PutBe(std::string& out, std::uint32_t value) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::string IcoBytes(const Canvas& icon) {
+  const int w = icon.Width();
+  const int h = icon.Height();
+  const std::uint32_t mask_row = ((w + 31) / 32) * 4;
+  const std::uint32_t image_size = 40 + w * h * 4 + mask_row * h;
+  std::string ico;
+  PutLe(ico, 0, 2);  // reserved
+  PutLe(ico, 1, 2);  // type: icon
+  PutLe(ico, 1, 2);  // one image
+  ico.push_back(static_cast<char>(w));
+  ico.push_back(static_cast<char>(h));
+  ico.push_back(0);  // no palette
+  ico.push_back(0);
+  PutLe(ico, 1, 2);   // planes
+  PutLe(ico, 32, 2);  // bits per pixel
+  PutLe(ico, image_size, 4);
+  PutLe(ico, 6 + 16, 4);
+  // BITMAPINFOHEADER: the height counts the colour and the mask rows.
+  PutLe(ico, 40, 4);
+  PutLe(ico, w, 4);
+  PutLe(ico, h * 2, 4);
+  PutLe(ico, 1, 2);
+  PutLe(ico, 32, 2);
+  PutLe(ico, 0, 4);  // uncompressed
+  PutLe(ico, w * h * 4 + mask_row * h, 4);
+  PutLe(ico, 0, 4);
+  PutLe(ico, 0, 4);
+  PutLe(ico, 0, 4);
+  PutLe(ico, 0, 4);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgba& p = icon.At(x, y);
+      ico.push_back(static_cast<char>(p.b));
+      ico.push_back(static_cast<char>(p.g));
+      ico.push_back(static_cast<char>(p.r));
+      ico.push_back(static_cast<char>(p.a));
+    }
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    std::string row(mask_row, '\0');
+    for (int x = 0; x < w; ++x) {
+      if (icon.At(x, y).a == 0) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    ico += row;
+  }
+  return ico;
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+  PutBe(png, static_cast<std::uint32_t>(data.size()));
+  std::string body = std::string(type, 4) + data;
+  png += body;
+  PutBe(png, Crc32(body));
+}
+
+// A PNG whose zlib stream holds the rows in one stored (uncompressed) block.
+std::string PngBytes(const Canvas& icon) {
+  std::string raw;
+  for (int y = 0; y < icon.Height(); ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < icon.Width(); ++x) {
+      const Rgba& p = icon.At(x, y);
+      raw += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b),
+              static_cast<char>(p.a)};
+    }
+  }
+  std::string zlib = {0x78, 0x01, 0x01};
+  PutLe(zlib, static_cast<std::uint32_t>(raw.size()), 2);
+  PutLe(zlib, static_cast<std::uint32_t>(~raw.size()) & 0xFFFF, 2);
+  zlib += raw;
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBe(zlib, (b << 16) | a);
+
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  PutBe(header, icon.Width());
+  PutBe(header, icon.Height());
+  header += {8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, no filter, no interlace
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", zlib);
+  PutChunk(png, "IEND", "");
+  return png;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_art OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const Canvas icon = DrawIcon();
+  const bool ok = WriteJpeg(DrawLogo(), folder + "/qarvel_logo.jpg") &&
+                  WriteFile(folder + "/qarvel.ico", IcoBytes(icon)) &&
+                  WriteFile(folder + "/qarvel.png", PngBytes(icon));
+  if (!ok) std::fprintf(stderr, "make_art: cannot write into %s\n", folder.c_str());
+  return ok ? 0 : 1;
+}
