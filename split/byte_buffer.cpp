@@ -1,11 +1,31 @@
 #include "split/byte_buffer.h"
 
 #include <cassert>
+#include <utility>
 
 namespace qarvel {
 
 ByteBuffer::ByteBuffer(std::size_t size)
-    : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    : data_(size > 0 ? byte_memory::Allocate(size) : nullptr), size_(size), allocated_(size) {}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      allocated_(std::exchange(other.allocated_, 0)) {}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+  if (this != &other) {
+    if (data_) byte_memory::Free(data_, allocated_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    allocated_ = std::exchange(other.allocated_, 0);
+  }
+  return *this;
+}
+
+ByteBuffer::~ByteBuffer() {
+  if (data_) byte_memory::Free(data_, allocated_);
+}
 
 void ByteBuffer::Truncate(std::size_t size) {
   assert(size <= size_);

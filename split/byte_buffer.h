@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 namespace qarvel {
 
@@ -11,16 +10,31 @@ class ByteBuffer {
   ByteBuffer() = default;
   /// Allocates `size` bytes, left uninitialised. Throws std::bad_alloc.
   explicit ByteBuffer(std::size_t size);
+  ByteBuffer(ByteBuffer&& other) noexcept;
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept;
+  ByteBuffer(const ByteBuffer&) = delete;
+  ByteBuffer& operator=(const ByteBuffer&) = delete;
+  ~ByteBuffer();
 
-  char* data() { return data_.get(); }
-  const char* data() const { return data_.get(); }
+  char* data() { return data_; }
+  const char* data() const { return data_; }
   std::size_t size() const { return size_; }
   /// Forgets every byte past `size` (no reallocation); `size` <= size().
   void Truncate(std::size_t size);
 
  private:
-  std::unique_ptr<char[]> data_;
+  char* data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t allocated_ = 0;
 };
+
+/// The memory behind ByteBuffer, from the operating system. Large blocks are
+/// worth getting in a way that makes first touching them cheap: a source of a
+/// gigabyte is read into one.
+namespace byte_memory {
+/// Throws std::bad_alloc. `size` > 0.
+char* Allocate(std::size_t size);
+void Free(char* data, std::size_t size);
+}  // namespace byte_memory
 
 }  // namespace qarvel

@@ -1,0 +1,230 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "split/feed_files.h"
+#include "tests/support/test_files.h"
+
+namespace qarvel {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScopedTempDir;
+using testing::WriteBytes;
+
+// An open handle of "another program", with the access and sharing it asks for.
+class OtherOpen {
+ public:
+  OtherOpen(const std::string& path, DWORD access, DWORD share)
+      : handle_(::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path << " error " << ::GetLastError();
+  }
+  ~OtherOpen() {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Makes `folder` the current folder for the life of the object.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::string& folder) {
+    char previous[MAX_PATH];
+    previous_.assign(previous, ::GetCurrentDirectoryA(sizeof previous, previous));
+    EXPECT_TRUE(::SetCurrentDirectoryA(folder.c_str())) << folder;
+  }
+  ~ScopedCurrentFolder() { ::SetCurrentDirectoryA(previous_.c_str()); }
+
+ private:
+  std::string previous_;
+};
+
+// The system's message for `error` exactly as FormatMessageA gives it.
+std::string SystemMessage(DWORD error) {
+  char buffer[256];
+  const DWORD length =
+      ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       0, buffer, sizeof buffer, nullptr);
+  return std::string(buffer, length);
+}
+
+std::string FullPathOf(const std::string& path) {
+  char buffer[MAX_PATH];
+  return std::string(buffer, ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr));
+}
+
+// The error code that opening `path` as the source leaves, tried directly.
+DWORD OpenSourceError(const std::string& path) {
+  const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = ::GetLastError();
+  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  return handle == INVALID_HANDLE_VALUE ? error : ERROR_SUCCESS;
+}
+
+template <typename Failure, typename Action>
+std::string FailureText(Action action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  ADD_FAILURE() << "no failure";
+  return {};
+}
+
+std::string OpenText(const std::string& full_path, DWORD error) {
+  return "Cannot open file \"" + full_path + "\". " + TrimSystemDescription(SystemMessage(error));
+}
+
+std::string CreateText(const std::string& full_path, DWORD error) {
+  return "Cannot create file \"" + full_path + "\". " +
+         TrimSystemDescription(SystemMessage(error));
+}
+
+TEST(FeedFilesWin32Test, LoadsLinesAndWritesThemWithCrLf) {
+  ScopedTempDir dir;
+  const std::string source = dir.File("feed.xml");
+  WriteBytes(source, "<rss>\n<item>\r\n\xB2\xE2\t \r</item>\x1A\r\n\r\n");
+  const LineList lines = LoadSourceLines(source);
+  EXPECT_EQ(lines.Entries(), (std::vector<std::string>{"<rss>", "<item>", "\xB2\xE2\t ",
+                                                       "</item>\x1A", ""}));
+
+  const std::string part = dir.File("feed_1.xml");
+  WriteBytes(part, std::string(1000, 'o'));  // an older, longer file is replaced
+  SavePartFile(lines, part);
+  EXPECT_EQ(ReadBytes(part), "<rss>\r\n<item>\r\n\xB2\xE2\t \r\n</item>\x1A\r\n\r\n");
+
+  SavePartFile(LineList(), part);
+  EXPECT_EQ(ReadBytes(part), "");
+  EXPECT_EQ(ReadBytes(source), "<rss>\n<item>\r\n\xB2\xE2\t \r</item>\x1A\r\n\r\n");
+}
+
+TEST(FeedFilesWin32Test, TheSystemWordsTheFailureToOpenTheSource) {
+  // The wording is the system's; it must be there for the comparisons to mean
+  // anything, and it ends with a line end that the failure text leaves out.
+  const std::string not_found = SystemMessage(ERROR_FILE_NOT_FOUND);
+  ASSERT_FALSE(not_found.empty());
+  EXPECT_NE(TrimSystemDescription(not_found), not_found);
+
+  ScopedTempDir dir;
+  const std::string folder = dir.File("folder.xml");
+  ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+  const struct {
+    std::string path;
+    DWORD error;
+  } kCases[] = {
+      {dir.File("missing.xml"), ERROR_FILE_NOT_FOUND},
+      {dir.File("none\\feed.xml"), ERROR_PATH_NOT_FOUND},
+      {folder, ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(OpenSourceError(c.path), c.error) << c.path;
+    EXPECT_EQ(FailureText<EFOpenError>([&] { LoadSourceLines(c.path); }),
+              OpenText(c.path, c.error));
+  }
+  // No full path for an empty one: the quotes stay empty.
+  EXPECT_EQ(FailureText<EFOpenError>([&] { LoadSourceLines(""); }),
+            OpenText("", OpenSourceError("")));
+}
+
+TEST(FeedFilesWin32Test, RelativePathsShowJoinedToTheCurrentFolder) {
+  ScopedTempDir dir;
+  const std::string folder = FullPathOf(dir.path().string());
+  ScopedCurrentFolder current(folder);
+  const struct {
+    std::string path;
+    std::string full_path;
+  } kCases[] = {
+      {"missing.xml", folder + "\\missing.xml"},
+      {"no\\such\\..\\..\\missing.xml", folder + "\\missing.xml"},
+      {".\\sub\\f.xml", folder + "\\sub\\f.xml"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(FullPathOf(c.path), c.full_path);
+    EXPECT_EQ(FailureText<EFOpenError>([&] { LoadSourceLines(c.path); }),
+              OpenText(c.full_path, OpenSourceError(c.path)));
+  }
+  LineList lines;
+  lines.Append("x");
+  EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, "none\\feed_1.xml"); }),
+            CreateText(folder + "\\none\\feed_1.xml", ERROR_PATH_NOT_FOUND));
+}
+
+// Sharing is checked both ways round: an open fails when its access is not
+// in the share mode of a handle already open, or when the access of a handle
+// already open is not in its own share mode. So another program's writing
+// handle keeps our source open from succeeding exactly when our share mode
+// would keep that program's open for writing from succeeding while we read.
+TEST(FeedFilesWin32Test, SourceHeldForWritingCannotBeOpenedButMayBeShared) {
+  ScopedTempDir dir;
+  const std::string source = dir.File("feed.xml");
+  WriteBytes(source, "a\r\nb");
+  {
+    OtherOpen reader(source, GENERIC_READ, FILE_SHARE_READ);
+    EXPECT_EQ(LoadSourceLines(source).size(), 2);
+  }
+  {
+    OtherOpen writer(source, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    EXPECT_EQ(OpenSourceError(source), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(FailureText<EFOpenError>([&] { LoadSourceLines(source); }),
+              OpenText(source, ERROR_SHARING_VIOLATION));
+  }
+  {
+    // A reader that lets nobody else read keeps us out as well.
+    OtherOpen exclusive(source, GENERIC_READ, 0);
+    EXPECT_EQ(FailureText<EFOpenError>([&] { LoadSourceLines(source); }),
+              OpenText(source, ERROR_SHARING_VIOLATION));
+  }
+  EXPECT_EQ(LoadSourceLines(source).size(), 2);
+}
+
+TEST(FeedFilesWin32Test, PartFileHeldByAnotherProgramIsLeftAsItIs) {
+  ScopedTempDir dir;
+  LineList lines;
+  lines.Append("new");
+  const std::string part = dir.File("feed_1.xml");
+  WriteBytes(part, "old");
+  {
+    // Our part file shares nothing: even a reader that shares everything
+    // keeps us from opening it, and it is not emptied.
+    OtherOpen reader(part, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, part); }),
+              CreateText(part, ERROR_SHARING_VIOLATION));
+  }
+  EXPECT_EQ(ReadBytes(part), "old");
+  SavePartFile(lines, part);
+  EXPECT_EQ(ReadBytes(part), "new\r\n");
+}
+
+TEST(FeedFilesWin32Test, PartFileThatCannotBeCreatedStaysUnchanged) {
+  ScopedTempDir dir;
+  LineList lines;
+  lines.Append("new");
+
+  const std::string folder = dir.File("feed_1.xml");
+  ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+  EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, folder); }),
+            CreateText(folder, ERROR_ACCESS_DENIED));
+
+  const std::string nowhere = dir.File("none\\feed_1.xml");
+  EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, nowhere); }),
+            CreateText(nowhere, ERROR_PATH_NOT_FOUND));
+
+  const std::string read_only = dir.File("feed_2.xml");
+  WriteBytes(read_only, "old");
+  ASSERT_TRUE(::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, read_only); }),
+            CreateText(read_only, ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadBytes(read_only), "old");
+  ::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace
+}  // namespace qarvel
