@@ -146,6 +146,27 @@ class ImageWidget : public Fl_Widget {
   std::exception_ptr failure_;
 };
 
+// Text at the control's top-left corner, as the label measures it: no inset
+// and no "@" symbols.
+class LabelWidget : public Fl_Widget {
+ public:
+  explicit LabelWidget(TLabel& label) : Fl_Widget(0, 0, 0, 0), label_(label) {
+    box(FL_NO_BOX);
+    visible_focus(0);
+  }
+  void draw() override {
+    fl_font(labelfont(), labelsize());
+    fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
+    fl_push_clip(x(), y(), w(), h());
+    fl_draw(label_.Caption().c_str(), x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP, nullptr, 0);
+    fl_pop_clip();
+  }
+  int handle(int) override { return 0; }
+
+ private:
+  TLabel& label_;
+};
+
 class ButtonWidget : public Fl_Button {
  public:
   explicit ButtonWidget(TButton& button) : Fl_Button(0, 0, 0, 0), button_(button) {
@@ -215,7 +236,6 @@ class ControlPeer : public TControlPeer {
 
   void UpdateText() {
     if (auto* label = dynamic_cast<TLabel*>(&control_)) {
-      widget_.copy_label(label->Caption().c_str());
       FitLabel(*label);
     } else if (auto* button = dynamic_cast<TButton*>(&control_)) {
       widget_.copy_label(button->Caption().c_str());
@@ -245,6 +265,7 @@ class ControlPeer : public TControlPeer {
     int width = 0;
     int height = 0;
     fl_measure(label.Caption().c_str(), width, height, 0);
+    height = std::max(height, fl_height());
     label.SetBounds({label.Left(), label.Top(), width, height});
   }
 
@@ -254,13 +275,7 @@ class ControlPeer : public TControlPeer {
 };
 
 Fl_Widget* MakeWidget(TControl& control) {
-  if (auto* label = dynamic_cast<TLabel*>(&control)) {
-    auto* box = new Fl_Box(0, 0, 0, 0);
-    box->box(FL_NO_BOX);
-    box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-    box->copy_label(label->Caption().c_str());
-    return box;
-  }
+  if (auto* label = dynamic_cast<TLabel*>(&control)) return new LabelWidget(*label);
   if (auto* button = dynamic_cast<TButton*>(&control)) {
     auto* widget = new ButtonWidget(*button);
     widget->copy_label(button->Caption().c_str());

@@ -1,0 +1,71 @@
+#include "app/start_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/application.h"
+#include "gui/failure.h"
+#include "gui/fake_backend.h"
+#include "gui/form.h"
+#include "ui/QarvelMain.h"
+
+namespace qarvel {
+namespace {
+
+// Looks at the main window when the loop first shows it.
+class WatchingBackend : public TFakeBackend {
+ public:
+  void SetApplicationTitle(std::string_view title) override { titles.emplace_back(title); }
+  void Realize(TForm& form) override {
+    realized = &form;
+    logo_read = FormQarvel != nullptr && !FormQarvel->Image1->Picture().Empty();
+  }
+  void RunLoop(TApplication& application) override {
+    ++loops;
+    looped_with_title = application.Title();
+  }
+
+  std::vector<std::string> titles;
+  TForm* realized = nullptr;
+  bool logo_read = false;
+  int loops = 0;
+  std::string looped_with_title;
+};
+
+TEST(StartSequenceTest, StartsTheLibraryThenTitleThenWindowThenLoop) {
+  WatchingBackend backend;
+  TScopedBackend scoped(backend);
+  EXPECT_EQ(RunQarvel(), 0);
+  EXPECT_EQ(backend.starts, 1);
+  EXPECT_EQ(backend.titles, (std::vector<std::string>{"Zinnow"}));
+  EXPECT_EQ(backend.loops, 1);
+  EXPECT_EQ(backend.looped_with_title, "Zinnow");
+  ASSERT_NE(backend.realized, nullptr);
+  EXPECT_EQ(backend.realized->Name(), "FormQarvel");
+  // The JPEG kind was registered before the window read its logo.
+  EXPECT_TRUE(backend.logo_read);
+  EXPECT_FALSE(Application().Icon().Empty());
+  EXPECT_TRUE(backend.startup_boxes.empty());
+  EXPECT_EQ(Application().MainForm(), nullptr);  // destroyed after the loop
+}
+
+class NoDisplayBackend : public TFakeBackend {
+ public:
+  void Start() override { throw EDisplayError("Can't open display: :99"); }
+};
+
+TEST(StartSequenceTest, AFailureBeforeTheLoopIsReportedWithExitCodeOne) {
+  NoDisplayBackend backend;
+  TScopedBackend scoped(backend);
+  EXPECT_EQ(RunQarvel(), 1);
+  ASSERT_EQ(backend.startup_boxes.size(), 1u);
+  EXPECT_EQ(backend.startup_boxes[0].caption, "Application Error");
+  const std::string& text = backend.startup_boxes[0].text;
+  EXPECT_EQ(text.rfind("Exception EDisplayError in module qarvel_app_tests at ", 0), 0u) << text;
+  const std::string tail = ".\r\nCan't open display: :99.\r\n";
+  ASSERT_GT(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_EQ(Application().MainForm(), nullptr);
+}
+
+}  // namespace
+}  // namespace qarvel

@@ -1,0 +1,94 @@
+#include "ui/QarvelMain.h"
+
+#include <string>
+
+#include "gui/dialogs.h"
+#include "split/feed_files.h"
+#include "split/splitting_run.h"
+#include "ui/progress_scale.h"
+#include "ui/qarvel_main_picture.h"
+
+namespace qarvel {
+
+TFormQarvel* FormQarvel = nullptr;
+
+namespace {
+
+// The run's outputs wired to the window.
+class FormRunReceiver : public RunReceiver {
+ public:
+  explicit FormRunReceiver(TProgressBar& bar) : bar_(bar) {}
+
+  void ProgressMaximum(std::int64_t maximum) override {
+    scale_ = TProgressScale(maximum);
+    bar_.SetMax(scale_.ToBar(maximum));
+  }
+  void ProgressPosition(std::int64_t position) override {
+    bar_.SetPosition(scale_.ToBar(position));
+  }
+  void Message(std::string_view text) override { ShowMessage(text); }
+  void FolderToOpen(std::string_view folder) override { ShellOpen(folder); }
+
+ private:
+  TProgressBar& bar_;
+  TProgressScale scale_;
+};
+
+}  // namespace
+
+TFormQarvel::TFormQarvel() : TForm("FormQarvel"), feed_files_(&SystemFeedFiles()) {
+  SetCaption("拆分xml for Mossbay");
+  SetClientSize(489, 133);
+  SetFont({"Tahoma", -11});
+
+  Label1 = Create<TLabel>("Label1", {24, 16, 112, 13});
+  Label1->SetCaption("选择要拆分的xml文件");
+
+  Image1 = Create<TImage>("Image1", {360, 6, 121, 34});
+  Image1->SetCursor(TCursor::kHandPoint);
+  Image1->Picture().ReadData(Image1PictureData());
+  Image1->OnClick = [this](TObject* sender) { Image1Click(sender); };
+
+  ButtonOpen = Create<TButton>("ButtonOpen", {406, 46, 75, 25});
+  ButtonOpen->SetCaption("浏览");
+  ButtonOpen->SetTabOrder(0);
+  ButtonOpen->OnClick = [this](TObject* sender) { ButtonOpenClick(sender); };
+
+  ButtonGO = Create<TButton>("ButtonGO", {406, 88, 75, 25});
+  ButtonGO->SetCaption("开始");
+  ButtonGO->SetEnabled(false);
+  ButtonGO->SetTabOrder(1);
+  ButtonGO->OnClick = [this](TObject* sender) { ButtonGOClick(sender); };
+
+  pbWork = Create<TProgressBar>("pbWork", {24, 98, 353, 9});
+  pbWork->SetRange(0, 100);
+  pbWork->SetPosition(0);
+  pbWork->SetTabOrder(2);
+
+  EditOpenFile = Create<TEdit>("EditOpenFile", {24, 50, 353, 21});
+  EditOpenFile->SetTabOrder(3);
+  EditOpenFile->OnChange = [this](TObject* sender) { EditOpenFileChange(sender); };
+
+  OpenDialogQarvel = CreateComponent<TOpenDialog>("OpenDialogQarvel");
+  OpenDialogQarvel->SetFilter("原xml文件", "*.xml");
+  OpenDialogQarvel->SetDefaultExt("xml");
+}
+
+void TFormQarvel::Image1Click(TObject*) { ShellOpen(kHomePageAddress); }
+
+void TFormQarvel::ButtonGOClick(TObject*) {
+  const std::string source_path = EditOpenFile->Text();
+  FormRunReceiver receiver(*pbWork);
+  RunSplitting(source_path, receiver, *feed_files_);
+}
+
+void TFormQarvel::EditOpenFileChange(TObject*) {
+  if (!EditOpenFile->Text().empty()) ButtonGO->SetEnabled(true);
+}
+
+void TFormQarvel::ButtonOpenClick(TObject*) {
+  if (!OpenDialogQarvel->Execute()) return;
+  EditOpenFile->SetText(OpenDialogQarvel->FileName());
+}
+
+}  // namespace qarvel

@@ -1,0 +1,61 @@
+// The main window: the path edit, the browse and start buttons, the progress
+// bar that a splitting run drives, and the service's logo.
+#pragma once
+
+#include <string_view>
+
+#include "gui/button.h"
+#include "gui/edit.h"
+#include "gui/form.h"
+#include "gui/image.h"
+#include "gui/label.h"
+#include "gui/open_dialog.h"
+#include "gui/progress_bar.h"
+
+namespace qarvel {
+
+class FeedFiles;
+
+/// The service's home page, opened by a click on the logo.
+inline constexpr std::string_view kHomePageAddress = "https://www.mossbay.example/";
+
+/// The program's one window. Its controls are created in the order of the
+/// window's definition (Label1, Image1, ButtonOpen, ButtonGO, pbWork,
+/// EditOpenFile) and owned by the form, as is the open dialog.
+class TFormQarvel : public TForm {
+ public:
+  TButton* ButtonOpen;
+  TButton* ButtonGO;
+  TProgressBar* pbWork;
+  TOpenDialog* OpenDialogQarvel;
+  TLabel* Label1;
+  TEdit* EditOpenFile;
+  TImage* Image1;
+
+  /// Opens the home page with the shell; nothing else.
+  void Image1Click(TObject* Sender);
+  /// Runs one splitting run on the edit's text, verbatim: the maximum and the
+  /// positions go to pbWork, the message to the message box, the folder to
+  /// the shell. Nothing is reset before or after; a failure ends the handler
+  /// where it stands and passes on unchanged.
+  void ButtonGOClick(TObject* Sender);
+  /// Enables ButtonGO when the edit's text is not empty; never disables it.
+  void EditOpenFileChange(TObject* Sender);
+  /// Shows OpenDialogQarvel; a choice replaces the edit's text (raising its
+  /// change event only when the text differs); a cancel changes nothing.
+  void ButtonOpenClick(TObject* Sender);
+
+  TFormQarvel();
+
+  /// The file operations that runs use: the system's unless a test gives
+  /// others (which must outlive the form).
+  void SetFeedFiles(FeedFiles& files) { feed_files_ = &files; }
+
+ private:
+  FeedFiles* feed_files_;
+};
+
+/// The main window, once the application has created it.
+extern TFormQarvel* FormQarvel;
+
+}  // namespace qarvel

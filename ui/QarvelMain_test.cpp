@@ -1,0 +1,295 @@
+#include "ui/QarvelMain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gui/application.h"
+#include "gui/fake_backend.h"
+#include "gui/jpeg_image.h"
+#include "split/feed_failures.h"
+#include "split/feed_files.h"
+#include "split/splitting_run.h"
+
+namespace qarvel {
+namespace {
+
+// Sources held in memory; written parts are recorded.
+class MemoryFeedFiles : public FeedFiles {
+ public:
+  LineList LoadSourceLines(const std::string& source_path) override {
+    loaded.push_back(source_path);
+    auto found = sources.find(source_path);
+    if (found == sources.end()) {
+      throw MakeOpenError(source_path, "No such file or directory");
+    }
+    return LineList::FromBytes(found->second);
+  }
+  void SavePartFile(const LineList& lines, const std::string& part_path) override {
+    saved[part_path] = lines.size();
+  }
+
+  std::map<std::string, std::string> sources;
+  std::vector<std::string> loaded;
+  std::map<std::string, std::int64_t> saved;
+};
+
+// A feed of `items` items of `item_lines` lines behind a 3-line header.
+std::string Feed(int items, int item_lines) {
+  std::string feed = "<rss>\n<channel>\n<title>t</title>\n";
+  for (int i = 0; i < items; ++i) {
+    feed += "<item>\n";
+    for (int j = 2; j < item_lines; ++j) feed += "<x/>\n";
+    feed += "</item>\n";
+  }
+  return feed + "</channel>\n</rss>\n";
+}
+
+struct RecordingPeer : TControlPeer {
+  explicit RecordingPeer(std::vector<TChange>& log) : log(log) {}
+  void Changed(TChange change) override { log.push_back(change); }
+  std::vector<TChange>& log;
+};
+
+class QarvelMainTest : public testing::Test {
+ protected:
+  QarvelMainTest() {
+    Application().SetTitle("Zinnow");
+    RegisterJpegImage();
+    form = std::make_unique<TFormQarvel>();
+    form->SetFeedFiles(files);
+    form->EditOpenFile->OnChange = [this](TObject* sender) {
+      ++change_events;
+      form->EditOpenFileChange(sender);
+    };
+  }
+
+  TFakeBackend backend;
+  TScopedBackend scoped{backend};
+  TPictureFormats formats;
+  TScopedPictureFormats scoped_formats{formats};
+  MemoryFeedFiles files;
+  std::unique_ptr<TFormQarvel> form;
+  int change_events = 0;
+};
+
+TEST_F(QarvelMainTest, WindowAsDefined) {
+  EXPECT_EQ(form->Caption(), "拆分xml for Mossbay");
+  EXPECT_EQ(form->ClientWidth(), 489);
+  EXPECT_EQ(form->ClientHeight(), 133);
+  EXPECT_EQ(form->Font(), (TFont{"Tahoma", -11}));
+
+  struct Expected {
+    TControl* control;
+    const char* name;
+    TRect bounds;
+    int tab_order;
+  };
+  const Expected expected[] = {
+      {form->Label1, "Label1", {24, 16, 112, 13}, -1},
+      {form->Image1, "Image1", {360, 6, 121, 34}, -1},
+      {form->ButtonOpen, "ButtonOpen", {406, 46, 75, 25}, 0},
+      {form->ButtonGO, "ButtonGO", {406, 88, 75, 25}, 1},
+      {form->pbWork, "pbWork", {24, 98, 353, 9}, 2},
+      {form->EditOpenFile, "EditOpenFile", {24, 50, 353, 21}, 3},
+  };
+  const std::vector<TControl*> controls = form->Controls();
+  ASSERT_EQ(controls.size(), std::size(expected));
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    EXPECT_EQ(controls[i], expected[i].control) << i;
+    EXPECT_EQ(controls[i]->Name(), expected[i].name);
+    EXPECT_EQ(controls[i]->Bounds(), expected[i].bounds) << expected[i].name;
+    EXPECT_EQ(controls[i]->TabOrder(), expected[i].tab_order) << expected[i].name;
+  }
+  EXPECT_EQ(form->Label1->Caption(), "选择要拆分的xml文件");
+  EXPECT_EQ(form->ButtonOpen->Caption(), "浏览");
+  EXPECT_EQ(form->ButtonGO->Caption(), "开始");
+  EXPECT_EQ(form->Image1->Cursor(), TCursor::kHandPoint);
+  EXPECT_EQ(form->OpenDialogQarvel->FilterDescription(), "原xml文件");
+  EXPECT_EQ(form->OpenDialogQarvel->FilterPattern(), "*.xml");
+  EXPECT_EQ(form->OpenDialogQarvel->DefaultExt(), "xml");
+  EXPECT_EQ(form->OpenDialogQarvel->FileName(), "");
+}
+
+TEST_F(QarvelMainTest, StartsEmptyWithStartDisabledAndTheBarAtZero) {
+  EXPECT_EQ(form->EditOpenFile->Text(), "");
+  EXPECT_FALSE(form->ButtonGO->Enabled());
+  EXPECT_TRUE(form->ButtonOpen->Enabled());
+  EXPECT_EQ(form->pbWork->Min(), 0);
+  EXPECT_EQ(form->pbWork->Max(), 100);
+  EXPECT_EQ(form->pbWork->Position(), 0);
+  EXPECT_EQ(change_events, 0);
+  // The Tab key's cycle: only the buttons' and the edit's stops count, and
+  // the disabled start button is passed over.
+  std::vector<std::string> stops;
+  for (TControl* control : form->TabCycle()) {
+    if (control->TabStopNow()) stops.push_back(control->Name());
+  }
+  EXPECT_EQ(stops, (std::vector<std::string>{"ButtonOpen", "EditOpenFile"}));
+}
+
+TEST_F(QarvelMainTest, TheLogoIsReadAsAJpegHeaderOnly) {
+  TGraphic* logo = form->Image1->Picture().Graphic();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_STREQ(logo->ClassName(), "TJPEGImage");
+  EXPECT_EQ(logo->Width(), 120);
+  EXPECT_EQ(logo->Height(), 34);
+  EXPECT_FALSE(static_cast<TJPEGImage*>(logo)->Decoded());
+}
+
+TEST_F(QarvelMainTest, WithoutTheJpegKindTheLogoIsEmpty) {
+  TPictureFormats none;
+  TScopedPictureFormats scoped_none(none);
+  TFormQarvel bare;
+  EXPECT_TRUE(bare.Image1->Picture().Empty());
+}
+
+TEST_F(QarvelMainTest, TypingEnablesStartAndEmptyingKeepsItEnabled) {
+  form->EditOpenFile->UserChangeText("/");
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+  form->EditOpenFile->UserChangeText("");
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+  EXPECT_EQ(change_events, 2);
+}
+
+TEST_F(QarvelMainTest, BlanksEnableStartAndReachTheRunVerbatim) {
+  form->EditOpenFile->UserChangeText("   ");
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(files.loaded, (std::vector<std::string>{"   "}));
+  ASSERT_EQ(backend.error_boxes.size(), 1u);
+  EXPECT_EQ(backend.error_boxes[0].text, "Cannot open file \"   \". No such file or directory.");
+}
+
+TEST_F(QarvelMainTest, ChoosingAFileReplacesTheTextOnce) {
+  form->EditOpenFile->UserChangeText("typed");
+  backend.dialog_answers = {"/data/feed.xml"};
+  form->ButtonOpen->UserClick();
+  EXPECT_EQ(form->EditOpenFile->Text(), "/data/feed.xml");
+  EXPECT_EQ(change_events, 2);
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+}
+
+TEST_F(QarvelMainTest, ChoosingAFileEnablesStartWithoutTyping) {
+  backend.dialog_answers = {"/data/feed"};
+  form->ButtonOpen->UserClick();
+  EXPECT_EQ(form->EditOpenFile->Text(), "/data/feed.xml");
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+  EXPECT_EQ(change_events, 1);
+}
+
+TEST_F(QarvelMainTest, ChoosingTheSamePathRaisesNoChange) {
+  backend.dialog_answers = {"/data/feed.xml", "/data/feed.xml"};
+  form->ButtonOpen->UserClick();
+  form->ButtonOpen->UserClick();
+  EXPECT_EQ(change_events, 1);
+}
+
+TEST_F(QarvelMainTest, CancellingChangesNothingAndTheLastChoiceIsOfferedAgain) {
+  backend.dialog_answers = {"/data/a.xml", std::nullopt, std::nullopt};
+  form->ButtonOpen->UserClick();
+  form->EditOpenFile->UserChangeText("/other.xml");
+  form->ButtonOpen->UserClick();
+  EXPECT_EQ(form->EditOpenFile->Text(), "/other.xml");
+  form->ButtonOpen->UserClick();
+  EXPECT_EQ(backend.dialog_initial_names,
+            (std::vector<std::string>{"", "/data/a.xml", "/data/a.xml"}));
+}
+
+TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
+  const std::string feed = Feed(2000, 5);  // 10,005 lines
+  files.sources["/data/feed.xml"] = feed;
+  std::vector<TChange> bar_changes;
+  form->pbWork->AttachPeer(std::make_unique<RecordingPeer>(bar_changes));
+  std::vector<std::string> opened_while_box_open;
+  backend.while_message_box_open = [&] {
+    opened_while_box_open = backend.shell_opens;
+    EXPECT_EQ(form->pbWork->Position(), 10'005);
+  };
+  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  form->ButtonGO->UserClick();
+
+  EXPECT_EQ(form->pbWork->Max(), 10'005);
+  EXPECT_EQ(form->pbWork->Position(), 10'005);
+  // Drawn once per filled pixel, not once per line.
+  EXPECT_LE(std::count(bar_changes.begin(), bar_changes.end(), TChange::kProgress), 351);
+  EXPECT_EQ(backend.message_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "行了，哥们"}}));
+  EXPECT_TRUE(opened_while_box_open.empty());
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{"/data/"}));
+  EXPECT_EQ(files.saved.size(), 3u);
+  EXPECT_TRUE(files.saved.count("/data/feed_1.xml"));
+  EXPECT_TRUE(backend.error_boxes.empty());
+  // Nothing is reset after the run.
+  EXPECT_EQ(form->EditOpenFile->Text(), "/data/feed.xml");
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+}
+
+TEST_F(QarvelMainTest, MoreThan65535LinesSetTheBarToTheLineCount) {
+  files.sources["/big.xml"] = Feed(14'000, 5);  // 70,005 lines
+  form->EditOpenFile->UserChangeText("/big.xml");
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(form->pbWork->Max(), 70'005);
+  EXPECT_EQ(form->pbWork->Position(), 70'005);
+}
+
+TEST_F(QarvelMainTest, AShortSourceShowsTheNoSplitMessageOnly) {
+  files.sources["/short.xml"] = Feed(10, 5);
+  form->EditOpenFile->UserChangeText("/short.xml");
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(backend.message_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "不用拆分"}}));
+  EXPECT_TRUE(backend.shell_opens.empty());
+  EXPECT_EQ(form->pbWork->Max(), 55);
+  EXPECT_EQ(form->pbWork->Position(), 0);
+}
+
+TEST_F(QarvelMainTest, AFailureEndsTheRunAndLeavesTheWindowAsItWas) {
+  files.sources["/data/feed.xml"] = Feed(2000, 5);
+  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  form->ButtonGO->UserClick();
+  ASSERT_EQ(form->pbWork->Position(), 10'005);
+
+  form->EditOpenFile->UserChangeText("/data/missing.xml");
+  form->ButtonGO->UserClick();
+  ASSERT_EQ(backend.error_boxes.size(), 1u);
+  EXPECT_EQ(backend.error_boxes[0].caption, "Zinnow");
+  EXPECT_EQ(backend.error_boxes[0].text,
+            "Cannot open file \"/data/missing.xml\". No such file or directory.");
+  EXPECT_EQ(backend.message_boxes.size(), 1u);
+  EXPECT_EQ(backend.shell_opens.size(), 1u);
+  EXPECT_EQ(form->EditOpenFile->Text(), "/data/missing.xml");
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+  EXPECT_EQ(form->pbWork->Max(), 10'005);
+  EXPECT_EQ(form->pbWork->Position(), 10'005);
+
+  // The window goes on: the next run starts at once.
+  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(backend.message_boxes.size(), 2u);
+}
+
+TEST_F(QarvelMainTest, AnEmptySourceLeavesTheBarWhereTheLastRunLeftIt) {
+  files.sources["/data/feed.xml"] = Feed(2000, 5);
+  files.sources["/data/empty.xml"] = "";
+  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  form->ButtonGO->UserClick();
+  form->EditOpenFile->UserChangeText("/data/empty.xml");
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(form->pbWork->Max(), 10'005);
+  EXPECT_EQ(form->pbWork->Position(), 10'005);
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{"/data/", "/data/"}));
+}
+
+TEST_F(QarvelMainTest, TheLogoOpensTheHomePageAndNothingElse) {
+  form->Image1->UserClick();
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{std::string(kHomePageAddress)}));
+  EXPECT_TRUE(backend.message_boxes.empty());
+  EXPECT_EQ(form->EditOpenFile->Text(), "");
+}
+
+}  // namespace
+}  // namespace qarvel

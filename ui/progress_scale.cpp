@@ -1,0 +1,20 @@
+#include "ui/progress_scale.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qarvel {
+
+namespace {
+constexpr std::int64_t kBarLimit = std::numeric_limits<std::int32_t>::max();
+}  // namespace
+
+TProgressScale::TProgressScale(std::int64_t maximum) {
+  if (maximum > kBarLimit) divisor_ = maximum / kBarLimit + (maximum % kBarLimit != 0 ? 1 : 0);
+}
+
+std::int32_t TProgressScale::ToBar(std::int64_t count) const {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(count / divisor_, 0, kBarLimit));
+}
+
+}  // namespace qarvel
