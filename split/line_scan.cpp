@@ -77,6 +77,7 @@ LineEndCounts CountLineEnds(std::string_view bytes) {
 }
 
 std::size_t LengthBeforeNul(std::string_view bytes) {
+  if (bytes.empty()) return 0;
   const void* nul = std::memchr(bytes.data(), 0, bytes.size());
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data())
              : bytes.size();
