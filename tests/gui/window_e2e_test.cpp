@@ -1,0 +1,218 @@
+// The window program end to end: a real window on a private X server, driven
+// by xdotool as a user would drive it, looked at through its pixels.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/gui/x_session.h"
+
+namespace qarvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMainTitle = "拆分xml for Mossbay";
+const std::string kBoxTitle = "Zinnow";
+
+// Layout of the main window (its definition, at 96 dots per inch).
+struct Area {
+  int left, top, width, height;
+};
+constexpr Area kEditInside{24 + 3, 50 + 3, 353 - 6, 21 - 6};
+constexpr Area kGoInside{406 + 4, 88 + 4, 75 - 8, 25 - 8};
+constexpr Area kBarInside{24 + 1, 98 + 1, 353 - 2, 9 - 2};
+
+bool IsWhite(std::uint32_t pixel) { return pixel == 0xFFFFFF; }
+bool IsDark(std::uint32_t pixel) {
+  return ((pixel >> 16) & 0xFF) < 80 && ((pixel >> 8) & 0xFF) < 80 && (pixel & 0xFF) < 80;
+}
+bool IsBlock(std::uint32_t pixel) { return pixel == 0x000080; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A feed of `items` items of 5 lines behind a 3-line header.
+void WriteFeed(const fs::path& path, int items) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<rss>\n<channel>\n<title>t</title>\n";
+  for (int i = 0; i < items; ++i) out << "<item>\n<a>" << i << "</a>\n<b/>\n<c/>\n</item>\n";
+  out << "</channel>\n</rss>\n";
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qarvel-window-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    // The stand-in opener records its arguments, one per line, per call.
+    fs::create_directory(folder_ / "bin");
+    const fs::path opener = folder_ / "bin" / "xdg-open";
+    std::ofstream(opener)
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/../opened\"\n";
+    fs::permissions(opener, fs::perms::owner_all);
+
+    ASSERT_FALSE(x_.Display().empty()) << "Xvfb did not start";
+    client_ = std::make_unique<XClient>(x_.Display());
+    ASSERT_TRUE(client_->Connected());
+    const std::string path = "PATH=" + (folder_ / "bin").string() + ":" + getenv("PATH");
+    program_ = ChildProcess({QARVEL_BINARY}, {"DISPLAY=" + x_.Display(), path}, folder_);
+    window_ = client_->WaitForWindow(kMainTitle);
+    ASSERT_NE(window_, 0u) << "the main window did not appear";
+  }
+
+  void TearDown() override {
+    program_.Stop();
+    client_.reset();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // xdotool with the test's display.
+  void Do(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ASSERT_EQ(RunToEnd(argv, {"DISPLAY=" + x_.Display()}), 0);
+  }
+  void ClickAt(int x, int y) {
+    Do({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
+    Do({"click", "1"});
+  }
+  void Type(const std::string& text) { Do({"type", "--delay", "5", text}); }
+  void Key(const std::string& key) { Do({"key", key}); }
+  // Lets the program take and draw what it was sent.
+  void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+
+  int Count(const Capture& capture, const Area& area, bool (*test)(std::uint32_t)) {
+    return capture.Count(area.left, area.top, area.width, area.height, test);
+  }
+
+  // Waits for a box, checks its text, closes it with `key`.
+  void CloseBox(const std::string& text, const std::string& key) {
+    const unsigned long box = client_->WaitForWindow(kBoxTitle);
+    ASSERT_NE(box, 0u) << "no box for: " << text;
+    EXPECT_EQ(client_->TextProperty(box, "_QARVEL_TEXT"), text);
+    client_->Focus(box);
+    Key(key);
+    ASSERT_TRUE(client_->WaitUntilGone(kBoxTitle)) << key << " did not close the box";
+  }
+
+  std::string Opened() { return ReadFile(folder_ / "opened"); }
+  bool WaitForOpened(const std::string& expected) {
+    const auto deadline = Clock::now() + kPatience;
+    while (Clock::now() < deadline) {
+      if (Opened() == expected) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  fs::path folder_;
+  XvfbServer x_;
+  std::unique_ptr<XClient> client_;
+  ChildProcess program_;
+  unsigned long window_ = 0;
+};
+
+TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
+  Capture start = client_->Grab(window_);
+  ASSERT_EQ(start.width, 489);
+  ASSERT_EQ(start.height, 133);
+  fs::create_directories(QARVEL_ARTEFACTS);
+  EXPECT_TRUE(start.SavePng(QARVEL_ARTEFACTS "/main_window.png"));
+  // The empty edit, the disabled start button (no dark text), the empty bar.
+  EXPECT_EQ(Count(start, kEditInside, IsWhite), kEditInside.width * kEditInside.height);
+  EXPECT_EQ(Count(start, kGoInside, IsDark), 0);
+  EXPECT_EQ(Count(start, kBarInside, IsBlock), 0);
+
+  // The focus starts on the browse button; Tab passes the disabled start
+  // button and reaches the edit.
+  const fs::path feed = folder_ / "feed.xml";
+  WriteFeed(feed, 2000);  // 10,005 lines: three part files
+  client_->Focus(window_);
+  Key("Tab");
+  Type(feed.string());
+  Settle();
+  Capture typed = client_->Grab(window_);
+  EXPECT_GT(Count(typed, kEditInside, IsDark), 0);
+  EXPECT_GT(Count(typed, kGoInside, IsDark), 0) << "typing did not enable the start button";
+
+  // Tab: edit -> browse -> start; Space presses it.
+  Key("Tab");
+  Key("Tab");
+  Key("space");
+  CloseBox("行了，哥们", "Return");
+  // The folder reaches the opener only after the box has closed.
+  ASSERT_TRUE(WaitForOpened(folder_.string() + "/\n")) << Opened();
+  for (int part = 1; part <= 3; ++part) {
+    EXPECT_TRUE(fs::exists(folder_ / ("feed_" + std::to_string(part) + ".xml"))) << part;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "feed_4.xml"));
+  Capture done = client_->Grab(window_);
+  EXPECT_GT(Count(done, kBarInside, IsBlock), 0);
+  EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 348, kBarInside.top + 3)));
+
+  // A second run from a click; Esc closes the box just as well.
+  ClickAt(406 + 37, 88 + 12);
+  CloseBox("行了，哥们", "Escape");
+  ASSERT_TRUE(WaitForOpened(folder_.string() + "/\n" + folder_.string() + "/\n")) << Opened();
+}
+
+TEST_F(WindowTest, AMissingSourceIsShownAndTheWindowGoesOn) {
+  const fs::path missing = folder_ / "missing.xml";
+  ClickAt(24 + 100, 50 + 10);
+  Type(missing.string());
+  Settle();
+  ClickAt(406 + 37, 88 + 12);
+  CloseBox("Cannot open file \"" + missing.string() + "\". No such file or directory.", "Return");
+  EXPECT_TRUE(program_.Running());
+
+  // The window takes input again at once: a source of 4999 lines now.
+  const fs::path short_feed = folder_ / "missing.xml";
+  {
+    std::ofstream out(short_feed);
+    for (int i = 0; i < 4999; ++i) out << "<x/>\n";
+  }
+  ClickAt(406 + 37, 88 + 12);
+  CloseBox("不用拆分", "Escape");
+  EXPECT_FALSE(fs::exists(folder_ / "opened"));
+}
+
+TEST_F(WindowTest, ASourceOfMoreThan65535LinesFillsTheBar) {
+  const fs::path feed = folder_ / "long.xml";
+  WriteFeed(feed, 14'000);  // 70,005 lines
+  ClickAt(24 + 100, 50 + 10);
+  Type(feed.string());
+  ClickAt(406 + 37, 88 + 12);
+  CloseBox("行了，哥们", "Return");
+  Capture done = client_->Grab(window_);
+  // Every block of the bar is drawn: the run's last position equals its
+  // maximum, the line count.
+  EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 1, kBarInside.top + 3)));
+  EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 348, kBarInside.top + 3)));
+  EXPECT_GE(Count(done, kBarInside, IsBlock), 59 * 4 * kBarInside.height - 4 * kBarInside.height);
+  EXPECT_TRUE(fs::exists(folder_ / "long_15.xml"));
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
+  client_->RequestClose(window_);
+  const std::optional<int> status = program_.Wait(kPatience);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+}  // namespace
+}  // namespace qarvel::testing

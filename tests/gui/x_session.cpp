@@ -1,0 +1,314 @@
+#include "tests/gui/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace qarvel::testing {
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment, const std::string& folder,
+                           int keep_fd) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& mine : environment) replaced |= mine.rfind(name, 0) == 0;
+    if (!replaced) env.push_back(text);
+  }
+  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<char*> arg_pointers = Pointers(args);
+  std::vector<char*> env_pointers = Pointers(env);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  posix_spawn_file_actions_adddup2(&actions, null_fd, STDIN_FILENO);
+  if (keep_fd >= 0) posix_spawn_file_actions_adddup2(&actions, keep_fd, keep_fd);
+  if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
+                   env_pointers.data()) != 0) {
+    pid_ = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  close(null_fd);
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(other.pid_), status_(other.status_) {
+  other.pid_ = -1;
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    Stop();
+    pid_ = other.pid_;
+    status_ = other.status_;
+    other.pid_ = -1;
+  }
+  return *this;
+}
+
+ChildProcess::~ChildProcess() { Stop(); }
+
+bool ChildProcess::Running() {
+  if (pid_ < 0 || status_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+  return !status_;
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds patience) {
+  const auto deadline = Clock::now() + patience;
+  while (Running() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status_;
+}
+
+void ChildProcess::Stop() {
+  if (!Running()) return;
+  kill(pid_, SIGTERM);
+  if (!Wait(std::chrono::seconds(3))) {
+    kill(pid_, SIGKILL);
+    Wait(std::chrono::seconds(3));
+  }
+}
+
+int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  ChildProcess child(argv, environment);
+  const std::optional<int> status = child.Wait(kPatience);
+  if (!status || !WIFEXITED(*status)) return -1;
+  return WEXITSTATUS(*status);
+}
+
+XvfbServer::XvfbServer() {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  // The write end must survive the exec: dup2 onto itself clears CLOEXEC.
+  server_ = ChildProcess({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                          "1024x768x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"},
+                         {}, "", pipe_fds[1]);
+  close(pipe_fds[1]);
+  std::string number;
+  const auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline && server_.Running()) {
+    pollfd ready{pipe_fds[0], POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[32];
+    const ssize_t got = read(pipe_fds[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(got));
+    if (number.find('\n') != std::string::npos) break;
+  }
+  close(pipe_fds[0]);
+  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+  if (!number.empty()) display_ = ":" + number;
+}
+
+XvfbServer::~XvfbServer() { server_.Stop(); }
+
+std::uint32_t Capture::At(int x, int y) const {
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+  return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+}
+
+namespace {
+
+void PutBe(std::string& out, std::uint32_t value) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+  PutBe(png, static_cast<std::uint32_t>(data.size()));
+  const std::string body = std::string(type, 4) + data;
+  png += body;
+  PutBe(png, Crc32(body));
+}
+
+}  // namespace
+
+bool Capture::SavePng(const std::string& path) const {
+  std::string raw;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    raw.append(reinterpret_cast<const char*>(&rgb[static_cast<std::size_t>(y) * width * 3]),
+               static_cast<std::size_t>(width) * 3);
+  }
+  // zlib stream of stored blocks (at most 65,535 bytes each).
+  std::string zlib = {0x78, 0x01};
+  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    const std::size_t size = std::min<std::size_t>(65535, raw.size() - at);
+    zlib.push_back(at + size >= raw.size() ? 1 : 0);
+    zlib.push_back(static_cast<char>(size & 0xFF));
+    zlib.push_back(static_cast<char>(size >> 8));
+    zlib.push_back(static_cast<char>(~size & 0xFF));
+    zlib.push_back(static_cast<char>((~size >> 8) & 0xFF));
+    zlib.append(raw, at, size);
+    if (raw.empty()) break;
+  }
+  std::uint32_t a = 1, b = 0;
+  for (unsigned char byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBe(zlib, (b << 16) | a);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  PutBe(header, width);
+  PutBe(header, height);
+  header += {8, 2, 0, 0, 0};
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", zlib);
+  PutChunk(png, "IEND", "");
+  std::ofstream out(path, std::ios::binary);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(out);
+}
+
+XClient::XClient(const std::string& display) {
+  const auto deadline = Clock::now() + kPatience;
+  while (display_ == nullptr && Clock::now() < deadline) {
+    display_ = XOpenDisplay(display.c_str());
+    if (display_ == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+XClient::~XClient() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+std::vector<unsigned long> XClient::FindWindows(const std::string& title) {
+  std::vector<unsigned long> found;
+  if (display_ == nullptr) return found;
+  XSync(display_, False);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    return found;
+  }
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
+    if (attributes.map_state != IsViewable) continue;
+    if (TextProperty(children[i], "_NET_WM_NAME") == title) found.push_back(children[i]);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+unsigned long XClient::WaitForWindow(const std::string& title) {
+  const auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    const std::vector<unsigned long> windows = FindWindows(title);
+    if (!windows.empty()) {
+      // Let the program draw it before anyone looks.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return windows.back();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+bool XClient::WaitUntilGone(const std::string& title) {
+  const auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    if (FindWindows(title).empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::string XClient::TextProperty(unsigned long window, const std::string& name) {
+  const Atom property = XInternAtom(display_, name.c_str(), False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, AnyPropertyType, &type,
+                         &format, &items, &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 8) text.assign(reinterpret_cast<char*>(data), items);
+    XFree(data);
+  }
+  return text;
+}
+
+Capture XClient::Grab(unsigned long window) {
+  Capture capture;
+  XSync(display_, False);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return capture;
+  XImage* image =
+      XGetImage(display_, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return capture;
+  capture.width = attributes.width;
+  capture.height = attributes.height;
+  capture.rgb.reserve(static_cast<std::size_t>(capture.width) * capture.height * 3);
+  for (int y = 0; y < capture.height; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      capture.rgb.push_back(static_cast<std::uint8_t>((pixel & image->red_mask) >> 16));
+      capture.rgb.push_back(static_cast<std::uint8_t>((pixel & image->green_mask) >> 8));
+      capture.rgb.push_back(static_cast<std::uint8_t>(pixel & image->blue_mask));
+    }
+  }
+  XDestroyImage(image);
+  return capture;
+}
+
+void XClient::RequestClose(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+void XClient::Focus(unsigned long window) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}
+
+}  // namespace qarvel::testing

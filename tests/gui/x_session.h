@@ -1,0 +1,105 @@
+// A private X server for end-to-end tests of the window program, the
+// program itself, and what a person at the screen would do and see.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace qarvel::testing {
+
+using Clock = std::chrono::steady_clock;
+inline constexpr std::chrono::seconds kPatience{20};
+
+/// A child process, ended (SIGTERM, then SIGKILL) when the object goes.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  /// Starts `argv` without a shell, in `folder` (empty: ours), with
+  /// `environment` ("NAME=value" entries) added to ours.
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               const std::string& folder = "", int keep_fd = -1);
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&& other) noexcept;
+  ~ChildProcess();
+
+  pid_t Pid() const { return pid_; }
+  bool Running();
+  /// Waits until the process ends or `patience` passes; its exit status
+  /// (as waitpid gives it) or nothing.
+  std::optional<int> Wait(std::chrono::milliseconds patience);
+  void Stop();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+/// Runs `argv` to its end (at most kPatience); its exit code, or -1.
+int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+
+/// Xvfb on a display number that it picks itself (-displayfd), 1024 x 768 at
+/// 24 bits and 96 dots per inch, without a window manager.
+class XvfbServer {
+ public:
+  XvfbServer();
+  ~XvfbServer();
+  /// ":N", or empty when the server did not come up.
+  const std::string& Display() const { return display_; }
+
+ private:
+  ChildProcess server_;
+  std::string display_;
+};
+
+/// 24-bit pixels of a window, rows top-down.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t At(int x, int y) const;  // 0xRRGGBB
+  /// Pixels of the rectangle for which `test` holds.
+  template <class Test>
+  int Count(int left, int top, int w, int h, Test test) const {
+    int count = 0;
+    for (int y = top; y < top + h; ++y)
+      for (int x = left; x < left + w; ++x)
+        if (test(At(x, y))) ++count;
+    return count;
+  }
+  /// Writes the capture as a PNG file.
+  bool SavePng(const std::string& path) const;
+};
+
+/// A connection to the test's X server.
+class XClient {
+ public:
+  explicit XClient(const std::string& display);
+  ~XClient();
+  bool Connected() const { return display_ != nullptr; }
+
+  /// The viewable top-level windows whose title is `title`, newest last.
+  std::vector<unsigned long> FindWindows(const std::string& title);
+  /// Waits for one such window; 0 when none came within kPatience.
+  unsigned long WaitForWindow(const std::string& title);
+  /// Waits until no such window is viewable; false when one still is.
+  bool WaitUntilGone(const std::string& title);
+  /// A UTF-8 text property of `window` ("" when it has none).
+  std::string TextProperty(unsigned long window, const std::string& name);
+  Capture Grab(unsigned long window);
+  /// Asks the window to close, as a window manager's close button does.
+  void RequestClose(unsigned long window);
+  /// Makes `window` the keyboard focus, as a window manager would.
+  void Focus(unsigned long window);
+
+ private:
+  ::_XDisplay* display_ = nullptr;
+};
+
+}  // namespace qarvel::testing
