@@ -3,6 +3,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <string>
@@ -50,6 +51,19 @@ class PlainText : public Fl_Widget {
   std::string text_;
   FontChoice font_;
 };
+
+// X11 has no standard way to read a window's text; the box puts it in a
+// property of its own so that assistive bridges and tests can.
+void PublishText(Fl_Window& window, std::string_view text) {
+  const Window xid = fl_xid(&window);
+  if (xid == 0) return;
+  const Atom property = XInternAtom(fl_display, "_QARVEL_TEXT", False);
+  const Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
+  XChangeProperty(fl_display, xid, property, utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+  XFlush(fl_display);
+}
 
 void CloseBox(Fl_Widget* widget, void*) {
   Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
@@ -100,6 +114,7 @@ void RunBox(std::string_view caption, std::string_view text, bool error_icon,
 
   void* previous = ActiveWindow();
   window.show();
+  PublishText(window, text);
   ok->take_focus();
   while (window.shown()) Fl::wait();
   Reactivate(previous);
