@@ -9,3 +9,5 @@ QARVEL_GUI_TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick)
 # fetch and unpack Debian's libjpeg-turbo sources, Wine and the locales.
 QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
   googletest libcli11-dev dpkg-dev xz-utils wine wine64 locales)
+# The window program links Xlib itself (its boxes and the window tests use it).
+QARVEL_GUI_PACKAGES+=(libx11-dev)
