@@ -16,7 +16,7 @@ class WatchingBackend : public TFakeBackend {
  public:
   void SetApplicationTitle(std::string_view title) override { titles.emplace_back(title); }
   void Realize(TForm& form) override {
-    realized = &form;
+    realized = form.Name();
     logo_read = FormQarvel != nullptr && !FormQarvel->Image1->Picture().Empty();
   }
   void RunLoop(TApplication& application) override {
@@ -25,7 +25,7 @@ class WatchingBackend : public TFakeBackend {
   }
 
   std::vector<std::string> titles;
-  TForm* realized = nullptr;
+  std::string realized;
   bool logo_read = false;
   int loops = 0;
   std::string looped_with_title;
@@ -39,8 +39,7 @@ TEST(StartSequenceTest, StartsTheLibraryThenTitleThenWindowThenLoop) {
   EXPECT_EQ(backend.titles, (std::vector<std::string>{"Zinnow"}));
   EXPECT_EQ(backend.loops, 1);
   EXPECT_EQ(backend.looped_with_title, "Zinnow");
-  ASSERT_NE(backend.realized, nullptr);
-  EXPECT_EQ(backend.realized->Name(), "FormQarvel");
+  EXPECT_EQ(backend.realized, "FormQarvel");
   // The JPEG kind was registered before the window read its logo.
   EXPECT_TRUE(backend.logo_read);
   EXPECT_FALSE(Application().Icon().Empty());

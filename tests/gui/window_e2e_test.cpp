@@ -68,7 +68,10 @@ class WindowTest : public ::testing::Test {
     client_ = std::make_unique<XClient>(x_.Display());
     ASSERT_TRUE(client_->Connected());
     const std::string path = "PATH=" + (folder_ / "bin").string() + ":" + getenv("PATH");
-    program_ = ChildProcess({QARVEL_BINARY}, {"DISPLAY=" + x_.Display(), path}, folder_);
+    // Under the sanitizers the leak check at exit would count fontconfig's
+    // process-long caches.
+    const std::string leaks = "LSAN_OPTIONS=suppressions=" QARVEL_LSAN_SUPPRESSIONS;
+    program_ = ChildProcess({QARVEL_BINARY}, {"DISPLAY=" + x_.Display(), path, leaks}, folder_);
     window_ = client_->WaitForWindow(kMainTitle);
     ASSERT_NE(window_, 0u) << "the main window did not appear";
   }
