@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -48,9 +47,8 @@ class ScopedCurrentFolder {
 // The system's message for `error` exactly as FormatMessageA gives it.
 std::string SystemMessage(DWORD error) {
   char buffer[256];
-  const DWORD length =
-      ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                       0, buffer, sizeof buffer, nullptr);
+  const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, buffer, sizeof buffer, nullptr);
   return std::string(buffer, length);
 }
 
@@ -84,8 +82,7 @@ std::string OpenText(const std::string& full_path, DWORD error) {
 }
 
 std::string CreateText(const std::string& full_path, DWORD error) {
-  return "Cannot create file \"" + full_path + "\". " +
-         TrimSystemDescription(SystemMessage(error));
+  return "Cannot create file \"" + full_path + "\". " + TrimSystemDescription(SystemMessage(error));
 }
 
 TEST(FeedFilesWin32Test, LoadsLinesAndWritesThemWithCrLf) {
@@ -93,8 +90,8 @@ TEST(FeedFilesWin32Test, LoadsLinesAndWritesThemWithCrLf) {
   const std::string source = dir.File("feed.xml");
   WriteBytes(source, "<rss>\n<item>\r\n\xB2\xE2\t \r</item>\x1A\r\n\r\n");
   const LineList lines = LoadSourceLines(source);
-  EXPECT_EQ(lines.Entries(), (std::vector<std::string>{"<rss>", "<item>", "\xB2\xE2\t ",
-                                                       "</item>\x1A", ""}));
+  EXPECT_EQ(lines.Entries(),
+            (std::vector<std::string>{"<rss>", "<item>", "\xB2\xE2\t ", "</item>\x1A", ""}));
 
   const std::string part = dir.File("feed_1.xml");
   WriteBytes(part, std::string(1000, 'o'));  // an older, longer file is replaced
@@ -216,10 +213,23 @@ TEST(FeedFilesWin32Test, PartFileThatCannotBeCreatedStaysUnchanged) {
   const std::string nowhere = dir.File("none\\feed_1.xml");
   EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, nowhere); }),
             CreateText(nowhere, ERROR_PATH_NOT_FOUND));
+}
 
-  const std::string read_only = dir.File("feed_2.xml");
+TEST(FeedFilesWin32Test, ReadOnlyPartFileIsNotReplaced) {
+  ScopedTempDir dir;
+  LineList lines;
+  lines.Append("new");
+  const std::string read_only = dir.File("feed_1.xml");
   WriteBytes(read_only, "old");
   ASSERT_TRUE(::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  const HANDLE probe = ::CreateFileA(read_only.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    // Wine maps the attribute to the Unix write bits, which do not bind root.
+    ::CloseHandle(probe);
+    ::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this system lets a read-only file be opened for writing";
+  }
   EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, read_only); }),
             CreateText(read_only, ERROR_ACCESS_DENIED));
   EXPECT_EQ(ReadBytes(read_only), "old");

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs with mingw-w64 into build-windows/, the
+# programs in build-windows/bin/. Installs what is missing first, then fetches
+# Debian's libjpeg-turbo sources and builds libjpeg (6b API, library version
+# 62) into build-windows/third_party/ once.
+#
+# Usage: ./build-windows.sh [CMAKE_OPTION...]   e.g. -DQARVEL_BUILD_GUI=ON
+# QARVEL_WINDOWS_BUILD_DIR chooses another build folder (build-windows-*).
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+source tools/packages.sh
+tools/ensure-packages.sh "${QARVEL_WINDOWS_PACKAGES[@]}"
+
+build=$(realpath -m "${QARVEL_WINDOWS_BUILD_DIR:-build-windows}")
+third_party=$build/third_party
+prefix=$third_party/install
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+jobs=$(nproc)
+sudo=()
+((EUID == 0)) || sudo=(sudo)
+
+# A deb-src list for the same archive as the binary packages, so that
+# `apt-get source` works.
+ensure_source_list() {
+  local list=/etc/apt/sources.list.d/qarvel-deb-src.sources
+  [[ -f $list ]] && return
+  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo[@]}" tee "$list" >/dev/null
+  else
+    # One-line lists: every "deb" entry again as "deb-src".
+    list=/etc/apt/sources.list.d/qarvel-deb-src.list
+    [[ -f $list ]] && return
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list | "${sudo[@]}" tee "$list" >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -qq
+}
+
+# Debian's libjpeg-turbo, unpacked with its patches into $third_party/src.
+fetch_libjpeg_sources() {
+  local src=$third_party/src
+  if ! compgen -G "$src/libjpeg-turbo-*/CMakeLists.txt" >/dev/null; then
+    ensure_source_list
+    rm -rf "$src" && mkdir -p "$src"
+    (cd "$src" && apt-get source -qq libjpeg-turbo 2>&1 | grep -v "unsandboxed as root" >&2 || true)
+  fi
+  compgen -G "$src/libjpeg-turbo-*/CMakeLists.txt" | head -n 1 | xargs dirname
+}
+
+build_libjpeg() {
+  [[ -f $prefix/include/jpeglib.h && -f $prefix/lib/libjpeg.a ]] && return
+  local source
+  source=$(fetch_libjpeg_sources)
+  echo "== libjpeg from $(basename "$source") (6b API, static)"
+  # Without nasm there is no SIMD code: plain C is ample for one small logo.
+  cmake -S "$source" -B "$third_party/libjpeg-build" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
+    -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >/dev/null
+  cmake --build "$third_party/libjpeg-build" -j "$jobs" --target jpeg-static
+  # Only the library and its four headers: the command-line tools are not needed.
+  mkdir -p "$prefix/include" "$prefix/lib"
+  cp "$source"/{jpeglib.h,jerror.h,jmorecfg.h} "$third_party/libjpeg-build/jconfig.h" \
+    "$prefix/include/"
+  cp "$third_party/libjpeg-build/libjpeg.a" "$prefix/lib/"
+}
+
+# CLI11 is header-only: its Debian config file and headers, seen from the
+# cross build's root without /usr/include (whose glibc headers must stay out).
+link_cli11() {
+  mkdir -p "$prefix/include" "$prefix/share/cmake/CLI11"
+  ln -sfn /usr/include/CLI "$prefix/include/CLI"
+  for file in /usr/share/cmake/CLI11/*.cmake; do
+    ln -sf "$file" "$prefix/share/cmake/CLI11/"
+  done
+}
+
+build_libjpeg
+link_cli11
+
+echo "== Windows build in $build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQARVEL_THIRD_PARTY_PREFIX="$prefix" \
+  -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF "$@" >/dev/null
+cmake --build "$build" -j "$jobs"

@@ -1,0 +1,46 @@
+# Windows-only parts of the Qarvel build, included right after project(Qarvel)
+# by the mingw-w64 toolchain file.
+#
+# - Sources are UTF-8; narrow string literals become code page 936 bytes (the
+#   compiler's GBK), so the program's texts are written once for both builds
+#   and a text with a character outside code page 936 does not compile.
+# - Programs go to bin/ of the build folder.
+# - Tests run under Wine through wine-run.sh; GoogleTest lists a program's
+#   tests when CTest runs, so that the Wine prefix and locale that the test run
+#   chooses apply to the listing as well.
+# - libjpeg (6b API, library version 62) is found, cross-built into
+#   QARVEL_THIRD_PARTY_PREFIX by build-windows.sh.
+# - After the top-level CMakeLists.txt: the resources (res/windows), linked
+#   into the programs, and the Windows-only tests (tests/windows).
+include_guard(GLOBAL)
+
+enable_language(C)
+enable_language(RC)
+
+set(QARVEL_CHARSET_OPTIONS $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8$<SEMICOLON>-fexec-charset=GBK>)
+add_compile_options(${QARVEL_CHARSET_OPTIONS})
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE
+               @ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+find_package(JPEG REQUIRED)
+if(NOT JPEG_VERSION EQUAL 62)
+  message(FATAL_ERROR "libjpeg ${JPEG_VERSION} found in ${JPEG_INCLUDE_DIRS}; the Windows build "
+                      "needs library version 62 (the 6b API)")
+endif()
+
+# Run at the end of the top-level CMakeLists.txt, when every program target
+# exists. Deferred code may not add subdirectories, so these are includes.
+macro(qarvel_windows_after_top_level)
+  include(${PROJECT_SOURCE_DIR}/res/windows/resources.cmake)
+  if(QARVEL_BUILD_TESTS)
+    include(${PROJECT_SOURCE_DIR}/tests/windows/windows_tests.cmake)
+  endif()
+endmacro()
+cmake_language(DEFER CALL qarvel_windows_after_top_level)

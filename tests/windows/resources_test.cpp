@@ -1,0 +1,178 @@
+// What the Windows programs carry besides their code: the icon MAINICON and
+// the version record, both in resource language 2052 (Chinese, PRC).
+// QARVEL_PROGRAM names the program to read.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qarvel {
+namespace {
+
+constexpr WORD kLanguage = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+
+// The program's path for the Windows calls; a Unix path is seen through Z:.
+std::string ProgramPath() {
+  const char* path = std::getenv("QARVEL_PROGRAM");
+  if (path == nullptr) return {};
+  std::string windows_path = path;
+  if (!windows_path.empty() && windows_path[0] == '/') windows_path = "Z:" + windows_path;
+  for (char& c : windows_path)
+    if (c == '/') c = '\\';
+  return windows_path;
+}
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = ProgramPath();
+    if (path.empty()) GTEST_SKIP() << "QARVEL_PROGRAM is not set";
+    module_ = ::LoadLibraryExA(path.c_str(), nullptr,
+                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module_, nullptr) << path << " error " << ::GetLastError();
+  }
+  void TearDown() override {
+    if (module_ != nullptr) ::FreeLibrary(module_);
+  }
+
+  // The bytes of one resource in language 2052; empty when there is none.
+  std::string Resource(LPCSTR type, LPCSTR name) const {
+    const HRSRC found = ::FindResourceExA(module_, type, name, kLanguage);
+    if (found == nullptr) return {};
+    const HGLOBAL loaded = ::LoadResource(module_, found);
+    return std::string(static_cast<const char*>(::LockResource(loaded)),
+                       ::SizeofResource(module_, found));
+  }
+
+  HMODULE module_ = nullptr;
+};
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+  BYTE width;
+  BYTE height;
+  BYTE colours;
+  BYTE reserved;
+  WORD planes;
+  WORD bit_count;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+TEST_F(ResourcesTest, MainIconIsOne32By32ImageAt32BitsWithItsMask) {
+  const std::string group = Resource(RT_GROUP_ICON, "MAINICON");
+  ASSERT_EQ(group.size(), 6 + sizeof(IconGroupEntry));
+  WORD header[3];
+  std::memcpy(header, group.data(), sizeof header);
+  EXPECT_EQ(header[1], 1);  // icon
+  EXPECT_EQ(header[2], 1);  // one image
+  IconGroupEntry entry;
+  std::memcpy(&entry, group.data() + 6, sizeof entry);
+  EXPECT_EQ(entry.width, 32);
+  EXPECT_EQ(entry.height, 32);
+  EXPECT_EQ(entry.bit_count, 32);
+
+  const std::string image = Resource(RT_ICON, MAKEINTRESOURCEA(entry.id));
+  ASSERT_EQ(image.size(), entry.bytes);
+  BITMAPINFOHEADER bitmap;
+  ASSERT_GE(image.size(), sizeof bitmap);
+  std::memcpy(&bitmap, image.data(), sizeof bitmap);
+  EXPECT_EQ(bitmap.biWidth, 32);
+  EXPECT_EQ(bitmap.biHeight, 64);  // the colour image and the mask
+  EXPECT_EQ(bitmap.biBitCount, 32);
+  EXPECT_EQ(image.size(), sizeof bitmap + 32 * 32 * 4 + 32 * 4);
+}
+
+// One node of a version record: its key, its value bytes, its children.
+struct VersionNode {
+  std::wstring key;
+  std::string value;
+  WORD type = 0;
+  std::vector<VersionNode> children;
+};
+
+std::size_t Align4(std::size_t offset) { return (offset + 3) & ~std::size_t{3}; }
+
+VersionNode ParseVersionNode(const std::string& bytes, std::size_t at) {
+  auto word = [&](std::size_t offset) {
+    WORD value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  };
+  VersionNode node;
+  const std::size_t end = at + word(at);
+  const std::size_t value_length = word(at + 2);
+  node.type = word(at + 4);
+  std::size_t offset = at + 6;
+  for (; word(offset) != 0; offset += 2) node.key += static_cast<wchar_t>(word(offset));
+  offset = Align4(offset + 2);
+  // Text values count their length in characters, binary ones in bytes.
+  const std::size_t value_bytes = node.type == 1 ? value_length * 2 : value_length;
+  node.value = bytes.substr(offset, value_bytes);
+  offset = Align4(offset + value_bytes);
+  while (offset < end) {
+    node.children.push_back(ParseVersionNode(bytes, offset));
+    offset = Align4(offset + word(offset));
+  }
+  return node;
+}
+
+std::wstring TextValue(const VersionNode& node) {
+  std::wstring text(node.value.size() / 2, L'\0');
+  std::memcpy(text.data(), node.value.data(), text.size() * 2);
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
+}
+
+TEST_F(ResourcesTest, VersionRecord) {
+  const std::string bytes = Resource(RT_VERSION, MAKEINTRESOURCEA(1));
+  ASSERT_FALSE(bytes.empty());
+  const VersionNode root = ParseVersionNode(bytes, 0);
+  EXPECT_EQ(root.key, L"VS_VERSION_INFO");
+
+  VS_FIXEDFILEINFO fixed;
+  ASSERT_EQ(root.value.size(), sizeof fixed);
+  std::memcpy(&fixed, root.value.data(), sizeof fixed);
+  EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed.dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed.dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed.dwProductVersionLS, 0u);
+  EXPECT_EQ(fixed.dwFileFlagsMask, 0x3Fu);
+  EXPECT_EQ(fixed.dwFileFlags, 0u);
+  EXPECT_EQ(fixed.dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+  EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
+  EXPECT_EQ(fixed.dwFileDateMS, 0u);
+  EXPECT_EQ(fixed.dwFileDateLS, 0u);
+
+  ASSERT_EQ(root.children.size(), 2u);
+  const VersionNode& strings = root.children[0];
+  EXPECT_EQ(strings.key, L"StringFileInfo");
+  ASSERT_EQ(strings.children.size(), 1u);
+  EXPECT_EQ(strings.children[0].key, L"080403A8");
+  std::vector<std::pair<std::wstring, std::wstring>> fields;
+  for (const VersionNode& field : strings.children[0].children)
+    fields.emplace_back(field.key, TextValue(field));
+  const std::vector<std::pair<std::wstring, std::wstring>> expected = {
+      {L"CompanyName", L"Qarvel"},     {L"FileDescription", L"Zinnowfro Mossbay"},
+      {L"FileVersion", L"1.0.0.0"},    {L"InternalName", L""},
+      {L"LegalCopyright", L""},        {L"LegalTrademarks", L""},
+      {L"OriginalFilename", L""},      {L"ProductName", L""},
+      {L"ProductVersion", L"1.0.0.0"}, {L"Comments", L"把大的xml文件拆分成小文件"},
+  };
+  EXPECT_EQ(fields, expected);
+
+  const VersionNode& translations = root.children[1];
+  EXPECT_EQ(translations.key, L"VarFileInfo");
+  ASSERT_EQ(translations.children.size(), 1u);
+  EXPECT_EQ(translations.children[0].key, L"Translation");
+  EXPECT_EQ(translations.children[0].value, std::string("\x04\x08\xA8\x03", 4));
+}
+
+}  // namespace
+}  // namespace qarvel
