@@ -64,6 +64,9 @@ class FltkBackend : public TBackend {
     }
     starting = false;
     started_ = true;
+    // FLTK's own windows (the file chooser) draw in its default face: one
+    // that can draw Chinese text, such as the filter's description.
+    Fl::set_font(FL_HELVETICA, " WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif");
   }
 
   void SetApplicationIcon(const TIcon& icon) override {

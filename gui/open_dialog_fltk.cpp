@@ -2,6 +2,7 @@
 // and accept names of files that do not exist.
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 #include <FL/filename.H>
 
@@ -10,6 +11,32 @@
 #include "gui/parts_fltk.h"
 
 namespace qarvel::fltk {
+
+namespace {
+
+// The chooser turns a relative name in its file-name field into an absolute
+// path on every keystroke but leaves the cursor at the start, so the next
+// character would land in front of the path. This keeps the cursor after
+// what the user typed.
+struct FileNameCallback {
+  Fl_Callback* original = nullptr;
+  void* data = nullptr;
+};
+
+void KeepCursorAfterTyping(Fl_Widget* widget, void* data) {
+  auto* input = static_cast<Fl_Input*>(widget);
+  auto* callback = static_cast<FileNameCallback*>(data);
+  const char first = input->value()[0];
+  const bool relative = first != '\0' && first != '/';
+  const int position = input->position();
+  const int size = input->size();
+  callback->original(widget, callback->data);
+  if (relative && input->value()[0] == '/') {
+    input->position(position + input->size() - size);
+  }
+}
+
+}  // namespace
 
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
   try {
@@ -26,6 +53,16 @@ std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
       const TPlacement place =
           PlaceDialog(area.left, area.top, area.width, area.height, window->w(), window->h());
       window->position(place.left, place.top);
+    }
+    // The file-name field has the focus: keep its cursor after typed text,
+    // and start with the cursor at the end of the offered path.
+    FileNameCallback file_name_callback;
+    if (auto* input = dynamic_cast<Fl_Input*>(Fl::focus())) {
+      file_name_callback = {input->callback(), input->user_data()};
+      if (file_name_callback.original != nullptr) {
+        input->callback(KeepCursorAfterTyping, &file_name_callback);
+      }
+      input->position(input->size());
     }
     while (chooser.shown()) Fl::wait();
 

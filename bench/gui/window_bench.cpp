@@ -1,12 +1,12 @@
 // The window's run against qarvel-split on the same large feed.
 //
-//   qarvel_window_bench [MEGABYTES] [FOLDER]
+//   qarvel_window_bench [MEGABYTES] [FOLDER] [ROUNDS]
 //
 // Makes a feed of MEGABYTES (default 512) in FOLDER (default a new temporary
-// folder), then times, three times each and alternating: qarvel-split --quiet
-// from start to exit, and the window program from the click on its start
-// button to the appearance of its completion box, on a private Xvfb. Prints
-// the medians and their ratio. Part files are removed between runs.
+// folder), then times, ROUNDS times each (default 5) and alternating: qarvel-split --quiet
+// (its list of written files to /dev/null) from start to exit, and the window program from the
+// click on its start button to the appearance of its completion box, on a private Xvfb. Prints the
+// medians and their ratio. Part files are removed between runs.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     folder = pattern;
   }
+  const auto long_patience = std::chrono::minutes(10);
   const fs::path feed = folder / "feed.xml";
-  if (!fs::exists(feed) &&
-      RunToEnd({QARVEL_MAKE_FEED, feed.string(), std::to_string(megabytes)}, {}) != 0) {
+  if (!fs::exists(feed) && RunToEnd({QARVEL_MAKE_FEED, feed.string(), std::to_string(megabytes)},
+                                    {}, true, long_patience) != 0) {
     std::fprintf(stderr, "cannot make the feed\n");
     return 1;
   }
@@ -90,14 +91,15 @@ int main(int argc, char** argv) {
   xdotool({"type", feed.string()});
 
   // One untimed split first, so that both sides meet a warm page cache.
-  RunToEnd({QARVEL_SPLIT, "--quiet", feed.string()}, {});
+  RunToEnd({QARVEL_SPLIT, "--quiet", feed.string()}, {}, true, long_patience);
   RemoveParts(folder);
 
   std::vector<double> split_times;
   std::vector<double> window_times;
-  for (int round = 0; round < 3; ++round) {
+  const int rounds = argc > 3 ? std::max(std::atoi(argv[3]), 1) : 5;
+  for (int round = 0; round < rounds; ++round) {
     const auto split_start = Clock::now();
-    if (RunToEnd({QARVEL_SPLIT, "--quiet", feed.string()}, {}) != 0) {
+    if (RunToEnd({QARVEL_SPLIT, "--quiet", feed.string()}, {}, true, long_patience) != 0) {
       std::fprintf(stderr, "qarvel-split failed\n");
       return 1;
     }

@@ -209,6 +209,27 @@ TEST_F(WindowTest, ASourceOfMoreThan65535LinesFillsTheBar) {
   EXPECT_TRUE(fs::exists(folder_ / "long_15.xml"));
 }
 
+TEST_F(WindowTest, TheOpenDialogTakesANewNameWithItsDefaultExtension) {
+  ClickAt(24 + 100, 50 + 10);
+  Type("typed first");
+  ClickAt(406 + 37, 46 + 12);
+  const unsigned long dialog = client_->WaitForWindow("Open");
+  ASSERT_NE(dialog, 0u) << "the open dialog did not appear";
+  client_->Focus(dialog);
+  // Its file-name field has the focus and offers the folder it opened in,
+  // the program's current folder: add the name of a file that does not
+  // exist, without extension.
+  Type("chosen");
+  Key("Return");
+  ASSERT_TRUE(client_->WaitUntilGone("Open"));
+
+  // The chosen path replaced the typed text: the run reports it.
+  ClickAt(406 + 37, 88 + 12);
+  CloseBox(
+      "Cannot open file \"" + (folder_ / "chosen.xml").string() + "\". No such file or directory.",
+      "Return");
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
   client_->RequestClose(window_);
   const std::optional<int> status = program_.Wait(kPatience);

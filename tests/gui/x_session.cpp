@@ -31,7 +31,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment, const std::string& folder,
-                           int keep_fd) {
+                           int keep_fd, bool discard_output) {
   std::vector<std::string> args = argv;
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -48,8 +48,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
   posix_spawn_file_actions_adddup2(&actions, null_fd, STDIN_FILENO);
+  if (discard_output) posix_spawn_file_actions_adddup2(&actions, null_fd, STDOUT_FILENO);
   if (keep_fd >= 0) posix_spawn_file_actions_adddup2(&actions, keep_fd, keep_fd);
   if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
                    env_pointers.data()) != 0) {
@@ -100,9 +101,10 @@ void ChildProcess::Stop() {
   }
 }
 
-int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-  ChildProcess child(argv, environment);
-  const std::optional<int> status = child.Wait(kPatience);
+int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             bool discard_output, std::chrono::milliseconds patience) {
+  ChildProcess child(argv, environment, "", -1, discard_output);
+  const std::optional<int> status = child.Wait(patience);
   if (!status || !WIFEXITED(*status)) return -1;
   return WEXITSTATUS(*status);
 }

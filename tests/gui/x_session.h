@@ -22,9 +22,10 @@ class ChildProcess {
  public:
   ChildProcess() = default;
   /// Starts `argv` without a shell, in `folder` (empty: ours), with
-  /// `environment` ("NAME=value" entries) added to ours.
+  /// `environment` ("NAME=value" entries) added to ours, standard input from
+  /// /dev/null, and `keep_fd` left open in the child.
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               const std::string& folder = "", int keep_fd = -1);
+               const std::string& folder = "", int keep_fd = -1, bool discard_output = false);
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess& operator=(ChildProcess&& other) noexcept;
   ~ChildProcess();
@@ -41,8 +42,11 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
-/// Runs `argv` to its end (at most kPatience); its exit code, or -1.
-int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+/// Runs `argv` to its end (at most `patience`); its exit code, or -1. With
+/// `discard_output` its standard output goes to /dev/null.
+int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             bool discard_output = false,
+             std::chrono::milliseconds patience = std::chrono::milliseconds(kPatience));
 
 /// Xvfb on a display number that it picks itself (-displayfd), 1024 x 768 at
 /// 24 bits and 96 dots per inch, without a window manager.

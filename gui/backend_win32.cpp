@@ -1,0 +1,272 @@
+// The Win32 backend: the application window, the message loop and the
+// system's boxes, dialog and shell.
+#include <commctrl.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/application.h"
+#include "gui/backend.h"
+#include "gui/failure.h"
+#include "gui/icon.h"
+#include "gui/parts_win32.h"
+
+namespace qarvel {
+
+namespace win32 {
+
+namespace {
+
+constexpr char kApplicationClass[] = "TApplication";
+
+HWND application_window = nullptr;
+HICON large_icon = nullptr;
+HICON small_icon = nullptr;
+std::exception_ptr kept_failure;
+// The forms that the taskbar button shows again when it restores the
+// application.
+std::vector<HWND> shown_on_restore;
+
+void RestoreApplication() {
+  std::vector<HWND> windows;
+  windows.swap(shown_on_restore);
+  for (HWND window : windows) {
+    if (::IsWindow(window)) ::ShowWindow(window, SW_SHOW);
+  }
+}
+
+// The form to give the focus to when the application window receives it.
+HWND FormToActivate() {
+  TForm* main = Application().MainForm();
+  HWND window = main != nullptr ? FormWindow(*main) : nullptr;
+  if (window == nullptr || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return nullptr;
+  return window;
+}
+
+LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The taskbar button's close command closes the main form.
+      if (TForm* main = Application().MainForm()) main->UserClose();
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == SC_MINIMIZE) {
+        MinimiseApplication(SW_MINIMIZE);
+        return 0;
+      }
+      if ((wparam & 0xFFF0) == SC_RESTORE) {
+        const LRESULT result = ::DefWindowProcA(window, message, wparam, lparam);
+        RestoreApplication();
+        return result;
+      }
+      break;
+    case WM_SIZE:
+      if (wparam != SIZE_MINIMIZED) RestoreApplication();
+      break;
+    case WM_SETFOCUS:
+      if (HWND form = FormToActivate()) ::SetFocus(form);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcA(window, message, wparam, lparam);
+}
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    return HandleApplicationMessage(window, message, wparam, lparam);
+  } catch (...) {
+    KeepFailure(std::current_exception());
+    return 0;
+  }
+}
+
+void SetIcons(HWND window) {
+  if (large_icon != nullptr) {
+    ::SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
+  }
+  if (small_icon != nullptr) {
+    ::SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
+  }
+}
+
+// An icon of the executable's resource MAINICON, or else one made from the
+// first image of `icon`'s file, at `size` pixels.
+HICON LoadApplicationIcon(const TIcon& icon, int size) {
+  const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+  if (::FindResourceA(instance, "MAINICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */)) {
+    if (auto loaded = static_cast<HICON>(
+            ::LoadImageA(instance, "MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR))) {
+      return loaded;
+    }
+  }
+  const std::string& file = icon.IcoBytes();
+  if (file.size() < 6 + 16) return nullptr;
+  auto read32 = [&file](std::size_t offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = (value << 8) | static_cast<unsigned char>(file[offset + i]);
+    return value;
+  };
+  const std::uint32_t bytes = read32(6 + 8);
+  const std::uint32_t offset = read32(6 + 12);
+  if (offset > file.size() || bytes > file.size() - offset) return nullptr;
+  std::string image = file.substr(offset, bytes);
+  return ::CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()), bytes, TRUE, 0x00030000,
+                                    size, size, LR_DEFAULTCOLOR);
+}
+
+bool IsTabKey(const MSG& message) {
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      return message.wParam == VK_TAB;
+    case WM_CHAR:
+      return message.wParam == '\t';
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+HWND ApplicationWindow() { return application_window; }
+HICON LargeIcon() { return large_icon; }
+HICON SmallIcon() { return small_icon; }
+
+int StartupShowCommand() {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoA(&startup);
+  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+void MinimiseApplication(int show_command, HWND also_show) {
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        if (IsFormWindow(window) && ::IsWindowVisible(window)) {
+          shown_on_restore.push_back(window);
+          ::ShowWindow(window, SW_HIDE);
+        }
+        return TRUE;
+      },
+      0);
+  if (also_show != nullptr) shown_on_restore.push_back(also_show);
+  ::ShowWindow(application_window, show_command);
+}
+
+void KeepFailure(std::exception_ptr failure) {
+  if (!kept_failure) kept_failure = failure;
+}
+
+void ShowKeptFailure() {
+  if (!kept_failure) return;
+  std::exception_ptr failure = kept_failure;
+  kept_failure = nullptr;
+  Application().HandleEvent([&failure] { std::rethrow_exception(failure); });
+}
+
+void DispatchInput(MSG& message) {
+  if (IsTabKey(message)) {
+    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+    if (root != nullptr && IsFormWindow(root) && ::IsDialogMessageA(root, &message)) return;
+  }
+  ::TranslateMessage(&message);
+  ::DispatchMessageA(&message);
+}
+
+}  // namespace win32
+
+namespace {
+
+class Win32Backend : public TBackend {
+ public:
+  ~Win32Backend() override {
+    if (win32::application_window != nullptr) ::DestroyWindow(win32::application_window);
+  }
+
+  void Start() override {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    ::InitCommonControlsEx(&controls);
+
+    WNDCLASSEXA window_class = {};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = win32::ApplicationProc;
+    window_class.hInstance = ::GetModuleHandleA(nullptr);
+    window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    window_class.lpszClassName = win32::kApplicationClass;
+    if (!::RegisterClassExA(&window_class) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+      throw EDisplayError("Cannot register the application window class");
+    }
+    // Zero-sized at the screen's centre: it is never seen, but being visible
+    // and unowned it has the taskbar button.
+    win32::application_window =
+        ::CreateWindowExA(0, win32::kApplicationClass, title_.c_str(),
+                          WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                          ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2,
+                          0, 0, nullptr, nullptr, window_class.hInstance, nullptr);
+    if (win32::application_window == nullptr) {
+      throw EDisplayError("Cannot create the application window");
+    }
+    win32::SetIcons(win32::application_window);
+    // Not ShowWindow: its first call may be replaced by the start-up show
+    // command, which is meant for the main form.
+    ::SetWindowPos(win32::application_window, nullptr, 0, 0, 0, 0,
+                   SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  }
+
+  void SetApplicationIcon(const TIcon& icon) override {
+    win32::large_icon = win32::LoadApplicationIcon(icon, ::GetSystemMetrics(SM_CXICON));
+    win32::small_icon = win32::LoadApplicationIcon(icon, ::GetSystemMetrics(SM_CXSMICON));
+    if (win32::application_window != nullptr) win32::SetIcons(win32::application_window);
+  }
+
+  void SetApplicationTitle(std::string_view title) override {
+    title_ = std::string(title);
+    if (win32::application_window != nullptr) {
+      ::SetWindowTextA(win32::application_window, title_.c_str());
+    }
+  }
+
+  void Realize(TForm& form) override { win32::RealizeForm(form); }
+
+  void RunLoop(TApplication& application) override {
+    MSG message;
+    while (!application.Terminated()) {
+      const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+      if (got == 0 || got == -1) break;
+      win32::DispatchInput(message);
+      win32::ShowKeptFailure();
+    }
+  }
+
+  void MessageBox(std::string_view caption, std::string_view text) override {
+    win32::RunMessageBox(caption, text);
+  }
+
+  void ErrorBox(std::string_view caption, std::string_view text) override {
+    win32::RunErrorBox(caption, text);
+  }
+
+  void StartupFailureBox(std::string_view caption, std::string_view text) override {
+    ::MessageBoxA(nullptr, std::string(text).c_str(), std::string(caption).c_str(),
+                  MB_ICONERROR | MB_OK | MB_TASKMODAL);
+  }
+
+  std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) override {
+    return win32::ExecuteOpenDialog(dialog);
+  }
+
+  void ShellOpen(std::string_view target) override { win32::ShellOpenMaximised(target); }
+
+ private:
+  std::string title_;
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> MakePlatformBackend() { return std::make_unique<Win32Backend>(); }
+
+}  // namespace qarvel

@@ -1,0 +1,175 @@
+// The modal boxes: the message box, our own dialog made from a template in
+// memory, and the failure display, the system's MessageBoxA. While one is
+// open every other window of the application is disabled.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gui/parts_win32.h"
+
+namespace qarvel::win32 {
+
+namespace {
+
+constexpr int kTextId = 100;
+constexpr DWORD kBoxStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+// The dialog and its two items, the text and the OK button, with every
+// string empty: the texts are set with the ANSI calls once the dialog exists.
+// Sizes come later too, in pixels of the message font.
+std::vector<WORD> BoxTemplate() {
+  std::vector<WORD> words;
+  auto add_dword = [&words](DWORD value) {
+    words.push_back(LOWORD(value));
+    words.push_back(HIWORD(value));
+  };
+  add_dword(kBoxStyle);
+  add_dword(0);                             // extended style
+  words.push_back(2);                       // items
+  words.insert(words.end(), {0, 0, 0, 0});  // x, y, cx, cy
+  words.insert(words.end(), {0, 0, 0});     // no menu, the dialog class, no title
+  auto add_item = [&](DWORD style, WORD id, WORD class_atom) {
+    if (words.size() % 2 != 0) words.push_back(0);  // items start on a DWORD
+    add_dword(WS_CHILD | WS_VISIBLE | style);
+    add_dword(0);
+    words.insert(words.end(), {0, 0, 0, 0, id, 0xFFFF, class_atom, 0, 0});
+  };
+  add_item(SS_LEFT | SS_NOPREFIX, kTextId, 0x0082 /* STATIC */);
+  add_item(BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 0x0080 /* BUTTON */);
+  return words;
+}
+
+struct Box {
+  std::string caption;
+  std::string text;
+  HFONT font;
+  TDisabledWindows* disabled;
+};
+
+// Lays the box out in the units of its font as the classic message dialogs
+// do: margins of 8 dialog units, 10 between the text and the button, a
+// button of 50 x 14 centred below the text; the text wraps at half the
+// screen's width. The box is centred on the screen.
+void LayOut(HWND dialog, const Box& box) {
+  ::SetWindowTextA(dialog, box.caption.c_str());
+  const HWND text = ::GetDlgItem(dialog, kTextId);
+  const HWND ok = ::GetDlgItem(dialog, IDOK);
+  ::SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), FALSE);
+  ::SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), FALSE);
+  ::SetWindowTextA(text, box.text.c_str());
+  ::SetWindowTextA(ok, "OK");
+
+  const HDC dc = ::GetDC(dialog);
+  const HGDIOBJ old = ::SelectObject(dc, box.font);
+  TEXTMETRICA metrics = {};
+  ::GetTextMetricsA(dc, &metrics);
+  SIZE letters = {};
+  ::GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  RECT text_rect = {0, 0, ::GetSystemMetrics(SM_CXSCREEN) / 2, 0};
+  ::DrawTextA(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text_rect,
+              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(dialog, dc);
+
+  const int unit_x = std::max<int>((letters.cx / 26 + 1) / 2, 1);
+  const int unit_y = std::max<int>(metrics.tmHeight, 1);
+  const int margin_x = ::MulDiv(8, unit_x, 4);
+  const int margin_y = ::MulDiv(8, unit_y, 8);
+  const int spacing = ::MulDiv(10, unit_y, 8);
+  const int button_width = ::MulDiv(50, unit_x, 4);
+  const int button_height = ::MulDiv(14, unit_y, 8);
+  const int text_width = text_rect.right - text_rect.left;
+  const int text_height = std::max<int>(text_rect.bottom - text_rect.top, metrics.tmHeight);
+  const int client_width = std::max(text_width, button_width) + 2 * margin_x;
+  const int client_height = margin_y + text_height + spacing + button_height + margin_y;
+  ::MoveWindow(text, margin_x, margin_y, text_width, text_height, FALSE);
+  ::MoveWindow(ok, (client_width - button_width) / 2, margin_y + text_height + spacing,
+               button_width, button_height, FALSE);
+
+  RECT frame = {0, 0, client_width, client_height};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongA(dialog, GWL_EXSTYLE)));
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  ::SetWindowPos(dialog, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                 (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Enter (the default button IDOK), Esc, the close button and Alt+F4
+// (IDCANCEL) and a click all close the box alike.
+INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    switch (message) {
+      case WM_INITDIALOG:
+        ::SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        LayOut(dialog, *reinterpret_cast<Box*>(lparam));
+        ::SetForegroundWindow(dialog);
+        return TRUE;  // the focus goes to the OK button
+      case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
+          // The other windows are enabled before the box goes, so that the
+          // system does not activate another program's window meanwhile.
+          reinterpret_cast<Box*>(::GetWindowLongPtrA(dialog, DWLP_USER))->disabled->Restore();
+          ::EndDialog(dialog, LOWORD(wparam));
+          return TRUE;
+        }
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    KeepFailure(std::current_exception());
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+TDisabledWindows::TDisabledWindows(HWND spare) : active_(::GetActiveWindow()), spare_(spare) {
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM self) -> BOOL {
+        auto* windows = reinterpret_cast<TDisabledWindows*>(self);
+        if (window != windows->spare_ && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
+          windows->disabled_.push_back(window);
+          ::EnableWindow(window, FALSE);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(this));
+}
+
+TDisabledWindows::~TDisabledWindows() {
+  Restore();
+  if (active_ != nullptr && ::IsWindow(active_)) ::SetActiveWindow(active_);
+}
+
+void TDisabledWindows::Restore() {
+  for (HWND window : disabled_) {
+    if (::IsWindow(window)) ::EnableWindow(window, TRUE);
+  }
+  disabled_.clear();
+}
+
+void RunMessageBox(std::string_view caption, std::string_view text) {
+  const HWND owner = ApplicationWindow();
+  TDisabledWindows disabled(owner);
+  Box box = {std::string(caption), std::string(text), MakeMessageFont(), &disabled};
+  const std::vector<WORD> dialog = BoxTemplate();
+  ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr),
+                            reinterpret_cast<LPCDLGTEMPLATEA>(dialog.data()), owner, BoxProc,
+                            reinterpret_cast<LPARAM>(&box));
+  ::DeleteObject(box.font);
+}
+
+void RunErrorBox(std::string_view caption, std::string_view text) {
+  const HWND owner = ::GetActiveWindow();
+  TDisabledWindows disabled(owner);
+  const UINT flags = MB_ICONERROR | MB_OK | (owner == nullptr ? MB_TASKMODAL : 0);
+  ::MessageBoxA(owner, std::string(text).c_str(), std::string(caption).c_str(), flags);
+}
+
+}  // namespace qarvel::win32

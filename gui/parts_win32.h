@@ -1,0 +1,94 @@
+// Pieces of the Win32 backend that its files share. Every call is the ANSI
+// (...A) form: the program's texts are byte strings of the ANSI code page.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/form.h"
+#include "gui/open_dialog.h"
+
+namespace qarvel::win32 {
+
+/// The application window: zero-sized, unowned and visible, so that it holds
+/// the one taskbar button (the application title and icon). Every form is
+/// owned by it and has no taskbar button of its own. Null before Start().
+HWND ApplicationWindow();
+/// The application icon at the system's large and small sizes (null when
+/// none has been set).
+HICON LargeIcon();
+HICON SmallIcon();
+
+/// The show command that the process was started with (STARTUPINFO), or
+/// SW_SHOWNORMAL when the starter gave none.
+int StartupShowCommand();
+/// Minimises the application to its taskbar button with `show_command`
+/// (SW_MINIMIZE or SW_SHOWMINNOACTIVE): its visible forms are hidden, and
+/// they and `also_show` (when not null) are shown again when the taskbar
+/// button restores the application.
+void MinimiseApplication(int show_command, HWND also_show = nullptr);
+
+/// Makes the form's window and its controls' windows and attaches the peers.
+void RealizeForm(TForm& form);
+/// The window of a realised form, or null.
+HWND FormWindow(const TForm& form);
+/// Whether `window` is the top-level window of one of the program's forms.
+bool IsFormWindow(HWND window);
+
+/// A window procedure must not let a C++ exception leave it, since Win32's
+/// frames lie between it and the message loop. It keeps the exception here
+/// (the first one, when several arise in one dispatch), and the loop shows it
+/// by the failure display once the dispatch has returned.
+void KeepFailure(std::exception_ptr failure);
+/// Shows the kept failure, if any, as an event of the message loop.
+void ShowKeptFailure();
+
+/// Translates and dispatches one message. The Tab key moves the focus
+/// between the controls of a form (IsDialogMessage); every other key goes to
+/// the focused control as it is, so Enter and Esc press no button: a form has
+/// no default or cancel button.
+void DispatchInput(MSG& message);
+
+/// While it lives, every visible, enabled top-level window of this thread
+/// but `spare` is disabled (a modal box is open; the box disables and enables
+/// its own owner, `spare`). Restore() or the destructor enables them again;
+/// the destructor then activates the window that was active before.
+class TDisabledWindows {
+ public:
+  explicit TDisabledWindows(HWND spare = nullptr);
+  ~TDisabledWindows();
+  TDisabledWindows(const TDisabledWindows&) = delete;
+  TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+
+  void Restore();
+  /// The window that was active when the box opened (may be null).
+  HWND Active() const { return active_; }
+
+ private:
+  HWND active_;
+  HWND spare_;
+  std::vector<HWND> disabled_;
+};
+
+/// The message box: our own modal dialog (ShowMessage in gui/dialogs.h).
+void RunMessageBox(std::string_view caption, std::string_view text);
+/// The failure display: the system's error box owned by the active window.
+void RunErrorBox(std::string_view caption, std::string_view text);
+
+/// The system's open dialog with the settings of `dialog`.
+std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
+
+/// The shell's open action on `target`, maximised, without owner.
+void ShellOpenMaximised(std::string_view target);
+
+/// A font of `font`'s face and pixel height, owned by the caller.
+HFONT MakeFont(const TFont& font);
+/// The system's message font, owned by the caller.
+HFONT MakeMessageFont();
+
+}  // namespace qarvel::win32

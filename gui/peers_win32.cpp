@@ -1,0 +1,671 @@
+// The native windows behind a form and its controls, and the peers that
+// mirror the controls' state into them: the form is an overlapped window
+// owned by the application window; the label a STATIC, the buttons BUTTONs,
+// the edit an EDIT, the progress bar comctl32's, the picture a window of our
+// own class.
+#include <commctrl.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/application.h"
+#include "gui/button.h"
+#include "gui/edit.h"
+#include "gui/failure.h"
+#include "gui/image.h"
+#include "gui/label.h"
+#include "gui/parts_win32.h"
+#include "gui/progress_bar.h"
+
+namespace qarvel::win32 {
+
+namespace {
+
+constexpr char kPeerProperty[] = "QarvelPeer";
+constexpr char kFormProperty[] = "QarvelForm";
+constexpr char kImageClass[] = "TImage";
+// Control identifiers start above IDOK and IDCANCEL, which the dialog
+// manager may send for Enter and Esc.
+constexpr int kFirstControlId = 100;
+
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+
+std::string WindowText(HWND window) {
+  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+  const int length = ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return text;
+}
+
+class FormPeer;
+
+// What every control's window does: place, enable, show and take the font.
+class ControlPeer : public TControlPeer {
+ public:
+  ControlPeer(TControl& control, FormPeer& form) : control_(control), form_(form) {}
+  ~ControlPeer() override {
+    if (window_ == nullptr) return;
+    ::RemovePropA(window_, kPeerProperty);
+    ::DestroyWindow(window_);
+  }
+
+  /// Makes the window as a child of `parent`.
+  void Create(HWND parent, int id, const char* window_class, const char* text, DWORD style,
+              DWORD ex_style = 0) {
+    const TRect& bounds = control_.Bounds();
+    if (!control_.Enabled()) style |= WS_DISABLED;
+    if (control_.Visible()) style |= WS_VISIBLE;
+    window_ = ::CreateWindowExA(ex_style, window_class, text, WS_CHILD | style, bounds.left,
+                                bounds.top, bounds.width, bounds.height, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                ::GetModuleHandleA(nullptr), nullptr);
+    if (window_ == nullptr) throw EDisplayError("Cannot create the window of " + control_.Name());
+    ::SetPropA(window_, kPeerProperty, this);
+    Created();
+  }
+
+  void Changed(TChange change) override {
+    switch (change) {
+      case TChange::kBounds: {
+        const TRect& bounds = control_.Bounds();
+        ::MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+        break;
+      }
+      case TChange::kText:
+        TextChanged();
+        break;
+      case TChange::kEnabled:
+        ::EnableWindow(window_, control_.Enabled());
+        break;
+      case TChange::kVisible:
+        ::ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+        break;
+      case TChange::kFont:
+        FontChanged();
+        break;
+      case TChange::kCursor:
+        break;  // Read on every WM_SETCURSOR.
+      case TChange::kPicture:
+        PictureChanged();
+        break;
+      case TChange::kProgress:
+        ProgressChanged();
+        break;
+    }
+  }
+
+  /// A notification of WM_COMMAND from the window.
+  virtual void Command(WORD) {}
+
+  HWND Window() const { return window_; }
+  TControl& Control() const { return control_; }
+
+ protected:
+  virtual void Created() { FontChanged(); }
+  virtual void TextChanged() {}
+  virtual void FontChanged();
+  virtual void PictureChanged() {}
+  virtual void ProgressChanged() {}
+
+  TControl& control_;
+  FormPeer& form_;
+  HWND window_ = nullptr;
+};
+
+ControlPeer* PeerOf(HWND window) {
+  return static_cast<ControlPeer*>(::GetPropA(window, kPeerProperty));
+}
+
+class FormPeer : public TFormPeer {
+ public:
+  explicit FormPeer(TForm& form) : form_(form), font_(MakeFont(form.Font())) {}
+  ~FormPeer() override {
+    if (window_ != nullptr) {
+      ::RemovePropA(window_, kFormProperty);
+      ::DestroyWindow(window_);
+    }
+    ::DeleteObject(font_);
+  }
+
+  void Create(const std::string& window_class) {
+    RECT frame = {0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    window_ = ::CreateWindowExA(kFormExStyle, window_class.c_str(), form_.Caption().c_str(),
+                                kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                                frame.bottom - frame.top, ApplicationWindow(), nullptr,
+                                ::GetModuleHandleA(nullptr), nullptr);
+    if (window_ == nullptr) throw EDisplayError("Cannot create the window of " + form_.Name());
+    ::SetPropA(window_, kFormProperty, this);
+    if (LargeIcon()) {
+      ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LargeIcon()));
+    }
+    if (SmallIcon()) {
+      ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon()));
+    }
+  }
+
+  void AddControl(ControlPeer& peer) { controls_.push_back(&peer); }
+
+  void Changed(TChange change) override {
+    switch (change) {
+      case TChange::kText:
+        ::SetWindowTextA(window_, form_.Caption().c_str());
+        break;
+      case TChange::kBounds: {
+        RECT frame = {0, 0, form_.ClientWidth(), form_.ClientHeight()};
+        ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+        ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+      }
+      case TChange::kFont: {
+        const HFONT old = font_;
+        font_ = MakeFont(form_.Font());
+        for (ControlPeer* control : controls_) control->Changed(TChange::kFont);
+        ::DeleteObject(old);
+        break;
+      }
+      default:
+        ::InvalidateRect(window_, nullptr, TRUE);
+        break;
+    }
+  }
+
+  void Show() override {
+    if (first_show_) {
+      first_show_ = false;
+      focus_ = FirstTabStop();
+      if (&form_ == Application().MainForm()) {
+        ShowFirst(StartupShowCommand());
+        return;
+      }
+    }
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+  }
+
+  void Hide() override { ::ShowWindow(window_, SW_HIDE); }
+
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+      case WM_CLOSE:
+        form_.UserClose();
+        return 0;
+      case WM_COMMAND:
+        if (lparam != 0) {
+          if (ControlPeer* peer = PeerOf(reinterpret_cast<HWND>(lparam))) {
+            peer->Command(HIWORD(wparam));
+          }
+        }
+        return 0;
+      case WM_SYSCOMMAND:
+        // The main form minimises the whole application to its taskbar
+        // button.
+        if ((wparam & 0xFFF0) == SC_MINIMIZE && &form_ == Application().MainForm()) {
+          MinimiseApplication(SW_MINIMIZE);
+          return 0;
+        }
+        break;
+      case WM_ACTIVATE:
+        if (LOWORD(wparam) == WA_INACTIVE) {
+          const HWND focus = ::GetFocus();
+          if (focus != nullptr && ::IsChild(window_, focus)) focus_ = focus;
+        } else if (!HIWORD(wparam)) {
+          RestoreFocus();
+        }
+        return 0;
+      case WM_SETFOCUS:
+        RestoreFocus();
+        return 0;
+      default:
+        break;
+    }
+    return ::DefWindowProcA(window_, message, wparam, lparam);
+  }
+
+  HWND Window() const { return window_; }
+  HFONT Font() const { return font_; }
+
+ private:
+  // The first show of the main form follows the start-up show command:
+  // maximised, minimised to the taskbar button without activation, or else
+  // normal.
+  void ShowFirst(int show_command) {
+    switch (show_command) {
+      case SW_SHOWMAXIMIZED:
+        ::ShowWindow(window_, SW_SHOWMAXIMIZED);
+        break;
+      case SW_SHOWMINNOACTIVE:
+        MinimiseApplication(SW_SHOWMINNOACTIVE, window_);
+        break;
+      default:
+        ::ShowWindow(window_, SW_SHOWNORMAL);
+        break;
+    }
+  }
+
+  HWND FirstTabStop() const {
+    for (TControl* control : form_.TabCycle()) {
+      if (!control->TabStopNow()) continue;
+      if (auto* peer = dynamic_cast<ControlPeer*>(control->Peer())) return peer->Window();
+    }
+    return nullptr;
+  }
+
+  void RestoreFocus() {
+    HWND target = focus_;
+    if (target == nullptr || !::IsWindow(target) || !::IsWindowEnabled(target) ||
+        !::IsWindowVisible(target)) {
+      target = FirstTabStop();
+    }
+    if (target != nullptr) ::SetFocus(target);
+  }
+
+  TForm& form_;
+  HFONT font_;
+  HWND window_ = nullptr;
+  HWND focus_ = nullptr;
+  bool first_show_ = true;
+  std::vector<ControlPeer*> controls_;
+};
+
+void ControlPeer::FontChanged() {
+  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), TRUE);
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* peer = static_cast<FormPeer*>(::GetPropA(window, kFormProperty));
+  if (peer == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
+  try {
+    return peer->Handle(message, wparam, lparam);
+  } catch (...) {
+    KeepFailure(std::current_exception());
+    return 0;
+  }
+}
+
+// Static text sized to its caption in the form's font; "&" is an ordinary
+// character.
+class LabelPeer : public ControlPeer {
+ public:
+  LabelPeer(TLabel& label, FormPeer& form) : ControlPeer(label, form), label_(label) {}
+
+ protected:
+  void TextChanged() override {
+    ::SetWindowTextA(window_, label_.Caption().c_str());
+    Fit();
+  }
+  void FontChanged() override {
+    ControlPeer::FontChanged();
+    Fit();
+  }
+
+ private:
+  void Fit() {
+    if (!label_.AutoSize()) return;
+    const HDC dc = ::GetDC(window_);
+    const HGDIOBJ old = ::SelectObject(dc, form_.Font());
+    RECT text = {0, 0, 0, 0};
+    ::DrawTextA(dc, label_.Caption().c_str(), static_cast<int>(label_.Caption().size()), &text,
+                DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window_, dc);
+    const int height = std::max<int>(text.bottom - text.top, metrics.tmHeight);
+    label_.SetBounds(
+        {label_.Left(), label_.Top(), static_cast<int>(text.right - text.left), height});
+    // While the window is made the label has no peer yet to be told.
+    const TRect& bounds = label_.Bounds();
+    ::MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+  }
+
+  TLabel& label_;
+};
+
+// A push button that is never the form's default button: BS_PUSHBUTTON.
+class ButtonPeer : public ControlPeer {
+ public:
+  ButtonPeer(TButton& button, FormPeer& form) : ControlPeer(button, form), button_(button) {}
+
+  void Command(WORD code) override {
+    if (code == BN_CLICKED) button_.UserClick();
+  }
+
+ protected:
+  void TextChanged() override { ::SetWindowTextA(window_, button_.Caption().c_str()); }
+
+ private:
+  TButton& button_;
+};
+
+// The EDIT reports each change of its text with EN_CHANGE, also when the
+// program sets it; the control raises its event only for a text that differs
+// from the one it holds, so setting an equal text raises none.
+class EditPeer : public ControlPeer {
+ public:
+  EditPeer(TEdit& edit, FormPeer& form) : ControlPeer(edit, form), edit_(edit) {}
+
+  void Command(WORD code) override {
+    if (code == EN_CHANGE) edit_.UserChangeText(WindowText(window_));
+  }
+
+ protected:
+  void Created() override {
+    ControlPeer::Created();
+    ::SendMessageA(window_, EM_LIMITTEXT, 0, 0);  // no length limit
+    ::SetPropA(window_, kEditProcProperty,
+               reinterpret_cast<HANDLE>(::SetWindowLongPtrA(
+                   window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditPeer::Proc))));
+  }
+  void TextChanged() override {
+    if (WindowText(window_) != edit_.Text()) ::SetWindowTextA(window_, edit_.Text().c_str());
+  }
+
+ private:
+  static constexpr char kEditProcProperty[] = "QarvelEditProc";
+
+  // The focus received other than by a mouse click selects the whole text.
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const auto original = reinterpret_cast<WNDPROC>(::GetPropA(window, kEditProcProperty));
+    auto* peer = static_cast<EditPeer*>(PeerOf(window));
+    if (message == WM_NCDESTROY) {
+      ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+      ::RemovePropA(window, kEditProcProperty);
+    }
+    if (peer == nullptr) return ::CallWindowProcA(original, window, message, wparam, lparam);
+    switch (message) {
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK: {
+        peer->mouse_down_ = true;
+        const LRESULT result = ::CallWindowProcA(original, window, message, wparam, lparam);
+        peer->mouse_down_ = false;
+        return result;
+      }
+      case WM_SETFOCUS: {
+        const LRESULT result = ::CallWindowProcA(original, window, message, wparam, lparam);
+        if (!peer->mouse_down_) ::SendMessageA(window, EM_SETSEL, 0, -1);
+        return result;
+      }
+      default:
+        return ::CallWindowProcA(original, window, message, wparam, lparam);
+    }
+  }
+
+  TEdit& edit_;
+  bool mouse_down_ = false;
+};
+
+// comctl32's progress bar, drawn in blocks (no PBS_SMOOTH), with a 32-bit
+// range, painted at once on every change.
+class ProgressPeer : public ControlPeer {
+ public:
+  ProgressPeer(TProgressBar& bar, FormPeer& form) : ControlPeer(bar, form), bar_(bar) {}
+
+ protected:
+  void Created() override { ProgressChanged(); }
+  void FontChanged() override {}
+  void ProgressChanged() override {
+    ::SendMessageA(window_, PBM_SETRANGE32, static_cast<WPARAM>(bar_.Min()),
+                   static_cast<LPARAM>(bar_.Max()));
+    ::SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(bar_.Position()), 0);
+    ::UpdateWindow(window_);
+  }
+
+ private:
+  TProgressBar& bar_;
+};
+
+// The picture: the decoded bitmap unscaled at the top-left corner, the rest
+// in the button-face colour; the hand cursor; a left click raises the event.
+class ImagePeer : public ControlPeer {
+ public:
+  ImagePeer(TImage& image, FormPeer& form) : ControlPeer(image, form), image_(image) {}
+
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto* peer = static_cast<ImagePeer*>(PeerOf(window));
+    if (peer == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
+    try {
+      return peer->Handle(message, wparam, lparam);
+    } catch (...) {
+      KeepFailure(std::current_exception());
+      return 0;
+    }
+  }
+
+ protected:
+  void FontChanged() override {}
+  void PictureChanged() override {
+    failed_ = false;
+    pixels_.clear();
+    ::InvalidateRect(window_, nullptr, TRUE);
+  }
+
+ private:
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+      case WM_ERASEBKGND:
+        return 1;  // WM_PAINT covers the whole control.
+      case WM_PAINT:
+        Paint();
+        return 0;
+      case WM_SETCURSOR:
+        if (LOWORD(lparam) == HTCLIENT) {
+          ::SetCursor(::LoadCursorA(nullptr,
+                                    image_.Cursor() == TCursor::kHandPoint ? IDC_HAND : IDC_ARROW));
+          return TRUE;
+        }
+        break;
+      case WM_LBUTTONDOWN:
+        pressed_ = true;
+        ::SetCapture(window_);
+        return 0;
+      case WM_LBUTTONUP:
+        if (pressed_) {
+          pressed_ = false;
+          ::ReleaseCapture();
+          RECT client;
+          ::GetClientRect(window_, &client);
+          const POINT point = {static_cast<short>(LOWORD(lparam)),
+                               static_cast<short>(HIWORD(lparam))};
+          if (::PtInRect(&client, point)) image_.UserClick();
+        }
+        return 0;
+      case WM_CAPTURECHANGED:
+        pressed_ = false;
+        return 0;
+      default:
+        break;
+    }
+    return ::DefWindowProcA(window_, message, wparam, lparam);
+  }
+
+  // The picture's pixels as a top-down 24-bit DIB (blue, green, red; rows
+  // padded to four bytes), made once from the decoded bitmap.
+  bool PreparePixels() {
+    if (!pixels_.empty()) return true;
+    TGraphic* graphic = image_.Picture().Graphic();
+    if (graphic == nullptr || failed_) return false;
+    const TBitmap* bitmap = nullptr;
+    try {
+      bitmap = &graphic->Bitmap();
+    } catch (...) {
+      // Shown once by the loop; the picture stays empty.
+      failed_ = true;
+      KeepFailure(std::current_exception());
+      return false;
+    }
+    if (bitmap->width <= 0 || bitmap->height <= 0) return false;
+    width_ = bitmap->width;
+    height_ = bitmap->height;
+    const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
+    pixels_.assign(stride * height_, 0);
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* in = &bitmap->rgb[static_cast<std::size_t>(y) * width_ * 3];
+      std::uint8_t* out = &pixels_[y * stride];
+      for (int x = 0; x < width_; ++x) {
+        out[x * 3] = in[x * 3 + 2];
+        out[x * 3 + 1] = in[x * 3 + 1];
+        out[x * 3 + 2] = in[x * 3];
+      }
+    }
+    return true;
+  }
+
+  void Paint() {
+    PAINTSTRUCT paint;
+    const HDC dc = ::BeginPaint(window_, &paint);
+    RECT client;
+    ::GetClientRect(window_, &client);
+    int drawn_width = 0;
+    int drawn_height = 0;
+    if (PreparePixels()) {
+      BITMAPINFO info = {};
+      info.bmiHeader.biSize = sizeof info.bmiHeader;
+      info.bmiHeader.biWidth = width_;
+      info.bmiHeader.biHeight = -height_;
+      info.bmiHeader.biPlanes = 1;
+      info.bmiHeader.biBitCount = 24;
+      info.bmiHeader.biCompression = BI_RGB;
+      ::SetDIBitsToDevice(dc, 0, 0, width_, height_, 0, 0, 0, height_, pixels_.data(), &info,
+                          DIB_RGB_COLORS);
+      drawn_width = width_;
+      drawn_height = height_;
+    }
+    const HBRUSH face = ::GetSysColorBrush(COLOR_BTNFACE);
+    const RECT right = {drawn_width, 0, client.right, client.bottom};
+    const RECT below = {0, drawn_height, std::min<LONG>(drawn_width, client.right), client.bottom};
+    ::FillRect(dc, &right, face);
+    ::FillRect(dc, &below, face);
+    ::EndPaint(window_, &paint);
+  }
+
+  TImage& image_;
+  bool pressed_ = false;
+  bool failed_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+};
+
+void RegisterClassOnce(const char* name, WNDPROC procedure, HBRUSH background) {
+  WNDCLASSEXA existing = {};
+  existing.cbSize = sizeof existing;
+  if (::GetClassInfoExA(::GetModuleHandleA(nullptr), name, &existing)) return;
+  WNDCLASSEXA window_class = {};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = ::GetModuleHandleA(nullptr);
+  window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hbrBackground = background;
+  window_class.lpszClassName = name;
+  if (!::RegisterClassExA(&window_class)) {
+    throw EDisplayError(std::string("Cannot register the window class ") + name);
+  }
+}
+
+// The height of text in `font` at the display's density: the font is made
+// `font.height` pixels high at 96 dots per inch and in proportion at others.
+int DisplayTextHeight(const TFont& font) {
+  const HDC screen = ::GetDC(nullptr);
+  const int density = ::GetDeviceCaps(screen, LOGPIXELSY);
+  TFont scaled = font;
+  scaled.height = ::MulDiv(font.height, density > 0 ? density : 96, 96);
+  const HFONT handle = MakeFont(scaled);
+  const HGDIOBJ old = ::SelectObject(screen, handle);
+  TEXTMETRICA metrics = {};
+  ::GetTextMetricsA(screen, &metrics);
+  ::SelectObject(screen, old);
+  ::DeleteObject(handle);
+  ::ReleaseDC(nullptr, screen);
+  return metrics.tmHeight > 0 ? metrics.tmHeight : TForm::kDesignTextHeight;
+}
+
+std::unique_ptr<ControlPeer> MakePeer(TControl& control, FormPeer& form, HWND parent, int id) {
+  if (auto* label = dynamic_cast<TLabel*>(&control)) {
+    auto peer = std::make_unique<LabelPeer>(*label, form);
+    peer->Create(parent, id, "STATIC", label->Caption().c_str(), SS_LEFT | SS_NOPREFIX);
+    return peer;
+  }
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    auto peer = std::make_unique<ButtonPeer>(*button, form);
+    peer->Create(parent, id, "BUTTON", button->Caption().c_str(), BS_PUSHBUTTON | WS_TABSTOP);
+    return peer;
+  }
+  if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+    auto peer = std::make_unique<EditPeer>(*edit, form);
+    peer->Create(parent, id, "EDIT", edit->Text().c_str(), ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
+                 WS_EX_CLIENTEDGE);
+    return peer;
+  }
+  if (auto* bar = dynamic_cast<TProgressBar*>(&control)) {
+    auto peer = std::make_unique<ProgressPeer>(*bar, form);
+    peer->Create(parent, id, PROGRESS_CLASSA, "", 0);
+    return peer;
+  }
+  if (auto* image = dynamic_cast<TImage*>(&control)) {
+    auto peer = std::make_unique<ImagePeer>(*image, form);
+    peer->Create(parent, id, kImageClass, "", 0);
+    return peer;
+  }
+  auto peer = std::make_unique<ControlPeer>(control, form);
+  peer->Create(parent, id, "STATIC", "", 0);
+  return peer;
+}
+
+}  // namespace
+
+void RealizeForm(TForm& form) {
+  form.ScaleForTextHeight(DisplayTextHeight(form.Font()));
+
+  const std::string window_class = "T" + form.Name();
+  RegisterClassOnce(window_class.c_str(), FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  RegisterClassOnce(kImageClass, &ImagePeer::Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+
+  auto peer = std::make_unique<FormPeer>(form);
+  FormPeer& form_peer = *peer;
+  form_peer.Create(window_class);
+  form.AttachPeer(std::move(peer));
+
+  // The Tab key follows the windows' order, so the tab cycle's controls are
+  // made first, in its order, and the others after them.
+  std::vector<TControl*> order = form.TabCycle();
+  for (TControl* control : form.Controls()) {
+    if (std::find(order.begin(), order.end(), control) == order.end()) order.push_back(control);
+  }
+  int id = kFirstControlId;
+  for (TControl* control : order) {
+    std::unique_ptr<ControlPeer> control_peer =
+        MakePeer(*control, form_peer, form_peer.Window(), id++);
+    form_peer.AddControl(*control_peer);
+    control->AttachPeer(std::move(control_peer));
+  }
+}
+
+HWND FormWindow(const TForm& form) {
+  auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+  return peer != nullptr ? peer->Window() : nullptr;
+}
+
+bool IsFormWindow(HWND window) { return ::GetPropA(window, kFormProperty) != nullptr; }
+
+HFONT MakeFont(const TFont& font) {
+  return ::CreateFontA(font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
+}
+
+HFONT MakeMessageFont() {
+  NONCLIENTMETRICSA metrics = {};
+  metrics.cbSize = sizeof metrics;
+  if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (HFONT font = ::CreateFontIndirectA(&metrics.lfMessageFont)) return font;
+  }
+  return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+}  // namespace qarvel::win32

@@ -1,0 +1,18 @@
+// The shell's open action: ShellExecuteA with the verb "OPEN", no owner,
+// no parameters, no working folder and a maximised window. Its result is not
+// examined.
+#include <shellapi.h>
+#include <windows.h>
+
+#include <string>
+
+#include "gui/parts_win32.h"
+
+namespace qarvel::win32 {
+
+void ShellOpenMaximised(std::string_view target) {
+  const std::string file(target);
+  ::ShellExecuteA(nullptr, "OPEN", file.c_str(), "", "", SW_SHOWMAXIMIZED);
+}
+
+}  // namespace qarvel::win32
