@@ -19,3 +19,10 @@ echo "== Sanitizer build and tests"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQARVEL_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# == Windows build and tests under Wine ======================================
+# The mingw-w64 cross build (build-windows/) and its tests run under Wine,
+# once under a Chinese and once under an English locale.
+echo "== Windows build and tests under Wine"
+./build-windows.sh
+tests/windows/run.sh

@@ -10,8 +10,9 @@
 #   chooses apply to the listing as well.
 # - libjpeg (6b API, library version 62) is found, cross-built into
 #   QARVEL_THIRD_PARTY_PREFIX by build-windows.sh.
-# - After the top-level CMakeLists.txt: the resources (res/windows), linked
-#   into the programs, and the Windows-only tests (tests/windows).
+# - After the top-level CMakeLists.txt: qarvel made a GUI-subsystem program,
+#   the resources (res/windows) linked into the programs, and the Windows-only
+#   tests (tests/windows).
 include_guard(GLOBAL)
 
 enable_language(C)
@@ -38,6 +39,10 @@ endif()
 # Run at the end of the top-level CMakeLists.txt, when every program target
 # exists. Deferred code may not add subdirectories, so these are includes.
 macro(qarvel_windows_after_top_level)
+  if(TARGET qarvel)
+    # The window program runs in the GUI subsystem: no console of its own.
+    set_property(TARGET qarvel PROPERTY WIN32_EXECUTABLE TRUE)
+  endif()
   include(${PROJECT_SOURCE_DIR}/res/windows/resources.cmake)
   if(QARVEL_BUILD_TESTS)
     include(${PROJECT_SOURCE_DIR}/tests/windows/windows_tests.cmake)

@@ -11,10 +11,10 @@ add_custom_command(
   COMMENT "Converting qarvel.rc to code page 936"
   VERBATIM)
 set_source_files_properties(${qarvel_rc_936} PROPERTIES OBJECT_DEPENDS
-                                                        ${CMAKE_CURRENT_LIST_DIR}/qarvel.ico)
+                                                        ${PROJECT_SOURCE_DIR}/res/qarvel.ico)
 
 add_library(qarvel_resources OBJECT ${qarvel_rc_936})
-target_include_directories(qarvel_resources PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(qarvel_resources PRIVATE ${PROJECT_SOURCE_DIR}/res)
 # windres takes none of the compilers' warning options.
 set_property(TARGET qarvel_resources PROPERTY COMPILE_OPTIONS --codepage=936)
 

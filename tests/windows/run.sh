@@ -32,6 +32,7 @@ fi
 # One Wine server for all the tests, ended however this script ends. Its
 # services start here, away from CTest's pipes: a service started by a test
 # would keep that test's output open, and CTest would wait for it.
+timeout 30 wineserver --kill >/dev/null 2>&1 || true  # one left by an interrupted run
 timeout 30 wineserver --persistent
 trap 'timeout 30 wineserver --kill || true' EXIT
 LC_ALL=en_US.UTF-8 timeout 120 wineboot </dev/null >/dev/null 2>&1
