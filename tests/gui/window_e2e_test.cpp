@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@ const std::string kBoxTitle = "Zinnow";
 struct Area {
   int left, top, width, height;
 };
+constexpr Area kLabel{24, 16, 112, 13};
 constexpr Area kEditInside{24 + 3, 50 + 3, 353 - 6, 21 - 6};
 constexpr Area kGoInside{406 + 4, 88 + 4, 75 - 8, 25 - 8};
 constexpr Area kBarInside{24 + 1, 98 + 1, 353 - 2, 9 - 2};
@@ -95,10 +97,19 @@ class WindowTest : public ::testing::Test {
   }
   void Type(const std::string& text) { Do({"type", "--delay", "5", text}); }
   void Key(const std::string& key) { Do({"key", key}); }
-  // Lets the program take and draw what it was sent.
-  void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+  // Grabs the window until `holds` is true of what it shows, or the patience
+  // runs out (the last grab is returned either way).
+  Capture GrabWhen(const std::function<bool(const Capture&)>& holds) {
+    const auto deadline = Clock::now() + kPatience;
+    Capture capture = client_->Grab(window_);
+    while (!holds(capture) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      capture = client_->Grab(window_);
+    }
+    return capture;
+  }
 
-  int Count(const Capture& capture, const Area& area, bool (*test)(std::uint32_t)) {
+  static int Count(const Capture& capture, const Area& area, bool (*test)(std::uint32_t)) {
     return capture.Count(area.left, area.top, area.width, area.height, test);
   }
 
@@ -106,7 +117,12 @@ class WindowTest : public ::testing::Test {
   void CloseBox(const std::string& text, const std::string& key) {
     const unsigned long box = client_->WaitForWindow(kBoxTitle);
     ASSERT_NE(box, 0u) << "no box for: " << text;
-    EXPECT_EQ(client_->TextProperty(box, "_QARVEL_TEXT"), text);
+    std::string shown = client_->TextProperty(box, "_QARVEL_TEXT");
+    for (const auto deadline = Clock::now() + kPatience; shown.empty() && Clock::now() < deadline;
+         shown = client_->TextProperty(box, "_QARVEL_TEXT")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(shown, text);
     client_->Focus(box);
     Key(key);
     ASSERT_TRUE(client_->WaitUntilGone(kBoxTitle)) << key << " did not close the box";
@@ -130,7 +146,9 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
-  Capture start = client_->Grab(window_);
+  // Drawn once the label's text is there.
+  Capture start =
+      GrabWhen([&](const Capture& c) { return c.width > 0 && Count(c, kLabel, IsDark) > 0; });
   ASSERT_EQ(start.width, 489);
   ASSERT_EQ(start.height, 133);
   fs::create_directories(QARVEL_ARTEFACTS);
@@ -147,8 +165,7 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   client_->Focus(window_);
   Key("Tab");
   Type(feed.string());
-  Settle();
-  Capture typed = client_->Grab(window_);
+  Capture typed = GrabWhen([&](const Capture& c) { return Count(c, kGoInside, IsDark) > 0; });
   EXPECT_GT(Count(typed, kEditInside, IsDark), 0);
   EXPECT_GT(Count(typed, kGoInside, IsDark), 0) << "typing did not enable the start button";
 
@@ -163,7 +180,8 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
     EXPECT_TRUE(fs::exists(folder_ / ("feed_" + std::to_string(part) + ".xml"))) << part;
   }
   EXPECT_FALSE(fs::exists(folder_ / "feed_4.xml"));
-  Capture done = client_->Grab(window_);
+  Capture done = GrabWhen(
+      [&](const Capture& c) { return IsBlock(c.At(kBarInside.left + 348, kBarInside.top + 3)); });
   EXPECT_GT(Count(done, kBarInside, IsBlock), 0);
   EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 348, kBarInside.top + 3)));
 
@@ -177,7 +195,6 @@ TEST_F(WindowTest, AMissingSourceIsShownAndTheWindowGoesOn) {
   const fs::path missing = folder_ / "missing.xml";
   ClickAt(24 + 100, 50 + 10);
   Type(missing.string());
-  Settle();
   ClickAt(406 + 37, 88 + 12);
   CloseBox("Cannot open file \"" + missing.string() + "\". No such file or directory.", "Return");
   EXPECT_TRUE(program_.Running());
@@ -200,7 +217,8 @@ TEST_F(WindowTest, ASourceOfMoreThan65535LinesFillsTheBar) {
   Type(feed.string());
   ClickAt(406 + 37, 88 + 12);
   CloseBox("行了，哥们", "Return");
-  Capture done = client_->Grab(window_);
+  Capture done = GrabWhen(
+      [&](const Capture& c) { return IsBlock(c.At(kBarInside.left + 348, kBarInside.top + 3)); });
   // Every block of the bar is drawn: the run's last position equals its
   // maximum, the line count.
   EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 1, kBarInside.top + 3)));
