@@ -53,11 +53,14 @@ class FltkBackend : public TBackend {
  public:
   void Start() override {
     Fl::fatal = FatalHandler;
-    Fl::scheme("none");
-    Fl::visual(FL_RGB);
     starting = true;
     try {
       fl_open_display();
+      Fl::scheme("none");
+      Fl::visual(FL_RGB);
+    } catch (const EDisplayError&) {
+      starting = false;
+      throw EDisplayError(std::string("Cannot open display \"") + XDisplayName(nullptr) + "\"");
     } catch (...) {
       starting = false;
       throw;

@@ -1,7 +1,8 @@
 // The Win32 backend: the application window, the message loop and the
 // system's boxes, dialog and shell.
-#include <commctrl.h>
 #include <windows.h>
+// Needs windows.h first.
+#include <commctrl.h>
 
 #include <string>
 #include <vector>

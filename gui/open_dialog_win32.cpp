@@ -1,7 +1,8 @@
 // The open dialog: GetOpenFileNameA, Explorer style, with a hook that places
 // the dialog once it has opened.
-#include <commdlg.h>
 #include <windows.h>
+// Needs windows.h first.
+#include <commdlg.h>
 
 #include <cstring>
 #include <string>

@@ -3,8 +3,9 @@
 // owned by the application window; the label a STATIC, the buttons BUTTONs,
 // the edit an EDIT, the progress bar comctl32's, the picture a window of our
 // own class.
-#include <commctrl.h>
 #include <windows.h>
+// Needs windows.h first.
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,9 @@
 // The shell's open action: ShellExecuteA with the verb "OPEN", no owner,
 // no parameters, no working folder and a maximised window. Its result is not
 // examined.
-#include <shellapi.h>
 #include <windows.h>
+// Needs windows.h first.
+#include <shellapi.h>
 
 #include <string>
 

@@ -153,6 +153,13 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   ASSERT_EQ(start.height, 133);
   fs::create_directories(QARVEL_ARTEFACTS);
   EXPECT_TRUE(start.SavePng(QARVEL_ARTEFACTS "/main_window.png"));
+  // The application's title names its windows' class (the taskbar groups by
+  // it) and its 32 x 32 icon is theirs.
+  EXPECT_EQ(client_->TextProperty(window_, "WM_CLASS"), std::string("Zinnow\0Zinnow\0", 14));
+  const std::vector<long> icon = client_->CardinalProperty(window_, "_NET_WM_ICON");
+  ASSERT_EQ(icon.size(), 2u + 32u * 32u);
+  EXPECT_EQ(icon[0], 32);
+  EXPECT_EQ(icon[1], 32);
   // The empty edit, the disabled start button (no dark text), the empty bar.
   EXPECT_EQ(Count(start, kEditInside, IsWhite), kEditInside.width * kEditInside.height);
   EXPECT_EQ(Count(start, kGoInside, IsDark), 0);
@@ -248,12 +255,50 @@ TEST_F(WindowTest, TheOpenDialogTakesANewNameWithItsDefaultExtension) {
       "Return");
 }
 
+TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
+  const Capture before = GrabWhen([](const Capture& c) { return Count(c, kLabel, IsDark) > 0; });
+  client_->Resize(window_, 700, 300);
+  const Capture larger = GrabWhen([](const Capture& c) { return c.width == 700; });
+  ASSERT_EQ(larger.height, 300);
+  // Everything designed is drawn where it was; the new room is empty.
+  for (int y = 0; y < 133; ++y) {
+    for (int x = 0; x < 489; ++x) {
+      ASSERT_EQ(larger.At(x, y), before.At(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(
+      larger.Count(489, 0, 700 - 489, 300, [&](std::uint32_t p) { return p != before.At(0, 0); }),
+      0);
+  client_->Resize(window_, 300, 80);
+  const Capture smaller = GrabWhen([](const Capture& c) { return c.width == 300; });
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 300; ++x) ASSERT_EQ(smaller.At(x, y), before.At(x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
   client_->RequestClose(window_);
   const std::optional<int> status = program_.Wait(kPatience);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+TEST(StartupTest, WithoutADisplayTheProgramReportsAndEndsWithOne) {
+  char pattern[] = "/tmp/qarvel-startup-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path errors = fs::path(pattern) / "errors";
+  // A display that no server serves.
+  ChildProcess program({QARVEL_BINARY}, {"DISPLAY=:65000"}, pattern, -1, false, errors.string());
+  const std::optional<int> status = program.Wait(kPatience);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  const std::string report = ReadFile(errors);
+  fs::remove_all(pattern);
+  EXPECT_EQ(report.rfind("Application Error\nException EDisplayError in module qarvel at ", 0), 0u)
+      << report;
+  EXPECT_NE(report.find(".\nCannot open display \":65000\".\n"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment, const std::string& folder,
-                           int keep_fd, bool discard_output) {
+                           int keep_fd, bool discard_output, const std::string& error_file) {
   std::vector<std::string> args = argv;
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -51,6 +51,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
   const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
   posix_spawn_file_actions_adddup2(&actions, null_fd, STDIN_FILENO);
   if (discard_output) posix_spawn_file_actions_adddup2(&actions, null_fd, STDOUT_FILENO);
+  if (!error_file.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   if (keep_fd >= 0) posix_spawn_file_actions_adddup2(&actions, keep_fd, keep_fd);
   if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
                    env_pointers.data()) != 0) {
@@ -271,6 +275,29 @@ std::string XClient::TextProperty(unsigned long window, const std::string& name)
     XFree(data);
   }
   return text;
+}
+
+std::vector<long> XClient::CardinalProperty(unsigned long window, const std::string& name) {
+  const Atom property = XInternAtom(display_, name.c_str(), False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, AnyPropertyType, &type,
+                         &format, &items, &after, &data) == Success &&
+      data != nullptr) {
+    // Xlib hands 32-bit items as longs.
+    if (format == 32)
+      values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+    XFree(data);
+  }
+  return values;
+}
+
+void XClient::Resize(unsigned long window, int width, int height) {
+  XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display_, False);
 }
 
 Capture XClient::Grab(unsigned long window) {

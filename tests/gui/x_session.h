@@ -24,8 +24,10 @@ class ChildProcess {
   /// Starts `argv` without a shell, in `folder` (empty: ours), with
   /// `environment` ("NAME=value" entries) added to ours, standard input from
   /// /dev/null, and `keep_fd` left open in the child.
+  /// With `error_file`, standard error goes to that file.
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               const std::string& folder = "", int keep_fd = -1, bool discard_output = false);
+               const std::string& folder = "", int keep_fd = -1, bool discard_output = false,
+               const std::string& error_file = "");
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess& operator=(ChildProcess&& other) noexcept;
   ~ChildProcess();
@@ -97,6 +99,10 @@ class XClient {
   /// A UTF-8 text property of `window` ("" when it has none).
   std::string TextProperty(unsigned long window, const std::string& name);
   Capture Grab(unsigned long window);
+  /// A 32-bit property of `window` (empty when it has none).
+  std::vector<long> CardinalProperty(unsigned long window, const std::string& name);
+  /// Resizes `window` as a user dragging its frame would.
+  void Resize(unsigned long window, int width, int height);
   /// Asks the window to close, as a window manager's close button does.
   void RequestClose(unsigned long window);
   /// Makes `window` the keyboard focus, as a window manager would.
