@@ -236,5 +236,20 @@ TEST(FeedFilesWin32Test, ReadOnlyPartFileIsNotReplaced) {
   ::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// Wine shows the Unix device /dev/full, which takes no byte, as Z:\dev\full:
+// writing there is what writing to a full disk is.
+TEST(FeedFilesWin32Test, FullDiskGivesWriteError) {
+  const std::string full = "Z:\\dev\\full";
+  const HANDLE probe = ::CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no " << full << " on this system";
+  ::CloseHandle(probe);
+
+  LineList lines;
+  lines.Append("x");
+  EXPECT_EQ(FailureText<EWriteError>([&] { SavePartFile(lines, full); }), "Stream write error");
+  SavePartFile(LineList(), full);  // nothing to write: nothing fails
+}
+
 }  // namespace
 }  // namespace qarvel
