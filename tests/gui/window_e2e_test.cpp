@@ -255,10 +255,28 @@ TEST_F(WindowTest, TheOpenDialogTakesANewNameWithItsDefaultExtension) {
       "Return");
 }
 
+TEST_F(WindowTest, TheTabKeySelectsTheEditsWholeText) {
+  ClickAt(24 + 100, 50 + 10);
+  Type("first text");
+  // Edit -> browse -> start -> edit: arriving by Tab selects the whole text,
+  // so typing replaces it.
+  Key("Tab");
+  Key("Tab");
+  Key("Tab");
+  const fs::path typed = folder_ / "second.xml";
+  Type(typed.string());
+  ClickAt(406 + 37, 88 + 12);
+  CloseBox("Cannot open file \"" + typed.string() + "\". No such file or directory.", "Return");
+}
+
 TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
   const Capture before = GrabWhen([](const Capture& c) { return Count(c, kLabel, IsDark) > 0; });
   client_->Resize(window_, 700, 300);
-  const Capture larger = GrabWhen([](const Capture& c) { return c.width == 700; });
+  const std::uint32_t face = before.At(0, 0);
+  const Capture larger = GrabWhen([&](const Capture& c) {
+    return c.width == 700 && c.height == 300 && c.At(699, 299) == face &&
+           Count(c, kLabel, IsDark) > 0;
+  });
   ASSERT_EQ(larger.height, 300);
   // Everything designed is drawn where it was; the new room is empty.
   for (int y = 0; y < 133; ++y) {
@@ -266,11 +284,12 @@ TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
       ASSERT_EQ(larger.At(x, y), before.At(x, y)) << x << "," << y;
     }
   }
-  EXPECT_EQ(
-      larger.Count(489, 0, 700 - 489, 300, [&](std::uint32_t p) { return p != before.At(0, 0); }),
-      0);
+  EXPECT_EQ(larger.Count(489, 0, 700 - 489, 300, [&](std::uint32_t p) { return p != face; }), 0);
   client_->Resize(window_, 300, 80);
-  const Capture smaller = GrabWhen([](const Capture& c) { return c.width == 300; });
+  const Capture smaller = GrabWhen([&](const Capture& c) {
+    return c.width == 300 && c.height == 80 && Count(c, kLabel, IsDark) > 0 &&
+           c.At(299, 79) == before.At(299, 79);
+  });
   for (int y = 0; y < 80; ++y) {
     for (int x = 0; x < 300; ++x) ASSERT_EQ(smaller.At(x, y), before.At(x, y)) << x << "," << y;
   }
