@@ -2,7 +2,8 @@
 # Cross-builds the Windows programs with mingw-w64 into build-windows/, the
 # programs in build-windows/bin/. Installs what is missing first, then fetches
 # Debian's libjpeg-turbo sources and builds libjpeg (6b API, library version
-# 62) into build-windows/third_party/ once.
+# 62) into build-windows/third_party/ once, and the Linux qarvel-split into
+# build-windows/linux/ for the tests to compare with.
 #
 # Usage: ./build-windows.sh [CMAKE_OPTION...]   e.g. -DQARVEL_BUILD_GUI=ON
 # QARVEL_WINDOWS_BUILD_DIR chooses another build folder (build-windows-*).
@@ -77,11 +78,22 @@ link_cli11() {
   done
 }
 
+# The Linux qarvel-split and feed generator, built here too: the Windows
+# tests compare the part files of both programs byte for byte.
+build_linux_tools() {
+  echo "== Linux qarvel-split for the comparison in $build/linux"
+  cmake -S . -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQARVEL_BUILD_TESTS=OFF \
+    -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build/linux" -j "$jobs" --target qarvel-split make_feed
+}
+
 build_libjpeg
 link_cli11
+build_linux_tools
 
 echo "== Windows build in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQARVEL_THIRD_PARTY_PREFIX="$prefix" \
-  -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF "$@" >/dev/null
+  -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF -DQARVEL_LINUX_TOOLS="$build/linux/bin" \
+  "$@" >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -15,7 +15,6 @@
 #   tests (tests/windows).
 include_guard(GLOBAL)
 
-enable_language(C)
 enable_language(RC)
 
 set(QARVEL_CHARSET_OPTIONS $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8$<SEMICOLON>-fexec-charset=GBK>)

@@ -6,8 +6,9 @@ QARVEL_GUI_PACKAGES=(libfltk1.3-dev libjpeg62-turbo-dev fonts-wqy-microhei xdg-u
 QARVEL_GUI_TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick)
 # The Windows cross build (build-windows.sh) and its tests under Wine
 # (tests/windows/run.sh): mingw-w64, GoogleTest's sources, the tools that
-# fetch and unpack Debian's libjpeg-turbo sources, Wine and the locales.
-QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 cmake ninja-build
+# fetch and unpack Debian's libjpeg-turbo sources, Wine and the locales, and
+# what the Linux qarvel-split that the tests compare with needs.
+QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++ cmake ninja-build
   googletest libcli11-dev dpkg-dev xz-utils wine wine64 locales)
 # The window program links Xlib itself (its boxes and the window tests use it).
 QARVEL_GUI_PACKAGES+=(libx11-dev)

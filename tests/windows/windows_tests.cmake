@@ -32,3 +32,10 @@ add_test(NAME qarvel_split_wine.system-code-page
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_case_wine.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
                  $<TARGET_FILE:qarvel-split> --system-code-page ${qarvel_e2e_cases})
 set_tests_properties(qarvel_split_wine.system-code-page PROPERTIES SKIP_RETURN_CODE 77)
+
+# Against the Linux build's own qarvel-split, when build-windows.sh gives it.
+if(QARVEL_LINUX_TOOLS)
+  add_test(NAME qarvel_split_wine.same_as_linux
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/same_as_linux.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                   $<TARGET_FILE:qarvel-split> ${QARVEL_LINUX_TOOLS})
+endif()
