@@ -7,7 +7,6 @@
 // Usage: make_art OUTPUT_FOLDER
 // The files in res/ were made by this program; the build checks that it still
 // makes the same bytes.
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
 
 namespace {
 
