@@ -3,7 +3,10 @@
 #
 # - Sources are UTF-8; narrow string literals become code page 936 bytes (the
 #   compiler's GBK), so the program's texts are written once for both builds
-#   and a text with a character outside code page 936 does not compile.
+#   and a text with a character outside code page 936 does not compile. (For
+#   the same reason no source of ours may include <chrono>: libstdc++ spells a
+#   unit with a micro sign there. Should one need it, GB18030 gives the same
+#   bytes as code page 936 for its Chinese characters and punctuation.)
 # - Programs go to bin/ of the build folder.
 # - Tests run under Wine through wine-run.sh; GoogleTest lists a program's
 #   tests when CTest runs, so that the Wine prefix and locale that the test run
@@ -17,7 +20,8 @@ include_guard(GLOBAL)
 
 enable_language(RC)
 
-set(QARVEL_CHARSET_OPTIONS $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8$<SEMICOLON>-fexec-charset=GBK>)
+set(QARVEL_CHARSET_OPTIONS
+    $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8$<SEMICOLON>-fexec-charset=GBK>)
 add_compile_options(${QARVEL_CHARSET_OPTIONS})
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

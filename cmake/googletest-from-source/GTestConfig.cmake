@@ -15,8 +15,9 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${QARVEL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/third_party/googletest
                  EXCLUDE_FROM_ALL SYSTEM)
-# GoogleTest's own strings are ASCII, and its <chrono> holds a micro sign that
-# code page 936 lacks: it keeps the compiler's default execution charset.
+# GoogleTest keeps the compiler's default execution charset: its strings are
+# ASCII, and gtest.cc includes libstdc++'s <chrono>, whose C++20 unit names
+# hold a micro sign that code page 936 lacks.
 foreach(target gtest gtest_main gmock gmock_main)
   get_target_property(options ${target} COMPILE_OPTIONS)
   if(options AND QARVEL_CHARSET_OPTIONS)
