@@ -38,14 +38,18 @@ class ScopedHandle {
 constexpr std::uint64_t kLargestTransfer = MAXDWORD;
 
 // The full form of `path` from GetFullPathNameA with a 260-byte buffer; a
-// longer full path is fetched with the size the first call asks for.
+// longer full path is fetched with the size the first call asks for. A path
+// that the function cannot take (the ANSI functions stop at 260 bytes) is
+// shown as it was given.
 std::string FullPath(const std::string& path) {
   char buffer[MAX_PATH];
   const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
+  if (length == 0) return path;
   if (length < sizeof buffer) return std::string(buffer, length);
   std::string longer(length, '\0');
   const DWORD again = ::GetFullPathNameA(path.c_str(), length, longer.data(), nullptr);
-  longer.resize(again < length ? again : 0);
+  if (again == 0 || again >= length) return path;
+  longer.resize(again);
   return longer;
 }
 

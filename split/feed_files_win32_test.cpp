@@ -148,6 +148,15 @@ TEST(FeedFilesWin32Test, RelativePathsShowJoinedToTheCurrentFolder) {
     EXPECT_EQ(FailureText<EFOpenError>([&] { LoadSourceLines(c.path); }),
               OpenText(c.full_path, OpenSourceError(c.path)));
   }
+  // A path too long for the full-path function shows whole, joined to the
+  // folder or (where the function refuses it) as it was given.
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += "no\\";
+  deep += "f.xml";
+  const std::string text = FailureText<EFOpenError>([&] { LoadSourceLines(deep); });
+  EXPECT_EQ(text.rfind("Cannot open file \"", 0), 0u) << text;
+  EXPECT_NE(text.find(deep + "\". "), std::string::npos) << text;
+
   LineList lines;
   lines.Append("x");
   EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, "none\\feed_1.xml"); }),
