@@ -3,6 +3,8 @@
 # Chinese locale (ANSI code page 936) and with an English one (code page
 # 1252). Expects ./build-windows.sh to have built the programs.
 #
+# Usage: tests/windows/run.sh [CTEST_OPTION...]   e.g. -R FeedFiles
+#
 # Everything it makes stays in the build folder: the Wine prefix (wine/) and
 # the two locales (locale/, used through LOCPATH so that nothing is installed
 # system-wide). Every Wine call runs under a timeout.
@@ -47,6 +49,6 @@ for run in "zh_CN.UTF-8 936" "en_US.UTF-8 1252"; do
   echo "== Windows tests under Wine, LC_ALL=$locale (ANSI code page $code_page)"
   LC_ALL=$locale QARVEL_EXPECTED_ACP=$code_page \
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 180 \
-    --exclude-regex "$linux_only" || status=1
+    --exclude-regex "$linux_only" "$@" || status=1
 done
 exit $status
