@@ -5,10 +5,10 @@
 #include "app/main_icon.h"
 #include "app/startup_failure.h"
 #include "gui/application.h"
-#include "gui/full_stop.h"
 #include "gui/icon.h"
 #include "gui/jpeg_image.h"
 #include "split/code_page.h"
+#include "split/full_stop.h"
 #include "ui/QarvelMain.h"
 
 namespace qarvel {
@@ -24,8 +24,7 @@ void StartLibrary() {
   RegisterJpegImage();
   const CodePage& code_page = SystemCodePage();
   application.FailureText = [&code_page](std::string_view text) {
-    return WithFullStop(text,
-                        [&code_page](unsigned char byte) { return code_page.IsLeadByte(byte); });
+    return WithFullStop(text, code_page);
   };
 }
 

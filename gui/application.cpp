@@ -4,12 +4,12 @@
 
 #include "gui/backend.h"
 #include "gui/form.h"
-#include "gui/full_stop.h"
+#include "split/full_stop.h"
 
 namespace qarvel {
 
 TApplication::TApplication()
-    : FailureText([](std::string_view text) { return WithFullStop(text); }) {}
+    : FailureText([](std::string_view text) { return WithFullStop(text, CodePage()); }) {}
 
 TApplication::~TApplication() = default;
 

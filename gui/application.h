@@ -64,7 +64,7 @@ class TApplication {
   void ShowFailure();
 
   /// Turns a failure's text into the text shown (the full-stop rule). By
-  /// default WithFullStop without double-byte characters; the program may put
+  /// default the full-stop rule without double-byte characters; the program may put
   /// its code page's rule here.
   std::function<std::string(std::string_view)> FailureText;
 

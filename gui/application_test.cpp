@@ -32,7 +32,12 @@ TEST_F(ApplicationTest, AFailureInAHandlerIsShownAndGoesNoFurther) {
 
 TEST_F(ApplicationTest, FailureTextRuleCanBeReplaced) {
   auto saved = Application().FailureText;
-  Application().FailureText = [](std::string_view text) { return "<" + std::string(text) + ">"; };
+  // Built up step by step: GCC 12 at -O3 warns falsely (-Wrestrict) on "<" + s + ">".
+  Application().FailureText = [](std::string_view text) {
+    std::string shown = "<";
+    shown.append(text).append(">");
+    return shown;
+  };
   Application().HandleEvent([] { throw std::runtime_error("x"); });
   Application().FailureText = saved;
   ASSERT_EQ(backend.error_boxes.size(), 1u);

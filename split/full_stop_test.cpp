@@ -35,6 +35,10 @@ TEST(FullStopTest, ADoubleByteCharacterCountsWhole) {
   EXPECT_EQ(WithFullStop("a\x81-", CodePage::Gbk()), "a\x81-.");
   // Without double-byte characters the last character is "-", before ".".
   EXPECT_EQ(WithFullStop("a\x81-", CodePage()), "a\x81-");
+  // Characters are found from the start: 0x81 0x81 is one character, so the
+  // final "." stands alone; a lone lead byte at the end is a character too.
+  EXPECT_EQ(WithFullStop("\x81\x81.", CodePage::Gbk()), "\x81\x81.");
+  EXPECT_EQ(WithFullStop("x\x81", CodePage::Gbk()), "x\x81.");
 }
 
 }  // namespace
