@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "gui/failure.h"
+#include "tests/support/test_files.h"
 
 namespace qarvel {
 namespace {
 
-std::string ReadLogo() {
-  std::ifstream in(QARVEL_RES_DIR "/qarvel_logo.jpg", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadLogo() { return testing::ReadBytes(QARVEL_RES_DIR "/qarvel_logo.jpg"); }
 
 TEST(JpegImageTest, LoadingReadsOnlyTheHeader) {
   TJPEGImage image;

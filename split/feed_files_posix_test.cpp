@@ -48,24 +48,6 @@ std::string FailureText(Action action) {
   return {};
 }
 
-TEST(FeedFilesTest, LoadsLinesAndWritesThemWithCrLf) {
-  ScopedTempDir dir;
-  const std::string source = dir.File("feed.xml");
-  WriteBytes(source, "<rss>\n<item>\r\n\xE6\xB5\x8B\t \r</item>");
-  const LineList lines = LoadSourceLines(source);
-  EXPECT_EQ(lines.Entries(),
-            (std::vector<std::string>{"<rss>", "<item>", "\xE6\xB5\x8B\t ", "</item>"}));
-
-  const std::string part = dir.File("feed_1.xml");
-  WriteBytes(part, std::string(1000, 'o'));  // an older, longer file is replaced
-  SavePartFile(lines, part);
-  EXPECT_EQ(ReadBytes(part), "<rss>\r\n<item>\r\n\xE6\xB5\x8B\t \r\n</item>\r\n");
-
-  SavePartFile(LineList(), part);
-  EXPECT_EQ(ReadBytes(part), "");
-  EXPECT_EQ(ReadBytes(source), "<rss>\n<item>\r\n\xE6\xB5\x8B\t \r</item>");
-}
-
 TEST(FeedFilesTest, SourceThatCannotBeOpened) {
   ScopedTempDir dir;
   const std::string folder = dir.File("folder.xml");

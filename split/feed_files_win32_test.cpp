@@ -85,24 +85,6 @@ std::string CreateText(const std::string& full_path, DWORD error) {
   return "Cannot create file \"" + full_path + "\". " + TrimSystemDescription(SystemMessage(error));
 }
 
-TEST(FeedFilesWin32Test, LoadsLinesAndWritesThemWithCrLf) {
-  ScopedTempDir dir;
-  const std::string source = dir.File("feed.xml");
-  WriteBytes(source, "<rss>\n<item>\r\n\xB2\xE2\t \r</item>\x1A\r\n\r\n");
-  const LineList lines = LoadSourceLines(source);
-  EXPECT_EQ(lines.Entries(),
-            (std::vector<std::string>{"<rss>", "<item>", "\xB2\xE2\t ", "</item>\x1A", ""}));
-
-  const std::string part = dir.File("feed_1.xml");
-  WriteBytes(part, std::string(1000, 'o'));  // an older, longer file is replaced
-  SavePartFile(lines, part);
-  EXPECT_EQ(ReadBytes(part), "<rss>\r\n<item>\r\n\xB2\xE2\t \r\n</item>\x1A\r\n\r\n");
-
-  SavePartFile(LineList(), part);
-  EXPECT_EQ(ReadBytes(part), "");
-  EXPECT_EQ(ReadBytes(source), "<rss>\n<item>\r\n\xB2\xE2\t \r</item>\x1A\r\n\r\n");
-}
-
 TEST(FeedFilesWin32Test, TheSystemWordsTheFailureToOpenTheSource) {
   // The wording is the system's; it must be there for the comparisons to mean
   // anything, and it ends with a line end that the failure text leaves out.

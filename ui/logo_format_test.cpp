@@ -2,22 +2,16 @@
 // square pixels, 120 x 34, three 8-bit components (YCbCr), none subsampled.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "gui/picture.h"
+#include "tests/support/test_files.h"
 #include "ui/qarvel_main_picture.h"
 
 namespace qarvel {
 namespace {
 
-std::string ReadLogo() {
-  std::ifstream in(QARVEL_RES_DIR "/qarvel_logo.jpg", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+std::string ReadLogo() { return testing::ReadBytes(QARVEL_RES_DIR "/qarvel_logo.jpg"); }
 
 unsigned Byte(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s.at(i)); }
 unsigned Be16(const std::string& s, std::size_t i) { return Byte(s, i) << 8 | Byte(s, i + 1); }
