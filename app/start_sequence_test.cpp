@@ -11,6 +11,13 @@
 namespace qarvel {
 namespace {
 
+// The file name of this test program, as the report gives it.
+#ifdef _WIN32
+constexpr char kTestModule[] = "qarvel_app_tests.exe";
+#else
+constexpr char kTestModule[] = "qarvel_app_tests";
+#endif
+
 // Looks at the main window when the loop first shows it.
 class WatchingBackend : public TFakeBackend {
  public:
@@ -59,7 +66,9 @@ TEST(StartSequenceTest, AFailureBeforeTheLoopIsReportedWithExitCodeOne) {
   ASSERT_EQ(backend.startup_boxes.size(), 1u);
   EXPECT_EQ(backend.startup_boxes[0].caption, "Application Error");
   const std::string& text = backend.startup_boxes[0].text;
-  EXPECT_EQ(text.rfind("Exception EDisplayError in module qarvel_app_tests at ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("Exception EDisplayError in module " + std::string(kTestModule) + " at ", 0),
+            0u)
+      << text;
   const std::string tail = ".\r\nCan't open display: :99.\r\n";
   ASSERT_GT(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);

@@ -12,6 +12,13 @@
 namespace qarvel {
 namespace {
 
+// The file name of this test program, as the report gives it.
+#ifdef _WIN32
+constexpr char kTestModule[] = "qarvel_app_tests.exe";
+#else
+constexpr char kTestModule[] = "qarvel_app_tests";
+#endif
+
 template <class E>
 std::exception_ptr Raised(E failure) {
   return std::make_exception_ptr(std::move(failure));
@@ -28,9 +35,10 @@ TEST(StartupFailureTest, KindNames) {
 
 TEST(StartupFailureTest, ReportNamesKindModulePlaceAndText) {
   const std::string report = StartupFailureReport(Raised(EJPEG(42)), nullptr);
-  EXPECT_EQ(report.rfind("Exception EJPEG in module qarvel_app_tests at ", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("Exception EJPEG in module " + std::string(kTestModule) + " at ", 0), 0u)
+      << report;
   EXPECT_TRUE(std::regex_match(
-      report, std::regex("Exception EJPEG in module qarvel_app_tests at [0-9A-F]{8}\\.\r\n"
+      report, std::regex("Exception EJPEG in module qarvel_app_tests(\\.exe)? at [0-9A-F]{8}\\.\r\n"
                          "JPEG error #42\\.\r\n")))
       << report;
 }

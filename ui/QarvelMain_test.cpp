@@ -19,6 +19,16 @@
 namespace qarvel {
 namespace {
 
+// A path in the folder `data` in the syntax of the build's folder rule (on
+// Windows the slash is no delimiter).
+std::string Data(const std::string& name) {
+#ifdef _WIN32
+  return "C:\\data\\" + name;
+#else
+  return "/data/" + name;
+#endif
+}
+
 // Sources held in memory; written parts are recorded.
 class MemoryFeedFiles : public FeedFiles {
  public:
@@ -203,7 +213,7 @@ TEST_F(QarvelMainTest, CancellingChangesNothingAndTheLastChoiceIsOfferedAgain) {
 
 TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   const std::string feed = Feed(2000, 5);  // 10,005 lines
-  files.sources["/data/feed.xml"] = feed;
+  files.sources[Data("feed.xml")] = feed;
   std::vector<TChange> bar_changes;
   form->pbWork->AttachPeer(std::make_unique<RecordingPeer>(bar_changes));
   std::vector<std::string> opened_while_box_open;
@@ -211,7 +221,7 @@ TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
     opened_while_box_open = backend.shell_opens;
     EXPECT_EQ(form->pbWork->Position(), 10'005);
   };
-  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
   form->ButtonGO->UserClick();
 
   EXPECT_EQ(form->pbWork->Max(), 10'005);
@@ -220,12 +230,12 @@ TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   EXPECT_LE(std::count(bar_changes.begin(), bar_changes.end(), TChange::kProgress), 351);
   EXPECT_EQ(backend.message_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "行了，哥们"}}));
   EXPECT_TRUE(opened_while_box_open.empty());
-  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{"/data/"}));
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{Data("")}));
   EXPECT_EQ(files.saved.size(), 3u);
-  EXPECT_TRUE(files.saved.count("/data/feed_1.xml"));
+  EXPECT_TRUE(files.saved.count(Data("feed_1.xml")));
   EXPECT_TRUE(backend.error_boxes.empty());
   // Nothing is reset after the run.
-  EXPECT_EQ(form->EditOpenFile->Text(), "/data/feed.xml");
+  EXPECT_EQ(form->EditOpenFile->Text(), Data("feed.xml"));
   EXPECT_TRUE(form->ButtonGO->Enabled());
 }
 
@@ -248,8 +258,8 @@ TEST_F(QarvelMainTest, AShortSourceShowsTheNoSplitMessageOnly) {
 }
 
 TEST_F(QarvelMainTest, AFailureEndsTheRunAndLeavesTheWindowAsItWas) {
-  files.sources["/data/feed.xml"] = Feed(2000, 5);
-  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  files.sources[Data("feed.xml")] = Feed(2000, 5);
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
   form->ButtonGO->UserClick();
   ASSERT_EQ(form->pbWork->Position(), 10'005);
 
@@ -267,21 +277,21 @@ TEST_F(QarvelMainTest, AFailureEndsTheRunAndLeavesTheWindowAsItWas) {
   EXPECT_EQ(form->pbWork->Position(), 10'005);
 
   // The window goes on: the next run starts at once.
-  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
   form->ButtonGO->UserClick();
   EXPECT_EQ(backend.message_boxes.size(), 2u);
 }
 
 TEST_F(QarvelMainTest, AnEmptySourceLeavesTheBarWhereTheLastRunLeftIt) {
-  files.sources["/data/feed.xml"] = Feed(2000, 5);
-  files.sources["/data/empty.xml"] = "";
-  form->EditOpenFile->UserChangeText("/data/feed.xml");
+  files.sources[Data("feed.xml")] = Feed(2000, 5);
+  files.sources[Data("empty.xml")] = "";
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
   form->ButtonGO->UserClick();
-  form->EditOpenFile->UserChangeText("/data/empty.xml");
+  form->EditOpenFile->UserChangeText(Data("empty.xml"));
   form->ButtonGO->UserClick();
   EXPECT_EQ(form->pbWork->Max(), 10'005);
   EXPECT_EQ(form->pbWork->Position(), 10'005);
-  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{"/data/", "/data/"}));
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{Data(""), Data("")}));
 }
 
 TEST_F(QarvelMainTest, TheLogoOpensTheHomePageAndNothingElse) {
