@@ -51,4 +51,10 @@ for run in "zh_CN.UTF-8 936" "en_US.UTF-8 1252"; do
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 180 \
     --exclude-regex "$linux_only" "$@" || status=1
 done
+
+# --- qarvel.exe in a real window under Wine and Xvfb (tests/windows/gui) ---
+if [[ -f $build/bin/qarvel.exe ]]; then
+  echo "== qarvel.exe in a window under Wine and Xvfb"
+  timeout --kill-after=10 600 tests/windows/gui/window_wine.sh "$build" || status=1
+fi
 exit $status

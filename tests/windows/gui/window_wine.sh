@@ -6,18 +6,22 @@
 #
 # It finds the main window by its caption and checks its client size, types a
 # Z:\ path into the path edit, moves with Tab to the start button and presses
-# Space, waits for the message box "Zinnow", saves a screenshot with it open,
-# closes it with Enter, and checks the part files against those that
-# qarvel-split.exe writes for the same source. The shell calls are observed
-# through stand-ins for xdg-open, where Wine's shell ends, and through Wine's
-# trace of ShellExecute: the source's folder after the run, the home page
-# after a click on the logo. Last Alt+F4 closes the window and the program
-# must end with exit code 0.
+# Space, waits for the message box "Zinnow", closes it with Enter, and checks
+# the part files against those that qarvel-split.exe writes for the same
+# source. ShellExecuteA's calls are read from Wine's trace: the source's
+# folder after the run (Wine's explorer shows it) and the home page after a
+# click on the logo (Wine's winebrowser hands it to xdg-open, a stand-in
+# here). A short source's box closes with Esc; a missing source brings the
+# failure display. Last Alt+F4 closes the window: exit code 0. Screenshots of
+# each step go to BUILD_DIR/tests/windows/gui/.
 #
 # Expects the Wine prefix and the locales that tests/windows/run.sh makes
 # (WINEPREFIX, LOCPATH). Ends any Wine server first, so that Wine's desktop
 # starts on this test's display, and again at the end. Every wait is bounded.
 set -euo pipefail
+cd "$(dirname "$0")/../../.."
+source tools/packages.sh
+tools/ensure-packages.sh "${QARVEL_GUI_TEST_PACKAGES[@]}" fonts-wine
 build=$(realpath "$1")
 program=$build/bin/qarvel.exe
 splitter=$build/bin/qarvel-split.exe
@@ -75,14 +79,19 @@ cp "$work/feed/feed.xml" "$work/reference/feed.xml"
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 source_path=$(windows_path "$work/feed/feed.xml")
 
-# Stand-ins for the desktop's openers: each records its arguments.
-for opener in xdg-open winebrowser; do
-  cat >"$work/bin/$opener" <<EOF
+# A stand-in for the desktop's opener, where Wine's shell ends for a web
+# address (through winebrowser): it records its arguments.
+: >"$work/opened"
+cat >"$work/bin/xdg-open" <<EOF
 #!/bin/sh
 printf '%s\n' "\$*" >>"$work/opened"
 EOF
-  chmod +x "$work/bin/$opener"
-done
+chmod +x "$work/bin/xdg-open"
+
+# Wine themes every program's controls with its own theme; Windows gives a
+# program that declares no visual styles, like this one, the classic look.
+timeout 60 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
+  /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1 || fail "cannot switch Wine's theme off"
 
 # The reference part files from the command-line program, same core.
 timeout 120 wine "$splitter" --quiet "$(windows_path "$work/reference/feed.xml")" \
@@ -105,14 +114,25 @@ export DISPLAY=:$(head -n 1 "$work/display")
   </dev/null >"$artefacts/wine-stdout.log" 2>"$artefacts/wine-trace.log") &
 wine_pid=$!
 
-find_window() { # NAME: the first visible window with exactly that name
-  timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+place_of() { # "x y width height" of a window
+  timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null |
+    sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
+    tr '\n' ' '
+}
+size_of() { timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+# NAME: the first visible window with exactly that name, leaving out the
+# application window, which is as good as sizeless (Wine maps it 1 x 1).
+find_window() {
+  local id
+  for id in $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [[ $(size_of "$id") == 1x1 ]] || { echo "$id"; return; }
+  done
 }
 window=
 wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
   { fail "the main window did not appear"; exit 1; }
 echo "main window: X id $window"
-geometry=$(timeout 5 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+geometry=$(size_of "$window")
 echo "main window size: $geometry"
 [[ $geometry == 489x133 ]] || fail "client area $geometry, expected 489x133"
 
@@ -133,15 +153,37 @@ wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
 if [[ -n $box ]]; then
   sleep 1
   timeout 20 import -window root "$artefacts/message-box.png" || fail "no screenshot"
-  echo "message box: X id $box, $(timeout 5 xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: //p')"
+  echo "message box: X id $box, $(size_of "$box")"
   # The box has the focus; Enter is its OK button.
   timeout 10 xdotool mousemove --window "$box" 5 5
   key Return
   wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Enter did not close the box"
 fi
 
-# The run ends by opening the source's folder through the shell.
-wait_for 30 test -s "$work/opened" || fail "no opener was started for the folder"
+# The run ends by opening the source's folder with the shell, as Wine's
+# trace of ShellExecuteA shows the call. Wine hands a folder to its own
+# explorer.exe, which shows it in a window named after the folder; that
+# window is closed again and a click on the main window's label takes the
+# input back.
+traced() { # the trace of ShellExecuteA(NULL, "OPEN", $1, "", "", 3)
+  local escaped=${1//\\/\\\\}
+  grep -a -q -F "ShellExecuteA 0000000000000000,\"OPEN\",\"$escaped\",\"\",\"\",3" \
+    "$artefacts/wine-trace.log"
+}
+wait_for 30 traced "$(windows_path "$work/feed/")" ||
+  fail "no ShellExecuteA(NULL, \"OPEN\", folder, \"\", \"\", 3) for the source's folder"
+explorer=
+wait_for 30 eval 'explorer=$(find_window feed); [[ -n $explorer ]]' ||
+  fail "Wine's explorer did not show the folder"
+if [[ -n $explorer ]]; then
+  sleep 1
+  timeout 20 import -window root "$artefacts/folder.png" || fail "no screenshot"
+  timeout 10 xdotool mousemove --window "$explorer" 300 300
+  key alt+F4
+  wait_for 20 eval '[[ -z $(find_window feed) ]]' || fail "the explorer window stayed open"
+fi
+timeout 10 xdotool mousemove --window "$window" 30 20 click 1
+sleep 0.5
 for n in 1 2 3; do
   part=feed_$n.xml
   [[ -f "$work/feed/$part" ]] || { fail "$part was not written"; continue; }
@@ -151,19 +193,99 @@ done
 [[ "$(ls "$work/reference" | wc -l)" == 4 ]] || fail "qarvel-split wrote $(ls "$work/reference")"
 echo "part files: $(cd "$work/feed" && ls feed_*.xml | tr '\n' ' ')"
 
+# Tab from the start button into the path edit selects its whole text, so
+# typing replaces it. A source of 10 lines is not split: its message box
+# closes with Esc, and the run writes nothing.
+printf '<rss>\n<channel>\n<item>\n</item>\n</channel>\n</rss>\n' >"$work/feed/small.xml"
+key Tab
+timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/small.xml")"
+key Tab
+key Tab
+key space
+box=
+wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
+  fail "no message box for the short source"
+if [[ -n $box ]]; then
+  sleep 0.5
+  timeout 20 import -window root "$artefacts/not-split.png" || fail "no screenshot"
+  timeout 10 xdotool mousemove --window "$box" 5 5
+  key Escape
+  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Esc did not close the box"
+fi
+# Without a window manager nobody gives the X input focus back after a box:
+# the keys go where the pointer is.
+timeout 10 xdotool mousemove --window "$window" 30 20
+[[ ! -e "$work/feed/small_1.xml" ]] || fail "the short source was split"
+
+# A source that does not exist: the run fails on opening it, the failure
+# display (the system's error box, "Zinnow") shows it, Enter closes it, and
+# the window goes on.
+key Tab
+timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/missing.xml")"
+key Tab
+key Tab
+key space
+box=
+wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no failure display"
+if [[ -n $box ]]; then
+  sleep 0.5
+  timeout 20 import -window root "$artefacts/failure.png" || fail "no screenshot"
+  echo "failure display: X id $box, $(size_of "$box")"
+  timeout 10 xdotool mousemove --window "$box" 5 5
+  key Return
+  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Enter did not close the failure display"
+fi
+
+# The browse button opens the system's open dialog, on the horizontal centre
+# of the screen (this display's one monitor) with a third of the remaining
+# height above it. A name typed without extension gets ".xml" and need not
+# exist for the dialog; here it names the short source, which the start
+# button then runs: the box "Zinnow" proves that the edit got the path.
+timeout 10 xdotool mousemove --window "$window" 443 58 click 1
+dialog=
+wait_for 30 eval 'dialog=$(find_window "(打开|Open)"); [[ -n $dialog ]]' ||
+  fail "the open dialog did not appear"
+if [[ -n $dialog ]]; then
+  sleep 1
+  timeout 20 import -window root "$artefacts/open-dialog.png" || fail "no screenshot"
+  read -r x y width height <<<"$(place_of "$dialog")"
+  echo "open dialog: client area ${width}x$height at $x,$y"
+  # Its frame is not in the X window: the caption and border lie above and
+  # around it, so its top lies at most a caption's height below the mark.
+  ((x + width / 2 - 512 <= 4 && 512 - x - width / 2 <= 4)) ||
+    fail "the open dialog is not centred horizontally"
+  ((y >= (768 - height) / 3 - 40 && y <= (768 - height) / 3 + 40)) ||
+    fail "the open dialog is not a third of the way down"
+  timeout 10 xdotool mousemove --window "$dialog" 20 20
+  timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/small")"
+  key Return
+  wait_for 20 eval '[[ -z $(find_window "(打开|Open)") ]]' || fail "the open dialog stayed open"
+fi
+timeout 10 xdotool mousemove --window "$window" 30 20
+key Tab
+key space
+box=
+wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
+  fail "no message box for the source chosen in the dialog"
+if [[ -n $box ]]; then
+  timeout 10 xdotool mousemove --window "$box" 5 5
+  key Return
+  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Enter did not close the box"
+fi
+timeout 10 xdotool mousemove --window "$window" 30 20
+
 # A click on the logo opens the home page.
 timeout 10 xdotool mousemove --window "$window" 400 20 click 1
-wait_for 30 eval '(( $(wc -l <"$work/opened") >= 2 ))' || fail "no opener for the home page"
+wait_for 30 traced "https://www.mossbay.example/" || fail "no ShellExecuteA for the home page"
+wait_for 30 test -s "$work/opened" || fail "no opener was started for the home page"
 sleep 1
 timeout 20 import -window root "$artefacts/main-window.png" || fail "no screenshot"
 echo "openers started with:"
 sed 's/^/  /' "$work/opened"
-echo "ShellExecute as Wine traced it:"
-grep -a 'ShellExecute' "$artefacts/wine-trace.log" | grep -a -i 'verb\|file' | head -n 6 |
-  sed 's/^/  /' || true
+echo "ShellExecuteA as Wine traced it:"
+grep -a 'trace:exec:ShellExecuteA' "$artefacts/wine-trace.log" | sed 's/^/  /' || true
 grep -a -q 'https://www.mossbay.example/' "$work/opened" ||
   fail "the home page was not opened"
-grep -a -q "${work}/feed" "$work/opened" || fail "the source's folder was not opened"
 
 # Alt+F4 closes the main window; the program ends with exit code 0.
 timeout 10 xdotool mousemove --window "$window" 200 120
