@@ -5,7 +5,7 @@
 # 62) into build-windows/third_party/ once, and the Linux qarvel-split into
 # build-windows/linux/ for the tests to compare with.
 #
-# Usage: ./build-windows.sh [CMAKE_OPTION...]   e.g. -DQARVEL_BUILD_GUI=ON
+# Usage: ./build-windows.sh [CMAKE_OPTION...]   e.g. -DQARVEL_BUILD_GUI=OFF
 # QARVEL_WINDOWS_BUILD_DIR chooses another build folder (build-windows-*).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -94,6 +94,6 @@ build_linux_tools
 echo "== Windows build in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQARVEL_THIRD_PARTY_PREFIX="$prefix" \
-  -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF -DQARVEL_LINUX_TOOLS="$build/linux/bin" \
+  -DQARVEL_BUILD_GUI=ON -DQARVEL_BUILD_BENCH=OFF -DQARVEL_LINUX_TOOLS="$build/linux/bin" \
   "$@" >/dev/null
 cmake --build "$build" -j "$jobs"
