@@ -12,8 +12,11 @@
 # folder after the run (Wine's explorer shows it) and the home page after a
 # click on the logo (Wine's winebrowser hands it to xdg-open, a stand-in
 # here). A short source's box closes with Esc; a missing source brings the
-# failure display. Last Alt+F4 closes the window: exit code 0. Screenshots of
-# each step go to BUILD_DIR/tests/windows/gui/.
+# failure display; the browse button's open dialog is placed on the screen's
+# centre line and appends ".xml". Alt+F4 closes the window: exit code 0. The
+# taskbar button is the application window's (X properties show it). Started
+# again with show command 3 the main window is maximised; with 7 only the
+# taskbar button shows. Screenshots go to BUILD_DIR/tests/windows/gui/.
 #
 # Expects the Wine prefix and the locales that tests/windows/run.sh makes
 # (WINEPREFIX, LOCPATH). Ends any Wine server first, so that Wine's desktop
@@ -137,6 +140,24 @@ echo "main window size: $geometry"
 [[ $geometry == 489x133 ]] || fail "client area $geometry, expected 489x133"
 
 key() { timeout 10 xdotool key --clearmodifiers "$@"; }
+
+# The taskbar button belongs to the application window "Zinnow": unowned,
+# with the icon; the main window is owned by it (transient for it) and asks
+# for no button of its own.
+application=$(timeout 5 xdotool search --onlyvisible --name '^Zinnow$' 2>/dev/null | head -n 1)
+if [[ -z $application ]]; then
+  fail "no application window"
+else
+  [[ $(timeout 5 xprop -id "$application" _NET_WM_STATE) != *SKIP_TASKBAR* ]] ||
+    fail "the application window has no taskbar button"
+  timeout 5 xprop -id "$application" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+    fail "the application window has no 32 x 32 icon"
+  [[ $(timeout 5 xprop -id "$window" _NET_WM_STATE) == *SKIP_TASKBAR* ]] ||
+    fail "the main window has a taskbar button of its own"
+  [[ $(timeout 5 xprop -id "$window" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$application")" ]] ||
+    fail "the main window is not owned by the application window"
+fi
+
 # A click in the path edit gives it the focus; the path is typed.
 timeout 10 xdotool mousemove --window "$window" 100 60 click 1
 sleep 0.5
@@ -295,6 +316,44 @@ wait_for 30 eval '! kill -0 $wine_pid 2>/dev/null' || fail "the program did not 
 wait "$wine_pid" || status=$?
 wine_pid=
 [[ $status == 0 ]] || fail "exit code $status, expected 0"
+
+# The start-up show command, as a shortcut gives it: 3 starts the main window
+# maximised, 7 the application minimised to its taskbar button only. Wine
+# without a window manager keeps the sizes; it marks the maximised state.
+launcher=$work/launch_show.exe
+x86_64-w64-mingw32-gcc -O2 -Wall -o "$launcher" tests/windows/gui/launch_show.c ||
+  fail "cannot build launch_show.exe"
+start_with() { # SHOW_COMMAND
+  (cd "$work" && timeout 120 wine "$launcher" "$1" "$(windows_path "$program")" \
+    </dev/null >/dev/null 2>&1) &
+  wine_pid=$!
+}
+start_with 3
+window=
+wait_for 60 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
+  fail "no main window with show command 3"
+if [[ -n $window ]]; then
+  state=$(timeout 5 xprop -id "$window" _NET_WM_STATE)
+  [[ $state == *MAXIMIZED_HORZ* && $state == *MAXIMIZED_VERT* ]] ||
+    fail "show command 3 did not maximise the main window: $state"
+  timeout 10 xdotool mousemove --window "$window" 200 120
+  key alt+F4
+fi
+status=0
+wait_for 30 eval '! kill -0 $wine_pid 2>/dev/null' || fail "the maximised program did not end"
+wait "$wine_pid" || status=$?
+wine_pid=
+[[ $status == 0 ]] || fail "exit code $status after show command 3"
+
+start_with 7
+wait_for 60 eval '[[ -n $(timeout 5 xdotool search --onlyvisible --name "^Zinnow\$" 2>/dev/null) ]]' ||
+  fail "no application window with show command 7"
+sleep 3
+[[ -z $(find_window "拆分xml for Mossbay") ]] || fail "show command 7 showed the main window"
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+wait "$wine_pid" || true
+wine_pid=
+
 
 ((failed == 0)) && echo "PASS: qarvel.exe in a window under Wine; screenshots in $artefacts"
 exit $failed
