@@ -36,6 +36,17 @@ constexpr int kFirstControlId = 100;
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
 
+// `caption` drawn as it stands: a BUTTON reads "&" as the mark of an
+// accelerator, "&&" as the character.
+std::string WithoutAccelerator(const std::string& caption) {
+  std::string literal;
+  for (char c : caption) {
+    literal += c;
+    if (c == '&') literal += '&';
+  }
+  return literal;
+}
+
 std::string WindowText(HWND window) {
   std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
   const int length = ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
@@ -338,7 +349,9 @@ class ButtonPeer : public ControlPeer {
   }
 
  protected:
-  void TextChanged() override { ::SetWindowTextA(window_, button_.Caption().c_str()); }
+  void TextChanged() override {
+    ::SetWindowTextA(window_, WithoutAccelerator(button_.Caption()).c_str());
+  }
 
  private:
   TButton& button_;
@@ -594,7 +607,8 @@ std::unique_ptr<ControlPeer> MakePeer(TControl& control, FormPeer& form, HWND pa
   }
   if (auto* button = dynamic_cast<TButton*>(&control)) {
     auto peer = std::make_unique<ButtonPeer>(*button, form);
-    peer->Create(parent, id, "BUTTON", button->Caption().c_str(), BS_PUSHBUTTON | WS_TABSTOP);
+    peer->Create(parent, id, "BUTTON", WithoutAccelerator(button->Caption()).c_str(),
+                 BS_PUSHBUTTON | WS_TABSTOP);
     return peer;
   }
   if (auto* edit = dynamic_cast<TEdit*>(&control)) {
