@@ -112,6 +112,12 @@ wait_for 20 test -s "$work/display" || {
 }
 export DISPLAY=:$(head -n 1 "$work/display")
 
+# The backend's windows read back through the Win32 API: classes, styles,
+# owner, tab order, the bar's range, the edit's events and selection.
+echo "== qarvel_gui_win32_tests.exe"
+(cd "$work" && timeout 120 wine "$build/bin/qarvel_gui_win32_tests.exe" </dev/null 2>&1 |
+  grep -a -v '^\[ *\(RUN\|OK\) ' | tr -d '\r') || fail "qarvel_gui_win32_tests.exe failed"
+
 # The program, with the stand-ins first on PATH and ShellExecute traced.
 (cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$program" \
   </dev/null >"$artefacts/wine-stdout.log" 2>"$artefacts/wine-trace.log") &

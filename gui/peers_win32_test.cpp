@@ -1,0 +1,245 @@
+// The Win32 windows behind a form and its controls, made by the real backend
+// and read back through the Win32 API (under Wine in this build's tests).
+#include <windows.h>
+// Needs windows.h first.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/application.h"
+#include "gui/backend.h"
+#include "gui/button.h"
+#include "gui/edit.h"
+#include "gui/form.h"
+#include "gui/image.h"
+#include "gui/label.h"
+#include "gui/parts_win32.h"
+#include "gui/progress_bar.h"
+
+namespace qarvel {
+namespace {
+
+// The main window's layout, with counters on its events.
+class TTestForm : public TForm {
+ public:
+  TTestForm() : TForm("TestForm") {
+    SetCaption("Test");
+    SetClientSize(489, 133);
+    label = Create<TLabel>("Label1", {24, 16, 112, 13});
+    label->SetCaption("选择要拆分的xml文件");
+    image = Create<TImage>("Image1", {360, 6, 121, 34});
+    image->SetCursor(TCursor::kHandPoint);
+    open = Create<TButton>("ButtonOpen", {406, 46, 75, 25});
+    open->SetCaption("浏览 & co");
+    open->SetTabOrder(0);
+    open->OnClick = [this](TObject*) { ++open_clicks; };
+    go = Create<TButton>("ButtonGO", {406, 88, 75, 25});
+    go->SetCaption("开始");
+    go->SetEnabled(false);
+    go->SetTabOrder(1);
+    go->OnClick = [this](TObject*) { ++go_clicks; };
+    bar = Create<TProgressBar>("pbWork", {24, 98, 353, 9});
+    bar->SetTabOrder(2);
+    edit = Create<TEdit>("EditOpenFile", {24, 50, 353, 21});
+    edit->SetTabOrder(3);
+    edit->OnChange = [this](TObject*) { ++changes; };
+  }
+
+  TLabel* label;
+  TImage* image;
+  TButton* open;
+  TButton* go;
+  TProgressBar* bar;
+  TEdit* edit;
+  int open_clicks = 0;
+  int go_clicks = 0;
+  int changes = 0;
+};
+
+std::string ClassOf(HWND window) {
+  char name[64] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND window) {
+  char text[256] = {};
+  ::GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+LONG_PTR Style(HWND window) { return ::GetWindowLongPtrA(window, GWL_STYLE); }
+
+class Win32PeersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Application().Initialize();
+    Application().SetTitle("Zinnow");
+  }
+
+  void SetUp() override {
+    Backend().Realize(form);
+    window = win32::FormWindow(form);
+    ASSERT_NE(window, nullptr);
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      children.push_back(child);
+    }
+    ASSERT_EQ(children.size(), 6u);
+  }
+
+  // The windows in their order: the tab cycle first, the others after it.
+  HWND Open() const { return children[0]; }
+  HWND Go() const { return children[1]; }
+  HWND Bar() const { return children[2]; }
+  HWND Edit() const { return children[3]; }
+  HWND Label() const { return children[4]; }
+  HWND Image() const { return children[5]; }
+
+  TTestForm form;
+  HWND window = nullptr;
+  std::vector<HWND> children;
+};
+
+TEST_F(Win32PeersTest, TheApplicationWindowHoldsTheTaskbarButton) {
+  const HWND application = win32::ApplicationWindow();
+  ASSERT_NE(application, nullptr);
+  EXPECT_EQ(TextOf(application), "Zinnow");
+  EXPECT_TRUE(::IsWindowVisible(application));
+  EXPECT_EQ(::GetWindow(application, GW_OWNER), nullptr);
+  EXPECT_FALSE(::GetWindowLongPtrA(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  RECT frame;
+  ::GetWindowRect(application, &frame);
+  EXPECT_EQ(frame.right - frame.left, 0);
+  EXPECT_EQ(frame.bottom - frame.top, 0);
+  // The form is owned by it and so has no button of its own.
+  EXPECT_EQ(::GetWindow(window, GW_OWNER), application);
+  EXPECT_FALSE(::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+}
+
+TEST_F(Win32PeersTest, TheFormIsAnOverlappedWindowOfTheDesignedClientSize) {
+  EXPECT_EQ(ClassOf(window), "TTestForm");
+  EXPECT_EQ(TextOf(window), "Test");
+  EXPECT_EQ(Style(window) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+  EXPECT_EQ(::GetClassLongPtrA(window, GCLP_HBRBACKGROUND), ULONG_PTR{COLOR_BTNFACE + 1});
+  RECT client;
+  ::GetClientRect(window, &client);
+  // The density rule may have scaled the form; the window follows it.
+  EXPECT_EQ(client.right, form.ClientWidth());
+  EXPECT_EQ(client.bottom, form.ClientHeight());
+  EXPECT_EQ(::GetMenu(window), nullptr);
+}
+
+TEST_F(Win32PeersTest, EachControlIsTheNativeControlWithItsSettings) {
+  const struct {
+    HWND window;
+    const char* window_class;
+    LONG_PTR style_set;
+    LONG_PTR style_clear;
+  } kCases[] = {
+      {Open(), "Button", WS_TABSTOP, BS_DEFPUSHBUTTON},
+      {Go(), "Button", WS_TABSTOP | WS_DISABLED, BS_DEFPUSHBUTTON},
+      {Bar(), PROGRESS_CLASSA, 0, PBS_SMOOTH | WS_TABSTOP},
+      {Edit(), "Edit", ES_AUTOHSCROLL | WS_TABSTOP, ES_MULTILINE},
+      {Label(), "Static", SS_NOPREFIX, WS_TABSTOP},
+      {Image(), "TImage", 0, WS_TABSTOP},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ClassOf(c.window), c.window_class);
+    EXPECT_EQ(Style(c.window) & c.style_set, c.style_set) << c.window_class;
+    EXPECT_EQ(Style(c.window) & c.style_clear, 0) << c.window_class;
+  }
+  EXPECT_TRUE(::GetWindowLongPtrA(Edit(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  // "&" is no accelerator mark: the button shows it as it is.
+  EXPECT_EQ(TextOf(Open()), "浏览 && co");
+  EXPECT_EQ(TextOf(Label()), "选择要拆分的xml文件");
+  EXPECT_EQ(::SendMessageA(Edit(), EM_GETLIMITTEXT, 0, 0), LRESULT{0x7FFFFFFE});
+}
+
+TEST_F(Win32PeersTest, TheTabKeyFollowsTheTabOrderAndSkipsTheDisabledButton) {
+  EXPECT_EQ(::GetNextDlgTabItem(window, Open(), FALSE), Edit());
+  form.go->SetEnabled(true);
+  EXPECT_TRUE(::IsWindowEnabled(Go()));
+  EXPECT_EQ(::GetNextDlgTabItem(window, Open(), FALSE), Go());
+  EXPECT_EQ(::GetNextDlgTabItem(window, Go(), FALSE), Edit());
+  EXPECT_EQ(::GetNextDlgTabItem(window, Edit(), FALSE), Open());
+}
+
+TEST_F(Win32PeersTest, TheProgressBarTakesA32BitRange) {
+  form.bar->SetRange(0, 100'000);
+  form.bar->SetPosition(70'000);
+  PBRANGE range = {};
+  ::SendMessageA(Bar(), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+  EXPECT_EQ(range.iLow, 0);
+  EXPECT_EQ(range.iHigh, 100'000);
+  EXPECT_EQ(::SendMessageA(Bar(), PBM_GETPOS, 0, 0), LRESULT{70'000});
+}
+
+TEST_F(Win32PeersTest, TheEditRaisesOneChangeEventPerChange) {
+  form.edit->SetText("Z:\\a.xml");
+  EXPECT_EQ(TextOf(Edit()), "Z:\\a.xml");
+  EXPECT_EQ(form.changes, 1);
+  form.edit->SetText("Z:\\a.xml");
+  EXPECT_EQ(form.changes, 1);
+  // A typed character, as the user types it.
+  ::SendMessageA(Edit(), EM_SETSEL, 8, 8);
+  ::SendMessageA(Edit(), WM_CHAR, 'x', 0);
+  EXPECT_EQ(form.edit->Text(), "Z:\\a.xmlx");
+  EXPECT_EQ(form.changes, 2);
+  // Text that the window itself is given comes back once too.
+  ::SetWindowTextA(Edit(), "");
+  EXPECT_EQ(form.edit->Text(), "");
+  EXPECT_EQ(form.changes, 3);
+}
+
+TEST_F(Win32PeersTest, TheFocusOtherThanByAClickSelectsTheWholeText) {
+  form.edit->SetText("Z:\\feed.xml");
+  form.Show();
+  ::SetFocus(Open());
+  ::SetFocus(Edit());
+  DWORD start = 1;
+  DWORD end = 0;
+  ::SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 11u);
+
+  ::SetFocus(Open());
+  ::SendMessageA(Edit(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+  ::SendMessageA(Edit(), WM_LBUTTONUP, 0, MAKELPARAM(2, 5));
+  ::SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(::GetFocus(), Edit());
+  EXPECT_EQ(start, end);
+  form.Close();
+}
+
+TEST_F(Win32PeersTest, AButtonClicksOnlyWhileEnabled) {
+  ::SendMessageA(Open(), BM_CLICK, 0, 0);
+  EXPECT_EQ(form.open_clicks, 1);
+  ::SendMessageA(Go(), BM_CLICK, 0, 0);
+  EXPECT_EQ(form.go_clicks, 0);
+  form.go->SetEnabled(true);
+  ::SendMessageA(Go(), BM_CLICK, 0, 0);
+  EXPECT_EQ(form.go_clicks, 1);
+}
+
+TEST_F(Win32PeersTest, ThePictureShowsTheHandAndRaisesItsClick) {
+  int clicks = 0;
+  form.image->OnClick = [&clicks](TObject*) { ++clicks; };
+  ::SendMessageA(Image(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Image()),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_HAND));
+  ::SendMessageA(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  ::SendMessageA(Image(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(clicks, 1);
+  // Released outside: no click.
+  ::SendMessageA(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  ::SendMessageA(Image(), WM_LBUTTONUP, 0, MAKELPARAM(500, 10));
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace qarvel
