@@ -191,6 +191,10 @@ class Win32Backend : public TBackend {
   void Start() override {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
+    // A run holds the thread and takes no messages for as long as it lasts;
+    // the system must not put a "not responding" ghost over the window
+    // meanwhile, which would hide the progress that the bar paints.
+    ::DisableProcessWindowsGhosting();
 
     WNDCLASSEXA window_class = {};
     window_class.cbSize = sizeof window_class;

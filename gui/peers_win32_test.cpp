@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "gui/backend.h"
 #include "gui/button.h"
 #include "gui/edit.h"
+#include "gui/failure.h"
+#include "gui/fake_backend.h"
 #include "gui/form.h"
 #include "gui/image.h"
 #include "gui/label.h"
@@ -239,6 +242,35 @@ TEST_F(Win32PeersTest, ThePictureShowsTheHandAndRaisesItsClick) {
   ::SendMessageA(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   ::SendMessageA(Image(), WM_LBUTTONUP, 0, MAKELPARAM(500, 10));
   EXPECT_EQ(clicks, 1);
+}
+
+// A graphic whose pixels cannot be decoded.
+class TBrokenGraphic : public TGraphic {
+ public:
+  const char* ClassName() const override { return "TBrokenGraphic"; }
+  int Width() const override { return 10; }
+  int Height() const override { return 10; }
+  void LoadFromData(std::string_view) override {}
+  const TBitmap& Bitmap() override { throw EJPEG(42); }
+};
+
+TEST_F(Win32PeersTest, AFailureWhilePaintingIsKeptForTheLoopAndShownOnce) {
+  form.image->Picture().SetGraphic(std::make_unique<TBrokenGraphic>());
+  form.image->PictureChanged();
+  form.Show();
+  // The failure does not leave the window procedure through user32.
+  ::UpdateWindow(Image());
+  TFakeBackend boxes;
+  TScopedBackend scoped(boxes);
+  win32::ShowKeptFailure();
+  ASSERT_EQ(boxes.error_boxes.size(), 1u);
+  EXPECT_EQ(boxes.error_boxes[0], (TFakeBackend::Box{"Zinnow", "JPEG error #42."}));
+  // From then on the picture is drawn empty.
+  ::InvalidateRect(Image(), nullptr, TRUE);
+  ::UpdateWindow(Image());
+  win32::ShowKeptFailure();
+  EXPECT_EQ(boxes.error_boxes.size(), 1u);
+  form.Close();
 }
 
 }  // namespace
