@@ -4,6 +4,8 @@
 // Needs windows.h first.
 #include <commctrl.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

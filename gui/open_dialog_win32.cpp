@@ -4,6 +4,7 @@
 // Needs windows.h first.
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
