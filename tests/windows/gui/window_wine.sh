@@ -64,8 +64,8 @@ wait_for() {
 # The program itself: a GUI-subsystem program (no console) that runs on its
 # own (no runtime DLL) and declares no visual styles (no manifest that asks
 # for the common controls 6), so its controls take the classic look.
-x86_64-w64-mingw32-objdump -p "$program" | grep -q 'Subsystem.*(Windows GUI)' ||
-  fail "qarvel.exe is not a GUI-subsystem program"
+headers=$(x86_64-w64-mingw32-objdump -p "$program")
+[[ $headers == *$'\n'Subsystem*'(Windows GUI)'* ]] || fail "qarvel.exe is not a GUI-subsystem program"
 tests/windows/check-imports.sh "$program" >/dev/null || fail "qarvel.exe imports runtime DLLs"
 ! grep -a -q 'Microsoft.Windows.Common-Controls' "$program" ||
   fail "qarvel.exe declares visual styles"
