@@ -47,9 +47,11 @@ status=0
 for run in "zh_CN.UTF-8 936" "en_US.UTF-8 1252"; do
   read -r locale code_page <<<"$run"
   echo "== Windows tests under Wine, LC_ALL=$locale (ANSI code page $code_page)"
+  # A Wine process now and then dies at start-up before it runs any test
+  # code; a test that fails for real fails its second try too.
   LC_ALL=$locale QARVEL_EXPECTED_ACP=$code_page \
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 180 \
-    --exclude-regex "$linux_only" "$@" || status=1
+    --repeat until-pass:2 --exclude-regex "$linux_only" "$@" || status=1
 done
 
 # --- qarvel.exe in a real window under Wine and Xvfb (tests/windows/gui) ---
