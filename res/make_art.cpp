@@ -18,6 +18,7 @@
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <png.h>
 
 namespace {
 
@@ -180,10 +181,6 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-void PutBe(std::string& out, std::uint32_t value) {
-  for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 std::string IcoBytes(const Canvas& icon) {
   const int w = icon.Width();
   const int h = icon.Height();
@@ -232,53 +229,23 @@ std::string IcoBytes(const Canvas& icon) {
   return ico;
 }
 
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PutChunk(std::string& png, const char* type, const std::string& data) {
-  PutBe(png, static_cast<std::uint32_t>(data.size()));
-  std::string body = std::string(type, 4) + data;
-  png += body;
-  PutBe(png, Crc32(body));
-}
-
-// A PNG whose zlib stream holds the rows in one stored (uncompressed) block.
-std::string PngBytes(const Canvas& icon) {
-  std::string raw;
+// The icon as an RGBA PNG, written by libpng.
+bool WritePng(const Canvas& icon, const std::string& path) {
+  std::vector<unsigned char> pixels;
   for (int y = 0; y < icon.Height(); ++y) {
-    raw.push_back(0);  // no filter
     for (int x = 0; x < icon.Width(); ++x) {
       const Rgba& p = icon.At(x, y);
-      raw += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b),
-              static_cast<char>(p.a)};
+      pixels.insert(pixels.end(), {p.r, p.g, p.b, p.a});
     }
   }
-  std::string zlib = {0x78, 0x01, 0x01};
-  PutLe(zlib, static_cast<std::uint32_t>(raw.size()), 2);
-  PutLe(zlib, static_cast<std::uint32_t>(~raw.size()) & 0xFFFF, 2);
-  zlib += raw;
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBe(zlib, (b << 16) | a);
-
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string header;
-  PutBe(header, icon.Width());
-  PutBe(header, icon.Height());
-  header += {8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, no filter, no interlace
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", zlib);
-  PutChunk(png, "IEND", "");
-  return png;
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(icon.Width());
+  image.height = static_cast<png_uint_32>(icon.Height());
+  image.format = PNG_FORMAT_RGBA;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
@@ -298,7 +265,7 @@ int main(int argc, char** argv) {
   const Canvas icon = DrawIcon();
   const bool ok = WriteJpeg(DrawLogo(), folder + "/qarvel_logo.jpg") &&
                   WriteFile(folder + "/qarvel.ico", IcoBytes(icon)) &&
-                  WriteFile(folder + "/qarvel.png", PngBytes(icon));
+                  WritePng(icon, folder + "/qarvel.png");
   if (!ok) std::fprintf(stderr, "make_art: cannot write into %s\n", folder.c_str());
   return ok ? 0 : 1;
 }

@@ -12,3 +12,5 @@ QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g+
   googletest libcli11-dev dpkg-dev xz-utils wine wine64 locales)
 # The window program links Xlib itself (its boxes and the window tests use it).
 QARVEL_GUI_PACKAGES+=(libx11-dev)
+# The art script and the window tests' screenshots write PNG files with libpng.
+QARVEL_GUI_PACKAGES+=(libpng-dev)

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -144,66 +145,15 @@ std::uint32_t Capture::At(int x, int y) const {
   return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
 }
 
-namespace {
-
-void PutBe(std::string& out, std::uint32_t value) {
-  for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PutChunk(std::string& png, const char* type, const std::string& data) {
-  PutBe(png, static_cast<std::uint32_t>(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  png += body;
-  PutBe(png, Crc32(body));
-}
-
-}  // namespace
-
 bool Capture::SavePng(const std::string& path) const {
-  std::string raw;
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    raw.append(reinterpret_cast<const char*>(&rgb[static_cast<std::size_t>(y) * width * 3]),
-               static_cast<std::size_t>(width) * 3);
-  }
-  // zlib stream of stored blocks (at most 65,535 bytes each).
-  std::string zlib = {0x78, 0x01};
-  for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-    const std::size_t size = std::min<std::size_t>(65535, raw.size() - at);
-    zlib.push_back(at + size >= raw.size() ? 1 : 0);
-    zlib.push_back(static_cast<char>(size & 0xFF));
-    zlib.push_back(static_cast<char>(size >> 8));
-    zlib.push_back(static_cast<char>(~size & 0xFF));
-    zlib.push_back(static_cast<char>((~size >> 8) & 0xFF));
-    zlib.append(raw, at, size);
-    if (raw.empty()) break;
-  }
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBe(zlib, (b << 16) | a);
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string header;
-  PutBe(header, width);
-  PutBe(header, height);
-  header += {8, 2, 0, 0, 0};
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", zlib);
-  PutChunk(png, "IEND", "");
-  std::ofstream out(path, std::ios::binary);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  return static_cast<bool>(out);
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
 }
 
 XClient::XClient(const std::string& display) {
