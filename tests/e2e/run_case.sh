@@ -10,6 +10,7 @@
 # run) and expected/ (every file the folder must hold afterwards besides the
 # source).
 set -euo pipefail
+source "$(dirname "$0")/case_files.sh"
 binary=$1
 case_dir=$(cd "$2" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-e2e.XXXXXX")
@@ -36,16 +37,5 @@ if [[ -f "$case_dir/stderr" ]]; then
   sed "s|@DIR@|$work|g" "$case_dir/stderr" | cmp -s "$work.stderr" - ||
     fail "stderr differs: $(cat -A "$work.stderr")"
 fi
-if [[ -f "$case_dir/source.xml" ]]; then
-  cmp -s "$work/feed.xml" "$case_dir/source.xml" || fail "the source was changed"
-fi
-
-expected_files=$(cd "$case_dir" && { ls expected 2>/dev/null || true; } | sort)
-actual_files=$(cd "$work" && ls | grep -vx feed.xml | sort || true)
-[[ "$actual_files" == "$expected_files" ]] ||
-  fail "files written: [$actual_files], expected [$expected_files]"
-for name in $expected_files; do
-  [[ -f "$work/$name" ]] || continue
-  cmp "$work/$name" "$case_dir/expected/$name" >&2 || fail "$name differs"
-done
+check_case_files "$case_dir" "$work"
 exit $failed

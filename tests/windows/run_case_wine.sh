@@ -14,6 +14,7 @@
 # gbk-tags-936 expects, under 1252 what gbk-tags-none expects (the ANSI code
 # page comes from QARVEL_EXPECTED_ACP; exit status 77, skipped, without it).
 set -euo pipefail
+source "$(dirname "$0")/../e2e/case_files.sh"
 wine_run=$1
 program=$2
 drop_code_page=0
@@ -74,16 +75,5 @@ if [[ -f "$case_dir/stderr" ]]; then
   actual=$(as_linux "$work.out/stderr")
   [[ $actual == "$expected"?* ]] || fail "stderr [$actual] does not start with [$expected]"
 fi
-if [[ -f "$case_dir/source.xml" ]]; then
-  cmp -s "$work/feed.xml" "$case_dir/source.xml" || fail "the source was changed"
-fi
-
-expected_files=$(cd "$case_dir" && { ls expected 2>/dev/null || true; } | sort)
-actual_files=$(cd "$work" && ls | grep -vx feed.xml | sort || true)
-[[ "$actual_files" == "$expected_files" ]] ||
-  fail "files written: [$actual_files], expected [$expected_files]"
-for name in $expected_files; do
-  [[ -f "$work/$name" ]] || continue
-  cmp "$work/$name" "$case_dir/expected/$name" >&2 || fail "$name differs"
-done
+check_case_files "$case_dir" "$work"
 exit $failed
