@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/test_module.h"
 #include "gui/application.h"
 #include "gui/failure.h"
 #include "gui/fake_backend.h"
@@ -10,13 +11,6 @@
 
 namespace qarvel {
 namespace {
-
-// The file name of this test program, as the report gives it.
-#ifdef _WIN32
-constexpr char kTestModule[] = "qarvel_app_tests.exe";
-#else
-constexpr char kTestModule[] = "qarvel_app_tests";
-#endif
 
 // Looks at the main window when the loop first shows it.
 class WatchingBackend : public TFakeBackend {

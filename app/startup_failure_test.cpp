@@ -6,18 +6,12 @@
 #include <regex>
 #include <stdexcept>
 
+#include "app/test_module.h"
 #include "gui/failure.h"
 #include "split/feed_failures.h"
 
 namespace qarvel {
 namespace {
-
-// The file name of this test program, as the report gives it.
-#ifdef _WIN32
-constexpr char kTestModule[] = "qarvel_app_tests.exe";
-#else
-constexpr char kTestModule[] = "qarvel_app_tests";
-#endif
 
 template <class E>
 std::exception_ptr Raised(E failure) {

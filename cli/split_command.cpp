@@ -50,19 +50,16 @@ class PrintingReceiver final : public RunReceiver {
   void Message(std::string_view text) override {
     if (progress_) progress_->Finish();
     Print(stdout, std::string(text) + "\n");
-    message_ = text;
+    if (text == kNoSplitMessage) exit_status_ = kExitNoSplit;
+    if (text == kProblemMessage) exit_status_ = kExitProblem;
   }
   void FolderToOpen(std::string_view) override {}
 
-  int ExitStatus() const {
-    if (message_ == kNoSplitMessage) return kExitNoSplit;
-    if (message_ == kProblemMessage) return kExitProblem;
-    return kExitCompleted;
-  }
+  int ExitStatus() const { return exit_status_; }
 
  private:
   std::optional<TerminalProgress>& progress_;
-  std::string_view message_;
+  int exit_status_ = kExitCompleted;
 };
 
 }  // namespace

@@ -77,12 +77,7 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARA
 }
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
-    return HandleApplicationMessage(window, message, wparam, lparam);
-  } catch (...) {
-    KeepFailure(std::current_exception());
-    return 0;
-  }
+  return KeepingFailures([&] { return HandleApplicationMessage(window, message, wparam, lparam); });
 }
 
 void SetIcons(HWND window) {

@@ -45,6 +45,17 @@ bool IsFormWindow(HWND window);
 /// (the first one, when several arise in one dispatch), and the loop shows it
 /// by the failure display once the dispatch has returned.
 void KeepFailure(std::exception_ptr failure);
+/// Runs `handle` for a window or dialog procedure: its result, or, when it
+/// throws, the failure kept and a zero result.
+template <typename Handle>
+auto KeepingFailures(Handle handle) -> decltype(handle()) {
+  try {
+    return handle();
+  } catch (...) {
+    KeepFailure(std::current_exception());
+    return {};
+  }
+}
 /// Shows the kept failure, if any, as an event of the message loop.
 void ShowKeptFailure();
 

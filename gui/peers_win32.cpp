@@ -292,12 +292,7 @@ void ControlPeer::FontChanged() {
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* peer = static_cast<FormPeer*>(::GetPropA(window, kFormProperty));
   if (peer == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
-  try {
-    return peer->Handle(message, wparam, lparam);
-  } catch (...) {
-    KeepFailure(std::current_exception());
-    return 0;
-  }
+  return KeepingFailures([&] { return peer->Handle(message, wparam, lparam); });
 }
 
 // Static text sized to its caption in the form's font; "&" is an ordinary
@@ -443,12 +438,7 @@ class ImagePeer : public ControlPeer {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* peer = static_cast<ImagePeer*>(PeerOf(window));
     if (peer == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
-    try {
-      return peer->Handle(message, wparam, lparam);
-    } catch (...) {
-      KeepFailure(std::current_exception());
-      return 0;
-    }
+    return KeepingFailures([&] { return peer->Handle(message, wparam, lparam); });
   }
 
  protected:

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "split/feed_files.h"
+#include "tests/support/failure_text.h"
 #include "tests/support/test_files.h"
 
 namespace qarvel {
 namespace {
 
+using testing::FailureText;
 using testing::ReadBytes;
 using testing::ScopedTempDir;
 using testing::WriteBytes;
@@ -36,17 +38,6 @@ class HeldLock {
  private:
   int fd_;
 };
-
-template <typename Failure, typename Action>
-std::string FailureText(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  ADD_FAILURE() << "no failure";
-  return {};
-}
 
 TEST(FeedFilesTest, SourceThatCannotBeOpened) {
   ScopedTempDir dir;

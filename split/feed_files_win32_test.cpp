@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "split/feed_files.h"
+#include "tests/support/failure_text.h"
 #include "tests/support/test_files.h"
 
 namespace qarvel {
 namespace {
 
+using testing::FailureText;
 using testing::ReadBytes;
 using testing::ScopedTempDir;
 using testing::WriteBytes;
@@ -64,17 +66,6 @@ DWORD OpenSourceError(const std::string& path) {
   const DWORD error = ::GetLastError();
   if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
   return handle == INVALID_HANDLE_VALUE ? error : ERROR_SUCCESS;
-}
-
-template <typename Failure, typename Action>
-std::string FailureText(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  ADD_FAILURE() << "no failure";
-  return {};
 }
 
 std::string OpenText(const std::string& full_path, DWORD error) {

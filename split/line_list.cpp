@@ -133,9 +133,7 @@ std::vector<std::string> LineList::Entries() const {
     while (p < end) {
       const char* line_end = FindLineEnd(p, end);
       entries.emplace_back(p, line_end);
-      p = line_end;
-      if (p < end && *p == '\r') ++p;
-      if (p < end && *p == '\n') ++p;
+      p = SkipLineEnd(line_end, end);
     }
   }
   return entries;

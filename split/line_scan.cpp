@@ -143,9 +143,7 @@ char* CopyLinesWithCrLf(const char* begin, const char* end, char* out) {
     out += line_end - p;
     *out++ = '\r';
     *out++ = '\n';
-    p = line_end;
-    if (p < end && *p == '\r') ++p;
-    if (p < end && *p == '\n') ++p;
+    p = SkipLineEnd(line_end, end);
   }
   return out;
 }

@@ -35,6 +35,14 @@ std::int64_t CountLines(std::string_view text);
 /// The first CR or LF in [p, end), or `end`.
 const char* FindLineEnd(const char* p, const char* end);
 
+/// The byte after the line end at `p` (CR LF, CR or LF), or `p` itself when
+/// it is the end of the text.
+inline const char* SkipLineEnd(const char* p, const char* end) {
+  if (p < end && *p == '\r') ++p;
+  if (p < end && *p == '\n') ++p;
+  return p;
+}
+
 /// The byte after the last CR or LF in [begin, p), or `begin` when there is
 /// none: the start of the line that holds p.
 const char* FindLineStart(const char* begin, const char* p);

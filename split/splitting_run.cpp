@@ -54,9 +54,9 @@ class SplittingRun {
  private:
   // Examines lines 1 to the last; false when the tags are out of order.
   bool Scan() {
-    text_ = source_.Text();
-    begin_ = text_.data();
-    end_ = begin_ + text_.size();
+    const std::string_view text = source_.Text();
+    begin_ = text.data();
+    end_ = begin_ + text.size();
     pending_.Append(kDeclarationLine);
 
     // Line 0 is never examined.
@@ -214,7 +214,6 @@ class SplittingRun {
   LineList header_;
   std::int64_t part_number_ = 1;
 
-  std::string_view text_;
   const char* begin_ = nullptr;
   const char* end_ = nullptr;
   const char* cursor_ = nullptr;  // start of line index_

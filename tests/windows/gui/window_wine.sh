@@ -156,6 +156,33 @@ echo "main window size: $geometry"
 
 key() { timeout 10 xdotool key --clearmodifiers "$@"; }
 
+# close_box KEY WHAT [SCREENSHOT]: waits for a box captioned "Zinnow" (the
+# message box or the failure display), saves a screenshot of it if one is
+# named, closes it with KEY and waits until it is gone.
+close_box() {
+  local key_name=$1 what=$2 screenshot=${3:-}
+  box=
+  wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || { fail "no $what"; return; }
+  if [[ -n $screenshot ]]; then
+    sleep 1
+    timeout 20 import -window root "$artefacts/$screenshot" || fail "no screenshot"
+  fi
+  echo "$what: X id $box, $(size_of "$box")"
+  # The box has the focus; the keys go where the pointer is.
+  timeout 10 xdotool mousemove --window "$box" 5 5
+  key "$key_name"
+  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "$key_name did not close the $what"
+}
+
+# expect_exit WHEN: waits for the program to end and checks its exit code 0.
+expect_exit() {
+  local status=0
+  wait_for 30 eval '! kill -0 $wine_pid 2>/dev/null' || fail "the program did not end $1"
+  wait "$wine_pid" || status=$?
+  wine_pid=
+  [[ $status == 0 ]] || fail "exit code $status $1, expected 0"
+}
+
 # The taskbar button belongs to the application window "Zinnow": unowned,
 # with the icon; the main window is owned by it (transient for it) and asks
 # for no button of its own.
@@ -183,18 +210,8 @@ key Tab
 key Tab
 key space
 
-box=
-wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
-  fail "the message box did not appear"
-if [[ -n $box ]]; then
-  sleep 1
-  timeout 20 import -window root "$artefacts/message-box.png" || fail "no screenshot"
-  echo "message box: X id $box, $(size_of "$box")"
-  # The box has the focus; Enter is its OK button.
-  timeout 10 xdotool mousemove --window "$box" 5 5
-  key Return
-  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Enter did not close the box"
-fi
+# Enter is the box's OK button.
+close_box Return "message box" message-box.png
 
 # The run ends by opening the source's folder with the shell, as Wine's
 # trace of ShellExecuteA shows the call. Wine hands a folder to its own
@@ -238,16 +255,7 @@ timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/small.xml")"
 key Tab
 key Tab
 key space
-box=
-wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
-  fail "no message box for the short source"
-if [[ -n $box ]]; then
-  sleep 0.5
-  timeout 20 import -window root "$artefacts/not-split.png" || fail "no screenshot"
-  timeout 10 xdotool mousemove --window "$box" 5 5
-  key Escape
-  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Esc did not close the box"
-fi
+close_box Escape "message box for the short source" not-split.png
 # Without a window manager nobody gives the X input focus back after a box:
 # the keys go where the pointer is.
 timeout 10 xdotool mousemove --window "$window" 30 20
@@ -261,16 +269,7 @@ timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/missing.xml")"
 key Tab
 key Tab
 key space
-box=
-wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no failure display"
-if [[ -n $box ]]; then
-  sleep 0.5
-  timeout 20 import -window root "$artefacts/failure.png" || fail "no screenshot"
-  echo "failure display: X id $box, $(size_of "$box")"
-  timeout 10 xdotool mousemove --window "$box" 5 5
-  key Return
-  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Enter did not close the failure display"
-fi
+close_box Return "failure display" failure.png
 
 # The browse button opens the system's open dialog, on the horizontal centre
 # of the screen (this display's one monitor) with a third of the remaining
@@ -300,14 +299,7 @@ fi
 timeout 10 xdotool mousemove --window "$window" 30 20
 key Tab
 key space
-box=
-wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
-  fail "no message box for the source chosen in the dialog"
-if [[ -n $box ]]; then
-  timeout 10 xdotool mousemove --window "$box" 5 5
-  key Return
-  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "Enter did not close the box"
-fi
+close_box Return "message box for the source chosen in the dialog"
 timeout 10 xdotool mousemove --window "$window" 30 20
 
 # A click on the logo opens the home page.
@@ -326,11 +318,7 @@ grep -a -q 'https://www.mossbay.example/' "$work/opened" ||
 # Alt+F4 closes the main window; the program ends with exit code 0.
 timeout 10 xdotool mousemove --window "$window" 200 120
 key alt+F4
-status=0
-wait_for 30 eval '! kill -0 $wine_pid 2>/dev/null' || fail "the program did not end after Alt+F4"
-wait "$wine_pid" || status=$?
-wine_pid=
-[[ $status == 0 ]] || fail "exit code $status, expected 0"
+expect_exit "after Alt+F4"
 
 # The start-up show command, as a shortcut gives it: 3 starts the main window
 # maximised, 7 the application minimised to its taskbar button only. Wine
@@ -354,11 +342,7 @@ if [[ -n $window ]]; then
   timeout 10 xdotool mousemove --window "$window" 200 120
   key alt+F4
 fi
-status=0
-wait_for 30 eval '! kill -0 $wine_pid 2>/dev/null' || fail "the maximised program did not end"
-wait "$wine_pid" || status=$?
-wine_pid=
-[[ $status == 0 ]] || fail "exit code $status after show command 3"
+expect_exit "after show command 3"
 
 start_with 7
 wait_for 60 eval '[[ -n $(timeout 5 xdotool search --onlyvisible --name "^Zinnow\$" 2>/dev/null) ]]' ||
