@@ -1,28 +1,57 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through ctest:
-# the Release build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, builds everything and runs every test through
+# ctest, in three stages:
+#
+#   linux     the Release build and its tests
+#   sanitize  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
+#   windows   the mingw-w64 cross build and its tests under Wine
+#
+#   ./test.sh               all stages, in that order
+#   ./test.sh STAGE...      only those, e.g. ./test.sh linux
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-tools/ensure-packages.sh "${QARVEL_BUILD_PACKAGES[@]}" "${QARVEL_GUI_PACKAGES[@]}" \
-  "${QARVEL_GUI_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
+all_stages=(linux sanitize windows)
+stages=("$@")
+((${#stages[@]} > 0)) || stages=("${all_stages[@]}")
+for stage in "${stages[@]}"; do
+  [[ " ${all_stages[*]} " == *" $stage "* ]] || {
+    echo "test.sh: unknown stage '$stage' (stages: ${all_stages[*]})" >&2
+    exit 2
+  }
+done
 
-echo "== Release build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+linux_packages() {
+  tools/ensure-packages.sh "${QARVEL_BUILD_PACKAGES[@]}" "${QARVEL_GUI_PACKAGES[@]}" \
+    "${QARVEL_GUI_TEST_PACKAGES[@]}"
+}
 
-echo "== Sanitizer build and tests"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQARVEL_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+stage_linux() {
+  echo "== Release build and tests"
+  linux_packages
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j "$jobs"
+  ctest --test-dir build --output-on-failure -j "$jobs"
+}
 
-# == Windows build and tests under Wine ======================================
-# The mingw-w64 cross build (build-windows/) and its tests run under Wine,
-# once under a Chinese and once under an English locale.
-echo "== Windows build and tests under Wine"
-./build-windows.sh
-tests/windows/run.sh
+stage_sanitize() {
+  echo "== Sanitizer build and tests"
+  linux_packages
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQARVEL_SANITIZE=ON >/dev/null
+  cmake --build build-sanitize -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+}
+
+# The Windows programs run under Wine, once under a Chinese and once under an
+# English locale.
+stage_windows() {
+  echo "== Windows build and tests under Wine"
+  ./build-windows.sh
+  tests/windows/run.sh
+}
+
+for stage in "${stages[@]}"; do
+  "stage_$stage"
+done

@@ -5,8 +5,8 @@
 #include "app/test_module.h"
 #include "gui/application.h"
 #include "gui/failure.h"
-#include "gui/fake_backend.h"
 #include "gui/form.h"
+#include "tests/support/fake_backend.h"
 #include "ui/QarvelMain.h"
 
 namespace qarvel {

@@ -24,9 +24,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
-
-# The rest only concerns Qarvel itself, not the third-party builds that use
-# this file too: GoogleTest built from Debian's sources, and the Windows parts
-# of the build (code page 936 texts, resources, tests under Wine).
-set(GTest_DIR ${CMAKE_CURRENT_LIST_DIR}/googletest-from-source)
-set(CMAKE_PROJECT_Qarvel_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/qarvel-windows.cmake)

@@ -7,8 +7,8 @@
 #include "gui/button.h"
 #include "gui/dialogs.h"
 #include "gui/edit.h"
-#include "gui/fake_backend.h"
 #include "gui/form.h"
+#include "tests/support/fake_backend.h"
 
 namespace qarvel {
 namespace {

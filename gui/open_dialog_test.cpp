@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/fake_backend.h"
 #include "gui/form.h"
+#include "tests/support/fake_backend.h"
 
 namespace qarvel {
 namespace {

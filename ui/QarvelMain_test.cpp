@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "gui/application.h"
-#include "gui/fake_backend.h"
 #include "gui/jpeg_image.h"
 #include "split/feed_failures.h"
 #include "split/feed_files.h"
 #include "split/splitting_run.h"
+#include "tests/support/fake_backend.h"
 
 namespace qarvel {
 namespace {

@@ -1,5 +1,5 @@
 // Pieces of the FLTK backend that its files share. Declared with portable
-// types only; the FLTK types stay inside the *_fltk.cpp files.
+// types only; the FLTK types stay inside the .cpp files of this folder.
 #pragma once
 
 #include <memory>

@@ -19,8 +19,8 @@
 #include "gui/failure.h"
 #include "gui/image.h"
 #include "gui/label.h"
-#include "gui/parts_win32.h"
 #include "gui/progress_bar.h"
+#include "gui/win32/internal.h"
 
 namespace qarvel::win32 {
 

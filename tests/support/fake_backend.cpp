@@ -1,4 +1,4 @@
-#include "gui/fake_backend.h"
+#include "tests/support/fake_backend.h"
 
 #include "gui/open_dialog.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/shell_target_posix.h"
+#include "gui/fltk/shell_target.h"
 
 namespace qarvel {
 namespace {

@@ -1,5 +1,5 @@
-# Windows-only parts of the Qarvel build, included right after project(Qarvel)
-# by the mingw-w64 toolchain file.
+# The Windows build's settings, included by the top-level CMakeLists.txt right
+# after project() when building for Windows (the mingw-w64 cross build).
 #
 # - Sources are UTF-8; narrow string literals become code page 936 bytes (the
 #   compiler's GBK), so the program's texts are written once for both builds
@@ -11,11 +11,9 @@
 # - Tests run under Wine through wine-run.sh; GoogleTest lists a program's
 #   tests when CTest runs, so that the Wine prefix and locale that the test run
 #   chooses apply to the listing as well.
+# - GoogleTest is built from Debian's sources (cmake/googletest-from-source).
 # - libjpeg (6b API, library version 62) is found, cross-built into
 #   QARVEL_THIRD_PARTY_PREFIX by build-windows.sh.
-# - After the top-level CMakeLists.txt: qarvel made a GUI-subsystem program,
-#   the resources (res/windows) linked into the programs, and the Windows-only
-#   tests (tests/windows).
 include_guard(GLOBAL)
 
 enable_language(RC)
@@ -32,23 +30,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine
                @ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+set(GTest_DIR ${CMAKE_CURRENT_LIST_DIR}/googletest-from-source)
 
 find_package(JPEG REQUIRED)
 if(NOT JPEG_VERSION EQUAL 62)
   message(FATAL_ERROR "libjpeg ${JPEG_VERSION} found in ${JPEG_INCLUDE_DIRS}; the Windows build "
                       "needs library version 62 (the 6b API)")
 endif()
-
-# Run at the end of the top-level CMakeLists.txt, when every program target
-# exists. Deferred code may not add subdirectories, so these are includes.
-macro(qarvel_windows_after_top_level)
-  if(TARGET qarvel)
-    # The window program runs in the GUI subsystem: no console of its own.
-    set_property(TARGET qarvel PROPERTY WIN32_EXECUTABLE TRUE)
-  endif()
-  include(${PROJECT_SOURCE_DIR}/res/windows/resources.cmake)
-  if(QARVEL_BUILD_TESTS)
-    include(${PROJECT_SOURCE_DIR}/tests/windows/windows_tests.cmake)
-  endif()
-endmacro()
-cmake_language(DEFER CALL qarvel_windows_after_top_level)

@@ -13,7 +13,7 @@
 #include "gui/backend.h"
 #include "gui/failure.h"
 #include "gui/icon.h"
-#include "gui/parts_win32.h"
+#include "gui/win32/internal.h"
 
 namespace qarvel {
 

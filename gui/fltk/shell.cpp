@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/shell_target_posix.h"
+#include "gui/fltk/shell_target.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "gui/parts_win32.h"
+#include "gui/win32/internal.h"
 
 namespace qarvel::win32 {
 

@@ -1,4 +1,6 @@
 // The FLTK backend: start-up, the message loop and the system pieces.
+#include "gui/backend.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
@@ -12,11 +14,10 @@
 #include <vector>
 
 #include "gui/application.h"
-#include "gui/backend.h"
 #include "gui/failure.h"
+#include "gui/fltk/internal.h"
+#include "gui/fltk/shell_target.h"
 #include "gui/icon.h"
-#include "gui/parts_fltk.h"
-#include "gui/shell_target_posix.h"
 
 namespace qarvel {
 

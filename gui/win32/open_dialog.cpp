@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "gui/parts_win32.h"
+#include "gui/win32/internal.h"
 
 namespace qarvel::win32 {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "gui/parts_fltk.h"
+#include "gui/fltk/internal.h"
 
 namespace qarvel::fltk {
 

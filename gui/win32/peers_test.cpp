@@ -14,12 +14,12 @@
 #include "gui/button.h"
 #include "gui/edit.h"
 #include "gui/failure.h"
-#include "gui/fake_backend.h"
 #include "gui/form.h"
 #include "gui/image.h"
 #include "gui/label.h"
-#include "gui/parts_win32.h"
 #include "gui/progress_bar.h"
+#include "gui/win32/internal.h"
+#include "tests/support/fake_backend.h"
 
 namespace qarvel {
 namespace {

@@ -18,9 +18,9 @@
 #include "gui/application.h"
 #include "gui/button.h"
 #include "gui/edit.h"
+#include "gui/fltk/internal.h"
 #include "gui/image.h"
 #include "gui/label.h"
-#include "gui/parts_fltk.h"
 #include "gui/progress_bar.h"
 
 namespace qarvel::fltk {
