@@ -6,6 +6,7 @@
 
 #include "split/line_scan.h"
 #include "split/splitting_run.h"
+#include "tests/support/memory_feed_files.h"
 
 namespace qarvel {
 namespace {
@@ -44,31 +45,19 @@ void BM_FindItemTagTail(benchmark::State& state) {
 }
 BENCHMARK(BM_FindItemTagTail);
 
-// A run whose part files are assembled but go nowhere.
-class MemoryFiles final : public FeedFiles {
- public:
-  LineList LoadSourceLines(const std::string&) override { return LineList::FromBytes(Feed()); }
-  void SavePartFile(const LineList& lines, const std::string&) override {
-    buffer_.resize(lines.WrittenSize());
-    lines.WriteTo(buffer_.data());
-    benchmark::DoNotOptimize(buffer_.data());
-  }
-
- private:
-  std::string buffer_;
-};
-
 struct CountingReceiver final : RunReceiver {
   std::int64_t last = 0;
   void ProgressMaximum(std::int64_t) override {}
   void ProgressPosition(std::int64_t position) override { last = position; }
-  void Message(std::string_view) override {}
-  void FolderToOpen(std::string_view) override {}
 };
 
 void BM_WholeRunInMemory(benchmark::State& state) {
-  MemoryFiles files;
+  // Part files are assembled, but only their sizes are kept.
+  testing::MemoryFeedFiles files;
+  files.sources["feed.xml"] = Feed();
+  files.record_bytes = false;
   for (auto _ : state) {
+    files.saved.clear();
     CountingReceiver receiver;
     RunSplitting("feed.xml", receiver, files);
     benchmark::DoNotOptimize(receiver.last);

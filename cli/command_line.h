@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "split/code_page.h"
+#include "split/splitting_run.h"
 
 namespace qarvel::cli {
 
@@ -21,7 +22,7 @@ enum ExitStatus : int {
 
 struct Options {
   std::string source;
-  std::int64_t lines = 5000;
+  std::int64_t lines = kLineLimit;
   /// Lead bytes to use in place of the system's, when given.
   std::optional<CodePage> code_page;
   bool quiet = false;

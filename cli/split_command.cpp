@@ -24,16 +24,17 @@ class ListingFiles final : public FeedFiles {
   explicit ListingFiles(std::optional<TerminalProgress>& progress) : progress_(progress) {}
 
   LineList LoadSourceLines(const std::string& path) override {
-    return SystemFeedFiles().LoadSourceLines(path);
+    return files_.LoadSourceLines(path);
   }
   void SavePartFile(const LineList& lines, const std::string& path) override {
-    SystemFeedFiles().SavePartFile(lines, path);
+    files_.SavePartFile(lines, path);
     if (progress_) progress_->Finish();
     Print(stdout, path + "\n");
     std::fflush(stdout);
   }
 
  private:
+  SystemFeedFiles files_;
   std::optional<TerminalProgress>& progress_;
 };
 
@@ -47,20 +48,24 @@ class PrintingReceiver final : public RunReceiver {
   void ProgressPosition(std::int64_t position) override {
     if (progress_) progress_->SetPosition(position);
   }
-  void Message(std::string_view text) override {
-    if (progress_) progress_->Finish();
-    Print(stdout, std::string(text) + "\n");
-    if (text == kNoSplitMessage) exit_status_ = kExitNoSplit;
-    if (text == kProblemMessage) exit_status_ = kExitProblem;
-  }
-  void FolderToOpen(std::string_view) override {}
-
-  int ExitStatus() const { return exit_status_; }
+  // The bar shows only the latest position.
+  void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
 
  private:
   std::optional<TerminalProgress>& progress_;
-  int exit_status_ = kExitCompleted;
 };
+
+int ExitStatusOf(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::NotSplit:
+      return kExitNoSplit;
+    case RunOutcome::Problem:
+      return kExitProblem;
+    case RunOutcome::Completed:
+      break;
+  }
+  return kExitCompleted;
+}
 
 }  // namespace
 
@@ -81,8 +86,10 @@ int RunSplitCommand(const Options& options) {
 
   std::string failure;
   try {
-    RunSplitting(options.source, receiver, files, settings);
-    return receiver.ExitStatus();
+    const RunResult result = RunSplitting(options.source, receiver, files, settings);
+    if (progress) progress->Finish();
+    Print(stdout, std::string(OutcomeMessage(result.outcome)) + "\n");
+    return ExitStatusOf(result.outcome);
   } catch (const EFileError& error) {
     failure = error.what();
   } catch (const std::bad_alloc&) {

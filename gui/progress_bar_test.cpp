@@ -9,20 +9,15 @@
 #include <vector>
 
 #include "gui/form.h"
+#include "tests/support/recording_peer.h"
 
 namespace qarvel {
 namespace {
 
-struct RecordingPeer : TControlPeer {
-  explicit RecordingPeer(std::vector<TChange>& log) : log(log) {}
-  void Changed(TChange change) override { log.push_back(change); }
-  std::vector<TChange>& log;
-};
-
-class ProgressBarTest : public testing::Test {
+class ProgressBarTest : public ::testing::Test {
  protected:
   ProgressBarTest() : bar(*form.Create<TProgressBar>("pbWork", {24, 98, 353, 9})) {
-    bar.AttachPeer(std::make_unique<RecordingPeer>(changes));
+    bar.AttachPeer(std::make_unique<testing::RecordingPeer>(changes));
   }
   int Draws() const {
     return static_cast<int>(std::count(changes.begin(), changes.end(), TChange::kProgress));

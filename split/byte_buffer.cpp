@@ -1,6 +1,5 @@
 #include "split/byte_buffer.h"
 
-#include <cassert>
 #include <utility>
 
 namespace qarvel {
@@ -27,8 +26,14 @@ ByteBuffer::~ByteBuffer() {
   if (data_) byte_memory::Free(data_, allocated_);
 }
 
-void ByteBuffer::Truncate(std::size_t size) {
-  assert(size <= size_);
+void ByteBuffer::Resize(std::size_t size) {
+  if (size > allocated_) {
+    // The old block goes first, so that the two are never held together.
+    if (data_) byte_memory::Free(std::exchange(data_, nullptr), allocated_);
+    size_ = allocated_ = 0;
+    data_ = byte_memory::Allocate(size);
+    allocated_ = size;
+  }
   size_ = size;
 }
 

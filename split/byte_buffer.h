@@ -1,4 +1,5 @@
-// An owned, fixed-size block of bytes that is not initialised on allocation.
+// An owned block of bytes that is not initialised on allocation, reused as
+// long as it is large enough.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +20,10 @@ class ByteBuffer {
   char* data() { return data_; }
   const char* data() const { return data_; }
   std::size_t size() const { return size_; }
-  /// Forgets every byte past `size` (no reallocation); `size` <= size().
-  void Truncate(std::size_t size);
+  /// Makes the buffer `size` bytes long. Keeps its memory (and the bytes in
+  /// it) when it has room for `size`; otherwise the old bytes go and new
+  /// memory, uninitialised, is taken. Throws std::bad_alloc.
+  void Resize(std::size_t size);
 
  private:
   char* data_ = nullptr;
@@ -29,8 +32,8 @@ class ByteBuffer {
 };
 
 /// The memory behind ByteBuffer, from the operating system. Large blocks are
-/// worth getting in a way that makes first touching them cheap: a source of a
-/// gigabyte is read into one.
+/// worth getting in a way that makes first touching them cheap: a part file
+/// with one huge item is assembled in one.
 namespace byte_memory {
 /// Throws std::bad_alloc. `size` > 0.
 char* Allocate(std::size_t size);

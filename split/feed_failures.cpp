@@ -1,5 +1,7 @@
 #include "split/feed_failures.h"
 
+#include <utility>
+
 namespace qarvel {
 
 namespace {
@@ -16,6 +18,11 @@ std::string FailureText(std::string_view action, std::string_view full_path,
 }
 
 }  // namespace
+
+EWriteError::EWriteError(std::string full_path, std::string_view reason)
+    : EFileError("Stream write error"),
+      full_path_(std::move(full_path)),
+      reason_(TrimSystemDescription(reason)) {}
 
 std::string TrimSystemDescription(std::string_view description) {
   while (!description.empty() &&

@@ -30,11 +30,21 @@ class EFCreateError : public EFileError {
   const char* KindName() const override { return "EFCreateError"; }
 };
 
-/// A part file took fewer bytes than its text holds.
+/// A part file took fewer bytes than its text holds. Its text is always
+/// "Stream write error"; the file and the system's reason travel beside it,
+/// for a front end that names them.
 class EWriteError : public EFileError {
  public:
-  EWriteError() : EFileError("Stream write error") {}
+  /// `full_path`: the part file's full path; `reason`: the system's
+  /// description of why the write fell short (trimmed as the other texts are).
+  explicit EWriteError(std::string full_path = {}, std::string_view reason = {});
   const char* KindName() const override { return "EWriteError"; }
+  const std::string& FullPath() const { return full_path_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string full_path_;
+  std::string reason_;
 };
 
 /// `description` without its trailing bytes below 0x21 and ".".

@@ -2,23 +2,17 @@
 
 namespace qarvel {
 
-namespace {
+void SavePartFile(const LineList& lines, const std::string& part_path) {
+  ByteBuffer text;
+  SavePartFile(lines, part_path, text);
+}
 
-class SystemFiles final : public FeedFiles {
- public:
-  LineList LoadSourceLines(const std::string& source_path) override {
-    return qarvel::LoadSourceLines(source_path);
-  }
-  void SavePartFile(const LineList& lines, const std::string& part_path) override {
-    qarvel::SavePartFile(lines, part_path);
-  }
-};
+LineList SystemFeedFiles::LoadSourceLines(const std::string& source_path) {
+  return qarvel::LoadSourceLines(source_path);
+}
 
-}  // namespace
-
-FeedFiles& SystemFeedFiles() {
-  static SystemFiles files;
-  return files;
+void SystemFeedFiles::SavePartFile(const LineList& lines, const std::string& part_path) {
+  qarvel::SavePartFile(lines, part_path, text_);
 }
 
 }  // namespace qarvel

@@ -5,22 +5,29 @@
 
 #include <string>
 
+#include "split/byte_buffer.h"
 #include "split/feed_failures.h"
 #include "split/line_list.h"
 
 namespace qarvel {
 
-/// Reads the whole source with one read and makes its lines (LineList::
-/// FromText). While it is open, others may read the source but not write it.
-/// Throws EFOpenError when the source cannot be opened, is no regular file or
-/// is held for writing by another program.
+/// Opens the source and makes its lines (LineList::FromStore) from the file
+/// mapped into memory (MapSource). The source stays open, shared for reading
+/// only, for as long as a list holds any of its lines. Throws EFOpenError when
+/// the source cannot be opened, is no regular file or is held for writing by
+/// another program.
 LineList LoadSourceLines(const std::string& source_path);
 
-/// Creates the part file (an existing one is emptied first) and writes the
-/// written form of `lines` with one write. While it is open, no other program
-/// can open it. Throws EFCreateError when the file cannot be created or
-/// replaced (the existing file stays unchanged), EWriteError when fewer bytes
-/// reach it than the text holds (the file stays, closed, with what was written).
+/// Creates the part file (an existing one is emptied first), assembles the
+/// written form of `lines` in `text` (resized to fit; its memory is kept for
+/// the next part) and writes it with one write. While it is open, no other
+/// program can open it. Throws EFCreateError when the file cannot be created
+/// or replaced (the existing file stays unchanged), EWriteError when fewer
+/// bytes reach it than the text holds (the file stays, closed, with what was
+/// written), and EFOpenError, before anything is written, when the lines'
+/// source could not be read whole (TextStore::CheckIntact).
+void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffer& text);
+/// As above, with a buffer of its own.
 void SavePartFile(const LineList& lines, const std::string& part_path);
 
 /// The two operations behind an interface, so that a run can be given others.
@@ -31,7 +38,16 @@ class FeedFiles {
   virtual void SavePartFile(const LineList& lines, const std::string& part_path) = 0;
 };
 
-/// The real file operations above.
-FeedFiles& SystemFeedFiles();
+/// The real file operations above, for one run: part files are assembled in
+/// one buffer that is kept from one part file to the next and grows only when
+/// a part file is larger than any before.
+class SystemFeedFiles : public FeedFiles {
+ public:
+  LineList LoadSourceLines(const std::string& source_path) override;
+  void SavePartFile(const LineList& lines, const std::string& part_path) override;
+
+ private:
+  ByteBuffer text_;
+};
 
 }  // namespace qarvel

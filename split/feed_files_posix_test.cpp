@@ -45,6 +45,9 @@ TEST(FeedFilesTest, SourceThatCannotBeOpened) {
   std::filesystem::create_directory(folder);
   const std::string fifo = dir.File("pipe.xml");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("real"));
+  std::filesystem::create_directory(dir.File("real/deeper"));
+  std::filesystem::create_directory_symlink(dir.File("real/deeper"), dir.File("link"));
 
   const struct {
     std::string path;
@@ -54,8 +57,14 @@ TEST(FeedFilesTest, SourceThatCannotBeOpened) {
        "Cannot open file \"" + dir.File("missing.xml") + "\". No such file or directory"},
       {"", "Cannot open file \"\". No such file or directory"},
       {"   ", "Cannot open file \"" + Cwd() + "/   \". No such file or directory"},
+      // The text names what the system looked for: ".." goes only with a
+      // real folder before it, "." and repeated slashes always.
       {"no/such/../dir/f.xml",
-       "Cannot open file \"" + Cwd() + "/no/dir/f.xml\". No such file or directory"},
+       "Cannot open file \"" + Cwd() + "/no/such/../dir/f.xml\". No such file or directory"},
+      {dir.File("real/./deeper/..//gone.xml"),
+       "Cannot open file \"" + dir.File("real/gone.xml") + "\". No such file or directory"},
+      {dir.File("link/../gone.xml"),
+       "Cannot open file \"" + dir.File("link/../gone.xml") + "\". No such file or directory"},
       {folder, "Cannot open file \"" + folder + "\". Is a directory"},
       {fifo, "Cannot open file \"" + fifo + "\". Invalid argument"},
       {"/dev/zero", "Cannot open file \"/dev/zero\". Invalid argument"},

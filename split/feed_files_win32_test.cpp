@@ -164,6 +164,26 @@ TEST(FeedFilesWin32Test, SourceHeldForWritingCannotBeOpenedButMayBeShared) {
   EXPECT_EQ(LoadSourceLines(source).size(), 2);
 }
 
+// The source stays open, sharing only reading, as long as its lines live: a
+// part file that is the source under another name cannot be created over it.
+TEST(FeedFilesWin32Test, PartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
+  ScopedTempDir dir;
+  const std::string source = dir.File("feed.xml");
+  WriteBytes(source, "<rss>\r\n<item>\r\n</item>\r\n");
+  const std::string part = dir.File("feed_2.xml");
+  ASSERT_TRUE(::CreateHardLinkA(part.c_str(), source.c_str(), nullptr)) << ::GetLastError();
+  {
+    const LineList lines = LoadSourceLines(source);
+    EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, part); }),
+              CreateText(part, ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ReadBytes(source), "<rss>\r\n<item>\r\n</item>\r\n");
+  }
+  LineList other;
+  other.Append("x");
+  SavePartFile(other, part);
+  EXPECT_EQ(ReadBytes(source), "x\r\n");
+}
+
 TEST(FeedFilesWin32Test, PartFileHeldByAnotherProgramIsLeftAsItIs) {
   ScopedTempDir dir;
   LineList lines;

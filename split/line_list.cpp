@@ -8,31 +8,45 @@
 
 namespace qarvel {
 
-LineList LineList::FromText(ByteBuffer buffer) {
-  buffer.Truncate(LengthBeforeNul({buffer.data(), buffer.size()}));
-  auto owner = std::make_shared<const ByteBuffer>(std::move(buffer));
-  const std::string_view text(owner->data(), owner->size());
+namespace {
+
+// Bytes held in memory: a copied source, an appended entry.
+class MemoryStore final : public TextStore {
+ public:
+  explicit MemoryStore(std::string_view bytes) : bytes_(bytes) {}
+  std::string_view Bytes() const override { return bytes_; }
+  void CheckIntact(bool) const override {}
+
+ private:
+  const std::string bytes_;
+};
+
+}  // namespace
+
+LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
+  const std::string_view bytes = store->Bytes();
+  const TextMeasure measure = MeasureText(bytes);
   LineList list;
-  if (text.empty()) return list;
-  Piece piece = MakeLinesPiece(owner, text, CountLines(text));
+  if (measure.length == 0) return list;
+  Piece piece = MakeLinesPiece(std::move(store), bytes.substr(0, measure.length), measure.lines,
+                               measure.counts);
   list.size_ = piece.entries;
   list.pieces_.push_back(std::move(piece));
   return list;
 }
 
 LineList LineList::FromBytes(std::string_view bytes) {
-  ByteBuffer buffer(bytes.size());
-  if (!bytes.empty()) std::memcpy(buffer.data(), bytes.data(), bytes.size());
-  return FromText(std::move(buffer));
+  return FromStore(std::make_shared<const MemoryStore>(bytes));
 }
 
-LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const void> owner, std::string_view raw,
-                                         std::int64_t lines) {
+LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const TextStore> owner,
+                                         std::string_view raw, std::int64_t lines) {
   return MakeLinesPiece(std::move(owner), raw, lines, CountLineEnds(raw));
 }
 
-LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const void> owner, std::string_view raw,
-                                         std::int64_t lines, const LineEndCounts& counts) {
+LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const TextStore> owner,
+                                         std::string_view raw, std::int64_t lines,
+                                         const LineEndCounts& counts) {
   Piece piece;
   piece.owner = std::move(owner);
   piece.raw = raw;
@@ -45,9 +59,9 @@ LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const void> owner, std:
 }
 
 void LineList::Append(std::string_view entry) {
-  auto owner = std::make_shared<const std::string>(entry);
+  auto owner = std::make_shared<const MemoryStore>(entry);
   Piece piece;
-  piece.raw = *owner;
+  piece.raw = owner->Bytes();
   piece.owner = std::move(owner);
   piece.entries = 1;
   piece.written_size = entry.size() + 2;
@@ -92,12 +106,18 @@ LineList LineList::Slice(std::string_view raw, std::int64_t lines) const {
 
 LineList LineList::Slice(std::string_view raw, std::int64_t lines,
                          const LineEndCounts& counts) const {
-  assert(!pieces_.empty());
   LineList list;
-  if (lines == 0) return list;
+  SliceInto(list, raw, lines, counts);
+  return list;
+}
+
+void LineList::SliceInto(LineList& list, std::string_view raw, std::int64_t lines,
+                         const LineEndCounts& counts) const {
+  assert(!pieces_.empty());
+  list.Clear();
+  if (lines == 0) return;
   list.pieces_.push_back(MakeLinesPiece(pieces_.front().owner, raw, lines, counts));
   list.size_ = lines;
-  return list;
 }
 
 std::uint64_t LineList::WrittenSize() const {
@@ -106,10 +126,17 @@ std::uint64_t LineList::WrittenSize() const {
   return size;
 }
 
-void LineList::WriteTo(char* out) const {
+std::uint64_t LineList::WriteTo(char* out) const {
+  char* const start = out;
   for (const Piece& piece : pieces_) {
     if (piece.is_lines && !piece.is_crlf) {
-      out = CopyLinesWithCrLf(piece.raw.data(), piece.raw.data() + piece.raw.size(), out);
+      // The line ends are found again here. Should the text have changed
+      // since it was counted, the copy still stays inside the piece's room.
+      char* const room_end = out + piece.written_size;
+      char* const end =
+          CopyLinesWithCrLf(piece.raw.data(), piece.raw.data() + piece.raw.size(), out, room_end);
+      if (end != room_end) return static_cast<std::uint64_t>(end - start);
+      out = end;
       continue;
     }
     std::memcpy(out, piece.raw.data(), piece.raw.size());
@@ -118,6 +145,16 @@ void LineList::WriteTo(char* out) const {
       *out++ = '\r';
       *out++ = '\n';
     }
+  }
+  return static_cast<std::uint64_t>(out - start);
+}
+
+void LineList::CheckIntact(bool changed) const {
+  const TextStore* checked = nullptr;
+  for (const Piece& piece : pieces_) {
+    if (piece.owner.get() == checked) continue;
+    checked = piece.owner.get();
+    checked->CheckIntact(changed);
   }
 }
 

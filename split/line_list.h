@@ -2,9 +2,10 @@
 // CR LF after every entry.
 //
 // Lists are cheap to build from a source text: the lines of a source are kept
-// where the text holds them, with their original line ends, and a list that
-// takes lines from another list shares that text instead of copying it. Only
-// the written form (WriteTo) turns every line end into CR LF.
+// where the text holds them (a file mapped into memory, or a copy), with their
+// original line ends, and a list that takes lines from another list shares
+// that text instead of copying it. Only the written form (WriteTo) turns every
+// line end into CR LF.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +14,34 @@
 #include <string_view>
 #include <vector>
 
-#include "split/byte_buffer.h"
 #include "split/line_scan.h"
 
 namespace qarvel {
+
+/// Holds the bytes that line lists refer to. Every list that takes lines from
+/// a store shares it; the bytes go when the last of them lets go.
+class TextStore {
+ public:
+  virtual ~TextStore() = default;
+  virtual std::string_view Bytes() const = 0;
+  /// Throws the store's read failure (EFOpenError for a source file) when its
+  /// bytes are not all the file's: a page of a mapped file that could not be
+  /// read (the file was shortened under us, its device went away) reads as
+  /// zeros, and `changed` says that the caller saw the bytes change. A store
+  /// in memory never throws.
+  virtual void CheckIntact(bool changed) const = 0;
+};
 
 class LineList {
  public:
   LineList() = default;
 
-  /// The lines of `buffer` by the line rule: the text is the buffer up to its
-  /// first NUL byte; CR LF, a lone CR and a lone LF each end one line; a last
-  /// line without a line end is a line; an empty text has no lines.
-  static LineList FromText(ByteBuffer buffer);
-  /// As FromText, for a copy of `bytes`.
+  /// The lines of the store's bytes by the line rule: the text is the bytes
+  /// up to the first NUL byte; CR LF, a lone CR and a lone LF each end one
+  /// line; a last line without a line end is a line; an empty text has no
+  /// lines.
+  static LineList FromStore(std::shared_ptr<const TextStore> store);
+  /// As FromStore, for a copy of `bytes` in memory.
   static LineList FromBytes(std::string_view bytes);
 
   /// Number of entries.
@@ -50,19 +65,26 @@ class LineList {
   LineList Slice(std::string_view raw, std::int64_t lines) const;
   /// As Slice, with the line-end counts of `raw` that the caller already has.
   LineList Slice(std::string_view raw, std::int64_t lines, const LineEndCounts& counts) const;
+  /// As Slice, into `list`, which keeps the memory it has.
+  void SliceInto(LineList& list, std::string_view raw, std::int64_t lines,
+                 const LineEndCounts& counts) const;
 
   /// Bytes of the written form: every entry followed by CR LF.
   std::uint64_t WrittenSize() const;
   /// Writes the written form into `out`, which has room for WrittenSize()
-  /// bytes.
-  void WriteTo(char* out) const;
+  /// bytes, and returns the number of bytes written. Never writes more: that
+  /// number is smaller only when the text changed since the list was made
+  /// (another program wrote into a mapped source).
+  std::uint64_t WriteTo(char* out) const;
+  /// Throws as TextStore::CheckIntact for every store the entries come from.
+  void CheckIntact(bool changed = false) const;
   /// Every entry as its own string, in order. Meant for tests and small lists.
   std::vector<std::string> Entries() const;
 
  private:
   // A stretch of entries that lie side by side in memory.
   struct Piece {
-    std::shared_ptr<const void> owner;  // keeps `raw` alive
+    std::shared_ptr<const TextStore> owner;  // keeps `raw` alive
     std::string_view raw;
     std::int64_t entries = 0;
     std::uint64_t written_size = 0;
@@ -73,9 +95,9 @@ class LineList {
     bool is_crlf = false;
   };
 
-  static Piece MakeLinesPiece(std::shared_ptr<const void> owner, std::string_view raw,
+  static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::string_view raw,
                               std::int64_t lines);
-  static Piece MakeLinesPiece(std::shared_ptr<const void> owner, std::string_view raw,
+  static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::string_view raw,
                               std::int64_t lines, const LineEndCounts& counts);
 
   std::vector<Piece> pieces_;

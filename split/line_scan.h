@@ -1,6 +1,9 @@
 // The byte scans that every line of a source goes through: finding line ends,
-// counting them, and finding the tail shared by the two item tags. They touch
-// each byte once and are the hot path of a run on a large feed.
+// counting them, and finding the tail shared by the two item tags. They are
+// the hot path of a run on a large feed: a run reads its source twice, once
+// to count the lines (MeasureText) and once to find the tags and count the
+// lines between them (the counting FindItemTagTail). Each works in blocks of
+// 16 or 32 bytes, with AVX2 where the processor has it.
 #pragma once
 
 #include <cstddef>
@@ -26,11 +29,14 @@ struct LineEndCounts {
 /// `bytes` should end at a line start or at the end of the text.
 LineEndCounts CountLineEnds(std::string_view bytes);
 
-/// The length of `bytes` up to its first NUL byte, or its size when it has none.
-std::size_t LengthBeforeNul(std::string_view bytes);
-
-/// The number of lines that the line rule makes of `text`.
-std::int64_t CountLines(std::string_view text);
+/// The text that the line rule reads from a source's bytes, and its lines.
+struct TextMeasure {
+  std::size_t length = 0;  ///< up to the first NUL byte, or all of the bytes
+  std::int64_t lines = 0;  ///< the number of lines the line rule makes of it
+  LineEndCounts counts;    ///< of the text
+};
+/// Measures `bytes` in one pass.
+TextMeasure MeasureText(std::string_view bytes);
 
 /// The first CR or LF in [p, end), or `end`.
 const char* FindLineEnd(const char* p, const char* end);
@@ -50,10 +56,14 @@ const char* FindLineStart(const char* begin, const char* p);
 /// The first occurrence of "item>" (the tail of "<item>" and of "</item>") that
 /// starts in [p, end), or `end`.
 const char* FindItemTagTail(const char* p, const char* end);
+/// As above, and adds the line-end counts of the bytes passed over (from p up
+/// to the tail found, or to `end`) to `counts`, in the same pass.
+const char* FindItemTagTail(const char* p, const char* end, LineEndCounts& counts);
 
 /// Copies the lines in [begin, end) to `out`, each followed by CR LF whatever
-/// line end it had; a last line without a line end gets one too. Returns the
-/// byte after the last one written.
-char* CopyLinesWithCrLf(const char* begin, const char* end, char* out);
+/// line end it had; a last line without a line end gets one too. Writes
+/// nothing at or past `out_end`: stops before the first line that would not
+/// fit whole. Returns the byte after the last one written.
+char* CopyLinesWithCrLf(const char* begin, const char* end, char* out, char* out_end);
 
 }  // namespace qarvel

@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "split/line_scan_kernels.h"
+
 namespace qarvel {
 namespace {
 
@@ -42,30 +44,66 @@ std::string RandomText(std::mt19937& random, std::size_t length) {
   return text;
 }
 
+void ExpectCounts(const LineEndCounts& counts, const LineEndCounts& expected) {
+  EXPECT_EQ(counts.cr, expected.cr);
+  EXPECT_EQ(counts.lf, expected.lf);
+  EXPECT_EQ(counts.crlf, expected.crlf);
+}
+
+// Every set of scans the processor runs (AVX2 and the baseline here), each on
+// texts of lengths around its blocks and their tails.
 TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
-  std::mt19937 random(12345);
-  for (int round = 0; round < 3000; ++round) {
-    const std::string text = RandomText(random, static_cast<std::size_t>(round % 300));
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    SCOPED_TRACE(::testing::PrintToString(text));
+  for (const LineScanKernels* kernels : UsableLineScanKernels()) {
+    std::mt19937 random(12345);
+    for (int round = 0; round < 3000; ++round) {
+      std::string text = RandomText(random, static_cast<std::size_t>(round % 300));
+      if (round % 7 == 0 && !text.empty()) text[random() % text.size()] = '\0';
+      const char* begin = text.data();
+      const char* end = begin + text.size();
+      SCOPED_TRACE(::testing::PrintToString(text));
 
-    const LineEndCounts expected = ReferenceCounts(text);
-    const LineEndCounts counts = CountLineEnds(text);
-    EXPECT_EQ(counts.cr, expected.cr);
-    EXPECT_EQ(counts.lf, expected.lf);
-    EXPECT_EQ(counts.crlf, expected.crlf);
+      ExpectCounts(kernels->count_line_ends(begin, end), ReferenceCounts(text));
 
-    EXPECT_EQ(FindLineEnd(begin, end) - begin,
-              static_cast<std::ptrdiff_t>(std::min(text.find_first_of("\r\n"), text.size())));
-    const std::size_t tail = text.find("item>");
-    EXPECT_EQ(FindItemTagTail(begin, end) - begin,
-              static_cast<std::ptrdiff_t>(tail == std::string::npos ? text.size() : tail));
+      const std::string_view before_nul = std::string_view(text).substr(0, text.find('\0'));
+      const TextMeasure measure = kernels->measure_text(begin, end);
+      EXPECT_EQ(measure.length, before_nul.size());
+      EXPECT_EQ(measure.lines,
+                static_cast<std::int64_t>(ReferenceCrLf(before_nul).size() - before_nul.size() +
+                                          ReferenceCounts(before_nul).cr +
+                                          ReferenceCounts(before_nul).lf) /
+                    2);
+      ExpectCounts(measure.counts, ReferenceCounts(before_nul));
 
-    std::string copied(2 * text.size() + 2, '\0');
-    copied.resize(
-        static_cast<std::size_t>(CopyLinesWithCrLf(begin, end, copied.data()) - copied.data()));
-    EXPECT_EQ(copied, ReferenceCrLf(text));
+      EXPECT_EQ(kernels->find_line_end(begin, end) - begin,
+                static_cast<std::ptrdiff_t>(std::min(text.find_first_of("\r\n"), text.size())));
+      const std::size_t tail = text.find("item>");
+      const std::size_t tail_at = tail == std::string::npos ? text.size() : tail;
+      EXPECT_EQ(kernels->find_item_tag_tail(begin, end) - begin,
+                static_cast<std::ptrdiff_t>(tail_at));
+      LineEndCounts passed{1, 2, 1};  // added to, not replaced
+      EXPECT_EQ(kernels->find_item_tag_tail_counting(begin, end, passed) - begin,
+                static_cast<std::ptrdiff_t>(tail_at));
+      ExpectCounts(passed - LineEndCounts{1, 2, 1},
+                   ReferenceCounts(std::string_view(text).substr(0, tail_at)));
+
+      const std::string expected_copy = ReferenceCrLf(text);
+      std::string copied(expected_copy.size(), '\0');
+      char* const room_end = copied.data() + copied.size();
+      EXPECT_EQ(kernels->copy_lines_with_crlf(begin, end, copied.data(), room_end), room_end);
+      EXPECT_EQ(copied, expected_copy);
+      // With less room than the lines need, the copy stops at the last whole
+      // line that fits and writes nothing past the room.
+      if (!expected_copy.empty()) {
+        std::string short_room(expected_copy.size() - 1, '#');
+        const std::size_t made = static_cast<std::size_t>(
+            kernels->copy_lines_with_crlf(begin, end, short_room.data(),
+                                          short_room.data() + short_room.size()) -
+            short_room.data());
+        EXPECT_LT(made, expected_copy.size());
+        EXPECT_EQ(short_room.substr(0, made), expected_copy.substr(0, made));
+        EXPECT_TRUE(made == 0 || short_room.substr(made - 2, 2) == "\r\n");
+      }
+    }
   }
 }
 
@@ -78,23 +116,22 @@ TEST(LineScanTest, LineStartLooksBackToTheLastLineEnd) {
   EXPECT_EQ(FindLineStart(begin + 5, begin + 6) - begin, 5);  // never before `begin`
 }
 
-TEST(LineScanTest, CountLinesFollowsTheLineRule) {
+TEST(LineScanTest, MeasureTextFollowsTheLineRuleUpToTheFirstNul) {
+  using namespace std::string_literals;
   const struct {
-    std::string_view text;
+    std::string text;
+    std::size_t length;
     std::int64_t lines;
   } kCases[] = {
-      {"", 0},       {"a", 1},        {"a\r\nb\r\n", 2}, {"a\r\nb", 2}, {"a\nb", 2}, {"a\rb", 2},
-      {"a\n\rb", 3}, {"a\r\r\nb", 3}, {"\r\n", 1},       {"\n\n", 2},   {"\r", 1},   {"\r\r", 2},
+      {"", 0, 0},     {"a", 1, 1},      {"a\r\nb\r\n", 6, 2}, {"a\r\nb", 4, 2}, {"a\nb", 3, 2},
+      {"a\rb", 3, 2}, {"a\n\rb", 4, 3}, {"a\r\r\nb", 5, 3},   {"\r\n", 2, 1},   {"\n\n", 2, 2},
+      {"\r", 1, 1},   {"\r\r", 2, 2},   {"ab\0cd"s, 2, 1},    {"\0a"s, 0, 0},   {"a\r\0\n"s, 2, 1},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(CountLines(c.text), c.lines) << ::testing::PrintToString(std::string(c.text));
+    const TextMeasure measure = MeasureText(c.text);
+    EXPECT_EQ(measure.length, c.length) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(measure.lines, c.lines) << ::testing::PrintToString(c.text);
   }
-}
-
-TEST(LineScanTest, LengthBeforeNulStopsAtTheFirstNul) {
-  EXPECT_EQ(LengthBeforeNul(std::string_view("ab\0cd", 5)), 2u);
-  EXPECT_EQ(LengthBeforeNul(std::string_view("\0a", 2)), 0u);
-  EXPECT_EQ(LengthBeforeNul("abc"), 3u);
 }
 
 }  // namespace

@@ -45,18 +45,24 @@ TEST(PartFileNameTest, SingleByteCodePageEndsTheSearchAtEveryBackslash) {
   EXPECT_EQ(FolderOfSource("D:\\exports\\\x9C\\", none, kWindowsPathRules), "D:\\exports\\\x9C\\");
 }
 
-TEST(PartFileNameTest, PosixRulesCutAtSlashAndDot) {
-  const CodePage none;
+// "/" and "." cut whatever the code page: in UTF-8 the three bytes of 中
+// (E4 B8 AD) all lie in 936's lead-byte range, yet the "/" or "." after them
+// is no second byte.
+TEST(PartFileNameTest, PosixRulesCutAtSlashAndDotWhateverTheCodePage) {
   const NameCase kCases[] = {
       {"/home/ann/feed.xml", "/home/ann/feed_1.xml", "/home/ann/"},
       {"/home/blog.old/feed", "/home/blog.old/feed_1.xml", "/home/blog.old/"},
       {"feed", "feed_1.xml", ""},
       {"a\\b.c:d", "a\\b_1.xml", ""},  // backslash and colon are ordinary bytes
       {"./x.rss", "./x_1.xml", "./"},
+      {"v1.\xE4\xB8\xAD/feed", "v1.\xE4\xB8\xAD/feed_1.xml", "v1.\xE4\xB8\xAD/"},
+      {"d/\xE4\xB8\xAD.xml", "d/\xE4\xB8\xAD_1.xml", "d/"},
   };
-  for (const NameCase& c : kCases) {
-    EXPECT_EQ(PartFileName(c.source, 1, none, kPosixPathRules), c.part_1) << c.source;
-    EXPECT_EQ(FolderOfSource(c.source, none, kPosixPathRules), c.folder) << c.source;
+  for (const CodePage& code_page : {CodePage(), CodePage::Gbk()}) {
+    for (const NameCase& c : kCases) {
+      EXPECT_EQ(PartFileName(c.source, 1, code_page, kPosixPathRules), c.part_1) << c.source;
+      EXPECT_EQ(FolderOfSource(c.source, code_page, kPosixPathRules), c.folder) << c.source;
+    }
   }
 }
 

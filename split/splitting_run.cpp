@@ -7,6 +7,18 @@
 
 namespace qarvel {
 
+std::string_view OutcomeMessage(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::NotSplit:
+      return "不用拆分";
+    case RunOutcome::Problem:
+      return "有问题";
+    case RunOutcome::Completed:
+      break;
+  }
+  return "行了，哥们";
+}
+
 namespace {
 
 // What the item tags in one line amount to.
@@ -29,29 +41,28 @@ class SplittingRun {
         code_page_(settings.code_page ? *settings.code_page : SystemCodePage()),
         rules_(settings.path_rules ? *settings.path_rules : SystemPathRules()) {}
 
-  void Run() {
+  RunResult Run() {
     source_ = files_.LoadSourceLines(source_path_);
-    if (!source_.empty()) {
-      const std::int64_t line_count = source_.size();
-      receiver_.ProgressMaximum(line_count);
-      if (line_count < line_limit_) {
-        ReleaseLists();
-        receiver_.Message(kNoSplitMessage);
-        return;
-      }
-      if (!Scan()) {
-        ReleaseLists();
-        receiver_.Message(kProblemMessage);
-        return;
-      }
-    }
-    // The source may be large and the user may take a while over the message.
+    RunResult result;
+    result.outcome = Outcome();
+    // What was counted and scanned came from the source as it is on disk.
+    source_.CheckIntact();
+    // Released before the front end shows the outcome: the source may be large
+    // and the user may take a while over a message.
     ReleaseLists();
-    receiver_.Message(kCompletionMessage);
-    receiver_.FolderToOpen(FolderOfSource(source_path_, code_page_, rules_));
+    if (result.outcome == RunOutcome::Completed)
+      result.folder = FolderOfSource(source_path_, code_page_, rules_);
+    return result;
   }
 
  private:
+  RunOutcome Outcome() {
+    if (source_.empty()) return RunOutcome::Completed;
+    receiver_.ProgressMaximum(source_.size());
+    if (source_.size() < line_limit_) return RunOutcome::NotSplit;
+    return Scan() ? RunOutcome::Completed : RunOutcome::Problem;
+  }
+
   // Examines lines 1 to the last; false when the tags are out of order.
   bool Scan() {
     const std::string_view text = source_.Text();
@@ -66,15 +77,14 @@ class SplittingRun {
 
     const std::int64_t line_count = source_.size();
     while (index_ < line_count) {
-      const char* line_start = NextTagLine();
+      LineEndCounts passed;
+      const char* line_start = NextTagLine(passed);
       if (line_start == nullptr) {
         SkipLines(line_count - index_);
         break;
       }
-      const std::string_view before(cursor_, static_cast<std::size_t>(line_start - cursor_));
-      const LineEndCounts counts = CountLineEnds(before);
-      counted_ += counts;
-      SkipLines(counts.ends());
+      counted_ += passed;
+      SkipLines(passed.ends());
       cursor_ = line_start;
       if (!ExamineLine()) return false;
     }
@@ -85,16 +95,19 @@ class SplittingRun {
 
   // Lines without a counted tag: each one only moves the progress on.
   void SkipLines(std::int64_t lines) {
-    for (std::int64_t i = 0; i < lines; ++i) receiver_.ProgressPosition(++index_);
+    if (lines <= 0) return;
+    receiver_.ProgressPositions(index_ + 1, index_ + lines);
+    index_ += lines;
   }
 
   // The start of the next line at or after the cursor that holds a counted
-  // tag, or null when no line does.
-  const char* NextTagLine() {
+  // tag, or null when no line does. `passed` gets the line-end counts from
+  // the cursor to that line: the bytes from its start to the tag hold none.
+  const char* NextTagLine(LineEndCounts& passed) {
     const char* search = cursor_;
     const char* line_start = cursor_;
     while (true) {
-      const char* tail = FindItemTagTail(search, end_);
+      const char* tail = FindItemTagTail(search, end_, passed);
       if (tail == end_) return nullptr;
       // Looking back no further than the last tail keeps a long line with
       // many tags that do not count from being walked again for each one.
@@ -149,8 +162,8 @@ class SplittingRun {
     if (start_marker_ == 0 || end_marker_ == 0) return true;
     if (start_marker_ >= end_marker_) return false;
 
-    item_ = source_.Slice(Bytes(start_line_, cursor_), end_marker_ - start_marker_ + 1,
-                          counted_ - counted_at_start_marker_);
+    source_.SliceInto(item_, Bytes(start_line_, cursor_), end_marker_ - start_marker_ + 1,
+                      counted_ - counted_at_start_marker_);
     start_marker_ = 0;
     end_marker_ = 0;
     Pack();
@@ -228,9 +241,15 @@ class SplittingRun {
 
 }  // namespace
 
-void RunSplitting(const std::string& source_path, RunReceiver& receiver, FeedFiles& files,
-                  const RunSettings& settings) {
-  SplittingRun(source_path, receiver, files, settings).Run();
+RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, FeedFiles& files,
+                       const RunSettings& settings) {
+  return SplittingRun(source_path, receiver, files, settings).Run();
+}
+
+RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver,
+                       const RunSettings& settings) {
+  SystemFeedFiles files;
+  return RunSplitting(source_path, receiver, files, settings);
 }
 
 }  // namespace qarvel

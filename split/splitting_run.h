@@ -19,13 +19,28 @@ inline constexpr std::string_view kItemEndTag = "</item>";
 inline constexpr std::string_view kDeclarationLine = "<?xml version=\"1.0\" standalone=\"yes\"?>";
 inline constexpr std::string_view kClosingEntry = " </channel>\r\n</rss>";
 
-inline constexpr std::string_view kNoSplitMessage = "不用拆分";
-inline constexpr std::string_view kProblemMessage = "有问题";
-inline constexpr std::string_view kCompletionMessage = "行了，哥们";
+/// How a run ended, when no failure ended it.
+enum class RunOutcome {
+  NotSplit,   ///< The source has lines, but fewer than the line limit: nothing written.
+  Problem,    ///< The item tags are out of order; part files written before stay.
+  Completed,  ///< Every part file is written (none for a source without lines).
+};
 
-/// Takes the run's outputs. The run goes on only when a call returns, and
-/// makes them in this order: ProgressMaximum once; ProgressPosition after every
-/// examined line; at most one Message; on completion FolderToOpen, last.
+/// What a run gives back to its front end.
+struct RunResult {
+  RunOutcome outcome = RunOutcome::Completed;
+  /// For a completed run, the folder to open: the source path up to and
+  /// including its last folder separator, empty when it has none.
+  std::string folder;
+};
+
+/// The words that tell the user how a run ended; the window shows them in its
+/// message box and qarvel-split prints them.
+std::string_view OutcomeMessage(RunOutcome outcome);
+
+/// Takes the run's progress. The run goes on only when a call returns:
+/// ProgressMaximum once, as soon as the source's lines are counted (not for a
+/// source without lines); ProgressPosition after every examined line.
 class RunReceiver {
  public:
   virtual ~RunReceiver() = default;
@@ -33,10 +48,12 @@ class RunReceiver {
   virtual void ProgressMaximum(std::int64_t maximum) = 0;
   /// The number of source lines passed so far: 2, 3, ... up to the maximum.
   virtual void ProgressPosition(std::int64_t position) = 0;
-  /// One of the three message texts.
-  virtual void Message(std::string_view text) = 0;
-  /// The source's folder, separator included; may be empty.
-  virtual void FolderToOpen(std::string_view folder) = 0;
+  /// The positions `first` to `last`, in order, as ProgressPosition would take
+  /// them one by one: the run passes a stretch of lines that hold no tag in
+  /// one call. A receiver that shows only the latest position may skip to it.
+  virtual void ProgressPositions(std::int64_t first, std::int64_t last) {
+    for (std::int64_t position = first; position <= last; ++position) ProgressPosition(position);
+  }
 };
 
 struct RunSettings {
@@ -49,10 +66,16 @@ struct RunSettings {
   const PathRules* path_rules = nullptr;
 };
 
-/// Splits `source_path` into part files beside it. File failures (EFOpenError,
-/// EFCreateError, EWriteError) and std::bad_alloc pass to the caller and end
-/// the run where it stands; part files already written stay.
-void RunSplitting(const std::string& source_path, RunReceiver& receiver,
-                  FeedFiles& files = SystemFeedFiles(), const RunSettings& settings = {});
+/// Splits `source_path` into part files beside it, reading and writing
+/// through `files`, and returns how it ended. Every line list of the run is
+/// released (and with them the source) before it returns, on every way out.
+/// File failures (EFOpenError, EFCreateError, EWriteError) and std::bad_alloc
+/// pass to the caller and end the run where it stands; part files already
+/// written stay.
+RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, FeedFiles& files,
+                       const RunSettings& settings = {});
+/// As above, with the system's file operations.
+RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver,
+                       const RunSettings& settings = {});
 
 }  // namespace qarvel

@@ -26,8 +26,9 @@ class FormRunReceiver : public RunReceiver {
   void ProgressPosition(std::int64_t position) override {
     bar_.SetPosition(scale_.ToBar(position));
   }
-  void Message(std::string_view text) override { ShowMessage(text); }
-  void FolderToOpen(std::string_view folder) override { ShellOpen(folder); }
+  // The bar shows the latest position; those before it in one stretch would
+  // all be drawn before the user could see any of them.
+  void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
 
  private:
   TProgressBar& bar_;
@@ -36,7 +37,7 @@ class FormRunReceiver : public RunReceiver {
 
 }  // namespace
 
-TFormQarvel::TFormQarvel() : TForm("FormQarvel"), feed_files_(&SystemFeedFiles()) {
+TFormQarvel::TFormQarvel() : TForm("FormQarvel") {
   SetCaption("拆分xml for Mossbay");
   SetClientSize(489, 133);
   SetFont({"Tahoma", -11});
@@ -79,7 +80,12 @@ void TFormQarvel::Image1Click(TObject*) { ShellOpen(kHomePageAddress); }
 void TFormQarvel::ButtonGOClick(TObject*) {
   const std::string source_path = EditOpenFile->Text();
   FormRunReceiver receiver(*pbWork);
-  RunSplitting(source_path, receiver, *feed_files_);
+  const RunResult result = feed_files_ ? RunSplitting(source_path, receiver, *feed_files_)
+                                       : RunSplitting(source_path, receiver);
+  // The run has let go of its lines and of the source: the message, then,
+  // once the user has closed it, the folder.
+  ShowMessage(OutcomeMessage(result.outcome));
+  if (result.outcome == RunOutcome::Completed) ShellOpen(result.folder);
 }
 
 void TFormQarvel::EditOpenFileChange(TObject*) {

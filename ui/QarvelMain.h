@@ -52,7 +52,7 @@ class TFormQarvel : public TForm {
   void SetFeedFiles(FeedFiles& files) { feed_files_ = &files; }
 
  private:
-  FeedFiles* feed_files_;
+  FeedFiles* feed_files_ = nullptr;
 };
 
 /// The main window, once the application has created it.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,8 @@
 #include "split/feed_files.h"
 #include "split/splitting_run.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/memory_feed_files.h"
+#include "tests/support/recording_peer.h"
 
 namespace qarvel {
 namespace {
@@ -29,26 +30,6 @@ std::string Data(const std::string& name) {
 #endif
 }
 
-// Sources held in memory; written parts are recorded.
-class MemoryFeedFiles : public FeedFiles {
- public:
-  LineList LoadSourceLines(const std::string& source_path) override {
-    loaded.push_back(source_path);
-    auto found = sources.find(source_path);
-    if (found == sources.end()) {
-      throw MakeOpenError(source_path, "No such file or directory");
-    }
-    return LineList::FromBytes(found->second);
-  }
-  void SavePartFile(const LineList& lines, const std::string& part_path) override {
-    saved[part_path] = lines.size();
-  }
-
-  std::map<std::string, std::string> sources;
-  std::vector<std::string> loaded;
-  std::map<std::string, std::int64_t> saved;
-};
-
 // A feed of `items` items of `item_lines` lines behind a 3-line header.
 std::string Feed(int items, int item_lines) {
   std::string feed = "<rss>\n<channel>\n<title>t</title>\n";
@@ -60,13 +41,7 @@ std::string Feed(int items, int item_lines) {
   return feed + "</channel>\n</rss>\n";
 }
 
-struct RecordingPeer : TControlPeer {
-  explicit RecordingPeer(std::vector<TChange>& log) : log(log) {}
-  void Changed(TChange change) override { log.push_back(change); }
-  std::vector<TChange>& log;
-};
-
-class QarvelMainTest : public testing::Test {
+class QarvelMainTest : public ::testing::Test {
  protected:
   QarvelMainTest() {
     Application().SetTitle("Zinnow");
@@ -83,7 +58,7 @@ class QarvelMainTest : public testing::Test {
   TScopedBackend scoped{backend};
   TPictureFormats formats;
   TScopedPictureFormats scoped_formats{formats};
-  MemoryFeedFiles files;
+  testing::MemoryFeedFiles files;
   std::unique_ptr<TFormQarvel> form;
   int change_events = 0;
 };
@@ -215,7 +190,7 @@ TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   const std::string feed = Feed(2000, 5);  // 10,005 lines
   files.sources[Data("feed.xml")] = feed;
   std::vector<TChange> bar_changes;
-  form->pbWork->AttachPeer(std::make_unique<RecordingPeer>(bar_changes));
+  form->pbWork->AttachPeer(std::make_unique<testing::RecordingPeer>(bar_changes));
   std::vector<std::string> opened_while_box_open;
   backend.while_message_box_open = [&] {
     opened_while_box_open = backend.shell_opens;
@@ -231,8 +206,8 @@ TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   EXPECT_EQ(backend.message_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "行了，哥们"}}));
   EXPECT_TRUE(opened_while_box_open.empty());
   EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{Data("")}));
-  EXPECT_EQ(files.saved.size(), 3u);
-  EXPECT_TRUE(files.saved.count(Data("feed_1.xml")));
+  ASSERT_EQ(files.saved.size(), 3u);
+  EXPECT_EQ(files.saved[0].path, Data("feed_1.xml"));
   EXPECT_TRUE(backend.error_boxes.empty());
   // Nothing is reset after the run.
   EXPECT_EQ(form->EditOpenFile->Text(), Data("feed.xml"));

@@ -26,9 +26,10 @@ TEST(TextsTest, MessagesAreCodePage936Bytes) {
     std::string_view bytes;
     std::wstring_view characters;
   } kCases[] = {
-      {kCompletionMessage, "\xD0\xD0\xC1\xCB\xA3\xAC\xB8\xE7\xC3\xC7", L"行了，哥们"},
-      {kNoSplitMessage, "\xB2\xBB\xD3\xC3\xB2\xF0\xB7\xD6", L"不用拆分"},
-      {kProblemMessage, "\xD3\xD0\xCE\xCA\xCC\xE2", L"有问题"},
+      {OutcomeMessage(RunOutcome::Completed), "\xD0\xD0\xC1\xCB\xA3\xAC\xB8\xE7\xC3\xC7",
+       L"行了，哥们"},
+      {OutcomeMessage(RunOutcome::NotSplit), "\xB2\xBB\xD3\xC3\xB2\xF0\xB7\xD6", L"不用拆分"},
+      {OutcomeMessage(RunOutcome::Problem), "\xD3\xD0\xCE\xCA\xCC\xE2", L"有问题"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.text, c.bytes);

@@ -1,0 +1,173 @@
+// The scans of line_scan.h written once over a vector width: each including
+// file instantiates them for the instruction set it is compiled for (SSE2 in
+// line_scan.cpp, AVX2 and AVX-512 in files of their own) and line_scan.cpp
+// picks one at run time. Everything here has internal linkage, so the two instantiations
+// never meet at link time.
+//
+// `V` gives Equal(p, c): a bit mask of the 64 bytes at p that equal c, bit k
+// for byte k. Blocks are 64 bytes whatever the vector width, so that the
+// masks fill one 64-bit word.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "split/line_scan.h"
+
+namespace qarvel {
+
+/// The scans for one instruction set.
+struct LineScanKernels {
+  LineEndCounts (*count_line_ends)(const char* p, const char* end);
+  TextMeasure (*measure_text)(const char* p, const char* end);
+  const char* (*find_line_end)(const char* p, const char* end);
+  const char* (*find_item_tag_tail)(const char* p, const char* end);
+  const char* (*find_item_tag_tail_counting)(const char* p, const char* end, LineEndCounts& counts);
+  char* (*copy_lines_with_crlf)(const char* p, const char* end, char* out, char* out_end);
+};
+
+/// The AVX2 and AVX-512 scans (line_scan_avx2.cpp, line_scan_avx512.cpp), for
+/// processors that have them.
+extern const LineScanKernels kAvx2LineScanKernels;
+extern const LineScanKernels kAvx512LineScanKernels;
+
+/// Every set of scans that this processor can run, the one in use first (for
+/// tests, which hold each against the same references).
+std::vector<const LineScanKernels*> UsableLineScanKernels();
+
+namespace {
+
+template <class V>
+struct ScanKernels {
+  static constexpr std::ptrdiff_t kWidth = 64;
+  static constexpr char kTagTail[] = "item>";
+  static constexpr std::ptrdiff_t kTailLength = 5;
+
+  // Line-end counts carried from block to block: a CR as the last byte of one
+  // block and an LF as the first of the next are one CR LF.
+  struct Counter {
+    LineEndCounts counts;
+    std::uint64_t cr_before = 0;  // 1 when the byte before the next block is a CR
+
+    void AddBlock(std::uint64_t cr, std::uint64_t lf) {
+      counts.cr += __builtin_popcountll(cr);
+      counts.lf += __builtin_popcountll(lf);
+      counts.crlf += __builtin_popcountll(cr & (lf >> 1)) + static_cast<int>(cr_before & lf & 1u);
+      cr_before = cr >> 63;
+    }
+    void AddByte(char c) {
+      if (c == '\r') ++counts.cr;
+      if (c == '\n') {
+        ++counts.lf;
+        counts.crlf += cr_before;
+      }
+      cr_before = c == '\r';
+    }
+  };
+
+  static LineEndCounts CountLineEnds(const char* p, const char* end) {
+    Counter counter;
+    for (; end - p >= kWidth; p += kWidth) counter.AddBlock(V::Equal(p, '\r'), V::Equal(p, '\n'));
+    for (; p < end; ++p) counter.AddByte(*p);
+    return counter.counts;
+  }
+
+  // The text up to the first NUL and its line count, in one pass.
+  static TextMeasure Measure(const char* begin, const char* end) {
+    const char* p = begin;
+    Counter counter;
+    for (; end - p >= kWidth; p += kWidth) {
+      if (V::Equal(p, '\0') != 0) break;
+      counter.AddBlock(V::Equal(p, '\r'), V::Equal(p, '\n'));
+    }
+    for (; p < end && *p != '\0'; ++p) counter.AddByte(*p);
+    TextMeasure measure;
+    measure.length = static_cast<std::size_t>(p - begin);
+    measure.counts = counter.counts;
+    measure.lines = counter.counts.ends();
+    // A last line without a line end is a line too.
+    if (p > begin && p[-1] != '\r' && p[-1] != '\n') ++measure.lines;
+    return measure;
+  }
+
+  static const char* FindLineEnd(const char* p, const char* end) {
+    for (; end - p >= kWidth; p += kWidth) {
+      const std::uint64_t mask = V::Equal(p, '\r') | V::Equal(p, '\n');
+      if (mask != 0) return p + __builtin_ctzll(mask);
+    }
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
+  }
+
+  // Candidates have 'i' as the first and '>' as the last byte of the tail;
+  // only those are compared in full.
+  static std::uint64_t TailCandidates(const char* p) {
+    return V::Equal(p, 'i') & V::Equal(p + kTailLength - 1, '>');
+  }
+  static bool IsTail(const char* p) { return std::memcmp(p, kTagTail, kTailLength) == 0; }
+
+  static const char* FindItemTagTail(const char* p, const char* end) {
+    for (; end - p >= kWidth + kTailLength - 1; p += kWidth) {
+      for (std::uint64_t mask = TailCandidates(p); mask != 0; mask &= mask - 1) {
+        const char* candidate = p + __builtin_ctzll(mask);
+        if (IsTail(candidate)) return candidate;
+      }
+    }
+    for (; end - p >= kTailLength; ++p) {
+      if (IsTail(p)) return p;
+    }
+    return end;
+  }
+
+  static const char* FindItemTagTailCounting(const char* p, const char* end,
+                                             LineEndCounts& counts) {
+    Counter counter;
+    const char* found = end;
+    for (; end - p >= kWidth + kTailLength - 1; p += kWidth) {
+      const std::uint64_t cr = V::Equal(p, '\r');
+      const std::uint64_t lf = V::Equal(p, '\n');
+      for (std::uint64_t mask = TailCandidates(p); mask != 0; mask &= mask - 1) {
+        const int at = __builtin_ctzll(mask);
+        if (IsTail(p + at)) {
+          const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+          counter.AddBlock(cr & before, lf & before);
+          counts += counter.counts;
+          return p + at;
+        }
+      }
+      counter.AddBlock(cr, lf);
+    }
+    for (; p < end; ++p) {
+      if (end - p >= kTailLength && IsTail(p)) {
+        found = p;
+        break;
+      }
+      counter.AddByte(*p);
+    }
+    counts += counter.counts;
+    return found;
+  }
+
+  static char* CopyLinesWithCrLf(const char* p, const char* end, char* out, char* out_end) {
+    while (p < end) {
+      const char* line_end = FindLineEnd(p, end);
+      if (out_end - out < line_end - p + 2) break;
+      std::memcpy(out, p, static_cast<std::size_t>(line_end - p));
+      out += line_end - p;
+      *out++ = '\r';
+      *out++ = '\n';
+      p = line_end;
+      if (p < end && *p == '\r') ++p;
+      if (p < end && *p == '\n') ++p;
+    }
+    return out;
+  }
+
+  static constexpr LineScanKernels kTable = {
+      &CountLineEnds,           &Measure,          &FindLineEnd, &FindItemTagTail,
+      &FindItemTagTailCounting, &CopyLinesWithCrLf};
+};
+
+}  // namespace
+}  // namespace qarvel

@@ -1,0 +1,120 @@
+// The source as a run holds it: open and shared until its lines go, and never
+// a crash when another program shortens it under the mapping.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "split/feed_files.h"
+#include "split/mapped_source.h"
+#include "split/splitting_run.h"
+#include "tests/support/failure_text.h"
+#include "tests/support/test_files.h"
+
+namespace qarvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FailureText;
+using testing::ReadBytes;
+using testing::ScopedTempDir;
+using testing::WriteBytes;
+
+// Lines spread over many pages, so that a cut leaves most of them unmapped.
+std::string ManyLines(int count) {
+  std::string text = "<rss>\n";
+  for (int i = 0; i < count; ++i) text += "<item>\n<p>" + std::to_string(i) + "</p>\n</item>\n";
+  return text + "</rss>\n";
+}
+
+TEST(MappedSourceTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
+  ScopedTempDir dir;
+  const std::string source = dir.File("feed.xml");
+  const std::string bytes = ManyLines(10);
+  WriteBytes(source, bytes);
+  const struct {
+    const char* name;
+    void (*make)(const fs::path&, const fs::path&);
+  } kCases[] = {
+      {"hard link", [](const fs::path& to, const fs::path& at) { fs::create_hard_link(to, at); }},
+      {"symbolic link", [](const fs::path& to, const fs::path& at) { fs::create_symlink(to, at); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string part = dir.File("feed_2.xml");
+    fs::remove(part);
+    c.make(source, part);
+    {
+      const LineList lines = LoadSourceLines(source);
+      EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, part); }),
+                "Cannot create file \"" + part + "\". Device or resource busy");
+      EXPECT_EQ(ReadBytes(source), bytes);
+    }
+    // Once its lines are gone the source is closed, and the name is free.
+    LineList other;
+    other.Append("x");
+    SavePartFile(other, part);
+    EXPECT_EQ(ReadBytes(source), "x\r\n");
+    WriteBytes(source, bytes);
+  }
+}
+
+TEST(MappedSourceTest, EmptySourceMapsNothing) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("empty.xml"), "");
+  const auto store = MapSource(dir.File("empty.xml"));
+  EXPECT_TRUE(store->Bytes().empty());
+  EXPECT_NO_THROW(store->CheckIntact(false));
+}
+
+TEST(MappedSourceTest, ASourceShortenedUnderTheMappingFailsBeforeAnythingIsWritten) {
+  ScopedTempDir dir;
+  const std::string source = dir.File("feed.xml");
+  WriteBytes(source, ManyLines(20'000));
+  const std::string expected = "Cannot open file \"" + source + "\". Input/output error";
+
+  const LineList lines = LoadSourceLines(source);
+  ASSERT_EQ(::truncate(source.c_str(), 100), 0);  // our lock does not stop this
+  const std::string part = dir.File("feed_1.xml");
+  EXPECT_EQ(FailureText<EFOpenError>([&] { SavePartFile(lines, part); }), expected);
+  EXPECT_FALSE(fs::exists(part));
+  EXPECT_EQ(FailureText<EFOpenError>([&] { lines.CheckIntact(); }), expected);
+}
+
+// A receiver that shortens the source as soon as the scan has begun.
+struct Shortener final : RunReceiver {
+  explicit Shortener(std::string path) : path(std::move(path)) {}
+  void ProgressMaximum(std::int64_t) override {}
+  void ProgressPosition(std::int64_t) override {
+    if (!done) done = ::truncate(path.c_str(), 4096) == 0;
+  }
+  std::string path;
+  bool done = false;
+};
+
+TEST(MappedSourceTest, ARunOverASourceShortenedMidwayEndsWithTheOpenFailure) {
+  ScopedTempDir dir;
+  const std::string source = dir.File("feed.xml");
+  WriteBytes(source, ManyLines(20'000));
+  Shortener shortener(source);
+  RunSettings settings;
+  settings.line_limit = 100;
+  EXPECT_EQ(FailureText<EFOpenError>([&] { RunSplitting(source, shortener, settings); }),
+            "Cannot open file \"" + source + "\". Input/output error");
+  EXPECT_TRUE(shortener.done);
+  // The part files made from the first page, which is still there, are
+  // whole; none holds a byte read past the cut.
+  int parts = 0;
+  while (fs::exists(dir.File("feed_" + std::to_string(parts + 1) + ".xml"))) ++parts;
+  EXPECT_GT(parts, 0);
+  EXPECT_LT(parts, 10);
+  for (int part = 1; part <= parts; ++part) {
+    const std::string bytes = ReadBytes(dir.File("feed_" + std::to_string(part) + ".xml"));
+    EXPECT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part;
+    EXPECT_EQ(bytes.find('\0'), std::string::npos) << part;
+  }
+}
+
+}  // namespace
+}  // namespace qarvel

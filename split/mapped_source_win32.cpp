@@ -1,0 +1,165 @@
+// The mapped source on Windows.
+//
+// The source is opened for reading with read sharing only and stays open as
+// long as it is mapped: nobody can write it meanwhile, and a part file that is
+// the source under another name (a hard link) cannot be created. The bytes are
+// a view of a file mapping made on that handle. Should a page of the view
+// fail to come in (EXCEPTION_IN_PAGE_ERROR: a network drive gone, a device
+// error), a vectored handler puts zero pages in the view's place, notes the
+// fault and lets the reading go on; the fault is reported as a failure before
+// anything made from those bytes is written.
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string_view>
+
+#include "split/mapped_source.h"
+#include "split/win32_files.h"
+
+namespace qarvel {
+
+namespace {
+
+// The views that the exception handler may replace. Slots are atomics: the
+// handler can take no lock.
+struct GuardedView {
+  std::atomic<char*> begin{nullptr};
+  std::atomic<std::size_t> length{0};
+  std::atomic<bool> zeroed{false};
+  std::atomic<DWORD> status{0};  // the NTSTATUS of the failed page-in
+};
+constexpr int kGuardedViews = 64;
+GuardedView guarded_views[kGuardedViews];
+
+// A page of a view that could not be read in. Windows says so with an in-page
+// error; Wine, whose views are Unix mappings, with a read access violation
+// (the Unix side saw SIGBUS). Nothing of ours ever writes to a view, so a
+// failed read inside one of them can only be the file's failure.
+bool IsFailedPageIn(const EXCEPTION_RECORD& record) {
+  if (record.NumberParameters < 2) return false;
+  return record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR ||
+         (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION &&
+          record.ExceptionInformation[0] == 0);
+}
+
+LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD& record = *info->ExceptionRecord;
+  if (!IsFailedPageIn(record)) return EXCEPTION_CONTINUE_SEARCH;
+  char* const address = reinterpret_cast<char*>(record.ExceptionInformation[1]);
+  for (GuardedView& view : guarded_views) {
+    char* const begin = view.begin.load(std::memory_order_acquire);
+    const std::size_t length = view.length.load(std::memory_order_relaxed);
+    if (begin == nullptr || view.zeroed.load() || address < begin || address >= begin + length)
+      continue;
+    if (!::UnmapViewOfFile(begin)) break;
+    // Zero pages at the very same addresses: every later read finds zeros.
+    if (::VirtualAlloc(begin, length, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) != begin) break;
+    view.status.store(record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR &&
+                              record.NumberParameters >= 3
+                          ? static_cast<DWORD>(record.ExceptionInformation[2])
+                          : 0);
+    view.zeroed.store(true);
+    return EXCEPTION_CONTINUE_EXECUTION;
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+GuardedView* Guard(char* begin, std::size_t length) {
+  static std::once_flag installed;
+  std::call_once(installed, [] { ::AddVectoredExceptionHandler(1, OnException); });
+  static std::mutex slots;
+  const std::lock_guard<std::mutex> lock(slots);
+  for (GuardedView& view : guarded_views) {
+    if (view.begin.load(std::memory_order_relaxed) != nullptr) continue;
+    view.length.store(length, std::memory_order_relaxed);
+    view.zeroed.store(false);
+    view.status.store(0);
+    view.begin.store(begin, std::memory_order_release);
+    return &view;
+  }
+  return nullptr;
+}
+
+// The Win32 error for the status of a failed page-in; a read fault when the
+// status has none.
+DWORD ErrorOfStatus(DWORD status) {
+  using Convert = ULONG(WINAPI*)(LONG);
+  static const auto convert = reinterpret_cast<Convert>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "RtlNtStatusToDosError")));
+  const DWORD error = convert && status != 0 ? convert(static_cast<LONG>(status)) : 0;
+  return error == 0 || error == ERROR_MR_MID_NOT_FOUND ? ERROR_READ_FAULT : error;
+}
+
+class MappedSource final : public TextStore {
+ public:
+  MappedSource(win32::ScopedHandle file, win32::ScopedHandle mapping, std::string path, char* data,
+               std::size_t size)
+      : file_(std::move(file)),
+        mapping_(std::move(mapping)),
+        path_(std::move(path)),
+        data_(data),
+        size_(size),
+        guard_(data ? Guard(data, size) : nullptr) {}
+  MappedSource(const MappedSource&) = delete;
+  MappedSource& operator=(const MappedSource&) = delete;
+  ~MappedSource() override {
+    const bool zeroed = guard_ && guard_->zeroed.load();
+    if (guard_) guard_->begin.store(nullptr, std::memory_order_release);
+    if (zeroed) {
+      ::VirtualFree(data_, 0, MEM_RELEASE);
+    } else if (data_) {
+      ::UnmapViewOfFile(data_);
+    }
+  }
+
+  std::string_view Bytes() const override { return {data_, size_}; }
+
+  void CheckIntact(bool changed) const override {
+    if (guard_ && guard_->zeroed.load())
+      win32::ThrowOpenError(path_, ErrorOfStatus(guard_->status.load()));
+    if (changed) win32::ThrowOpenError(path_, ERROR_READ_FAULT);
+  }
+
+ private:
+  win32::ScopedHandle file_;  // open, with its sharing, as long as the view lives
+  win32::ScopedHandle mapping_;
+  const std::string path_;
+  char* const data_;
+  const std::size_t size_;
+  GuardedView* const guard_;
+};
+
+}  // namespace
+
+std::shared_ptr<const TextStore> MapSource(const std::string& source_path) {
+  win32::ScopedHandle file(::CreateFileA(source_path.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) win32::ThrowOpenError(source_path, ::GetLastError());
+  // Devices and pipes have no size and could block or never end.
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+    win32::ThrowOpenError(source_path, ERROR_INVALID_PARAMETER);
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(file.get(), &size)) win32::ThrowOpenError(source_path, ::GetLastError());
+
+  // An empty file cannot be mapped, and needs no mapping.
+  const bool empty = size.QuadPart == 0;
+  win32::ScopedHandle mapping(
+      empty ? nullptr : ::CreateFileMappingA(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr),
+      nullptr);
+  if (!empty && !mapping.valid()) win32::ThrowOpenError(source_path, ::GetLastError());
+  char* data = nullptr;
+  if (!empty) {
+    data = static_cast<char*>(::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+    if (data == nullptr) win32::ThrowOpenError(source_path, ::GetLastError());
+  }
+  try {
+    return std::make_shared<const MappedSource>(std::move(file), std::move(mapping), source_path,
+                                                data, static_cast<std::size_t>(size.QuadPart));
+  } catch (...) {
+    if (data) ::UnmapViewOfFile(data);
+    throw;
+  }
+}
+
+}  // namespace qarvel

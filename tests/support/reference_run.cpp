@@ -1,0 +1,145 @@
+#include "tests/support/reference_run.h"
+
+#include <cassert>
+
+namespace qarvel::testing {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool HoldsTag(const std::string& line, std::string_view tag, const CodePage& code_page) {
+  for (std::size_t at = line.find(tag); at != std::string::npos; at = line.find(tag, at + 1)) {
+    if (!ReferenceIsSecondByte(line, at, code_page)) return true;
+  }
+  return false;
+}
+
+std::string Written(const Lines& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+// The 1-based position of the last byte of `path` in `delimiters` that is no
+// second byte, or 0; a delimiter that is a second byte is passed over with its
+// lead byte.
+std::size_t LastDelimiter(std::string_view path, std::string_view delimiters,
+                          const CodePage& code_page, std::string_view always_delimiters) {
+  std::size_t i = path.size();
+  while (i > 0) {
+    const char byte = path[i - 1];
+    if (delimiters.find(byte) == std::string_view::npos) {
+      i -= 1;
+    } else if (always_delimiters.find(byte) == std::string_view::npos &&
+               ReferenceIsSecondByte(path, i - 1, code_page)) {
+      i -= 2;
+    } else {
+      return i;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+Lines ReferenceLines(std::string_view bytes) {
+  const std::string_view text = bytes.substr(0, bytes.find('\0'));
+  Lines lines;
+  std::size_t cursor = 0;
+  while (cursor < text.size()) {
+    const std::size_t start = cursor;
+    while (cursor < text.size() && text[cursor] != '\r' && text[cursor] != '\n') ++cursor;
+    lines.emplace_back(text.substr(start, cursor - start));
+    if (cursor < text.size() && text[cursor] == '\r') ++cursor;
+    if (cursor < text.size() && text[cursor] == '\n') ++cursor;
+  }
+  return lines;
+}
+
+bool ReferenceIsSecondByte(std::string_view text, std::size_t index, const CodePage& code_page) {
+  if (!code_page.IsDoubleByte() || index == 0) return false;
+  std::size_t run = 0;
+  for (std::size_t i = index;
+       i > 0 && code_page.IsLeadByte(static_cast<unsigned char>(text[i - 1])); --i)
+    ++run;
+  return run % 2 == 1;
+}
+
+std::string ReferencePartFileName(std::string_view source_path, std::int64_t part_number,
+                                  const CodePage& code_page, const PathRules& rules) {
+  const std::size_t k =
+      LastDelimiter(source_path, rules.name_delimiters, code_page, rules.never_second_bytes);
+  std::string stem(source_path);
+  if (k > 0 && source_path[k - 1] == '.') stem = source_path.substr(0, k - 1);
+  return stem + "_" + std::to_string(part_number) + ".xml";
+}
+
+std::string ReferenceFolderOfSource(std::string_view source_path, const CodePage& code_page,
+                                    const PathRules& rules) {
+  return std::string(source_path.substr(
+      0, LastDelimiter(source_path, rules.folder_separators, code_page, rules.never_second_bytes)));
+}
+
+ReferenceResult ReferenceRun(const std::string& source_path, std::string_view bytes,
+                             const RunSettings& settings) {
+  assert(settings.code_page && settings.path_rules);
+  const CodePage& code_page = *settings.code_page;
+  const PathRules& rules = *settings.path_rules;
+  const std::int64_t limit = settings.line_limit;
+
+  ReferenceResult run;
+  const Lines source = ReferenceLines(bytes);
+  const auto n = static_cast<std::int64_t>(source.size());
+  auto save = [&](const Lines& lines, std::int64_t part) {
+    const std::string written = Written(lines);
+    run.saved.push_back(
+        {ReferencePartFileName(source_path, part, code_page, rules), written, written.size()});
+  };
+  auto complete = [&] {
+    run.result = {RunOutcome::Completed, ReferenceFolderOfSource(source_path, code_page, rules)};
+    return run;
+  };
+  if (n == 0) return complete();
+
+  run.maxima.push_back(n);
+  if (n < limit) {
+    run.result.outcome = RunOutcome::NotSplit;
+    return run;
+  }
+  Lines pending{std::string(kDeclarationLine)}, item, header;
+  std::int64_t part = 1, start = 0, end = 0;
+  for (std::int64_t i = 1; i < n; ++i) {
+    if (HoldsTag(source[i], kItemStartTag, code_page)) {
+      start = i;
+      if (header.empty()) {
+        header.assign(source.begin(), source.begin() + i);
+        pending.insert(pending.end(), header.begin(), header.end());
+      }
+    }
+    if (HoldsTag(source[i], kItemEndTag, code_page)) end = i;
+    run.positions.push_back(i + 1);
+    if (start == 0 || end == 0) continue;
+    if (start >= end) {
+      run.result.outcome = RunOutcome::Problem;
+      return run;
+    }
+    item.assign(source.begin() + start, source.begin() + end + 1);
+    start = end = 0;
+    if (static_cast<std::int64_t>(pending.size() + item.size()) <= limit) {
+      pending.insert(pending.end(), item.begin(), item.end());
+    } else {
+      pending.emplace_back(kClosingEntry);
+      save(pending, part);
+      ++part;
+      pending = header;
+      pending.insert(pending.end(), item.begin(), item.end());
+    }
+    item.clear();
+  }
+  pending.emplace_back(kClosingEntry);
+  save(pending, part);
+  return complete();
+}
+
+}  // namespace qarvel::testing

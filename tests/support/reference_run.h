@@ -1,0 +1,46 @@
+// The splitting run written a second time, as plainly as possible: the line
+// rule, the tag search, the packing and the name and folder rules as loops over
+// bytes and vectors of lines, one step after another. The real run jumps from
+// tag to tag over one text and shares lines instead of copying them; the tests
+// and the fuzzer check that both give exactly the same outputs and files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "split/code_page.h"
+#include "split/path_rules.h"
+#include "split/splitting_run.h"
+#include "tests/support/memory_feed_files.h"
+
+namespace qarvel::testing {
+
+/// The lines of `bytes` by the line rule.
+std::vector<std::string> ReferenceLines(std::string_view bytes);
+
+/// Whether byte `index` (0-based) of `text` is the second byte of a
+/// double-byte character.
+bool ReferenceIsSecondByte(std::string_view text, std::size_t index, const CodePage& code_page);
+
+/// The name rule and the folder rule, read directly: bytes numbered 1 to n,
+/// searched backwards.
+std::string ReferencePartFileName(std::string_view source_path, std::int64_t part_number,
+                                  const CodePage& code_page, const PathRules& rules);
+std::string ReferenceFolderOfSource(std::string_view source_path, const CodePage& code_page,
+                                    const PathRules& rules);
+
+struct ReferenceResult {
+  RunResult result;
+  std::vector<std::int64_t> maxima;
+  std::vector<std::int64_t> positions;
+  std::vector<MemoryFeedFiles::Saved> saved;  // with their bytes
+};
+
+/// The run over `bytes` as the source at `source_path`. `settings` must name
+/// its code page and path rules.
+ReferenceResult ReferenceRun(const std::string& source_path, std::string_view bytes,
+                             const RunSettings& settings);
+
+}  // namespace qarvel::testing
