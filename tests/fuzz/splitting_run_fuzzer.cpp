@@ -1,0 +1,83 @@
+// Fuzzes the splitting run against the line-by-line run of tests/support, in
+// memory, and the name and folder rules against their direct reading.
+//
+// The input's first two bytes choose the settings, the next ones the source
+// path, the rest is the source:
+//   byte 0   the line limit, 1 to 64
+//   byte 1   bit 0: code page 936 (else none); bit 1: Windows path rules
+//            (else POSIX); bits 2-7: the length of the path, 0 to 63
+// Any difference aborts, and so does any sanitizer report.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "split/code_page.h"
+#include "split/part_file_name.h"
+#include "split/path_rules.h"
+#include "split/splitting_run.h"
+#include "tests/support/memory_feed_files.h"
+#include "tests/support/recording_receiver.h"
+#include "tests/support/reference_run.h"
+
+namespace {
+
+using qarvel::CodePage;
+using qarvel::PathRules;
+
+[[noreturn]] void Differ(const char* what, std::string_view source) {
+  std::fprintf(stderr, "the splitting run and its line-by-line model differ: %s\n", what);
+  std::fprintf(stderr, "source of %zu bytes\n", source.size());
+  std::abort();
+}
+
+void CheckNameRules(std::string_view path, const CodePage& code_page, const PathRules& rules,
+                    std::int64_t part) {
+  using namespace qarvel::testing;
+  if (qarvel::PartFileName(path, part, code_page, rules) !=
+      ReferencePartFileName(path, part, code_page, rules))
+    Differ("part file name", path);
+  if (qarvel::FolderOfSource(path, code_page, rules) !=
+      ReferenceFolderOfSource(path, code_page, rules))
+    Differ("folder of the source", path);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::int64_t line_limit = 1 + data[0] % 64;
+  const CodePage code_page = data[1] & 1 ? CodePage::Gbk() : CodePage();
+  const PathRules& rules = data[1] & 2 ? qarvel::kWindowsPathRules : qarvel::kPosixPathRules;
+  const std::size_t path_length = std::min<std::size_t>(data[1] >> 2, size - 2);
+  const std::string path(input.substr(2, path_length));
+  const std::string_view source = input.substr(2 + path_length);
+
+  for (const PathRules* each : {&qarvel::kPosixPathRules, &qarvel::kWindowsPathRules}) {
+    CheckNameRules(path, CodePage(), *each, line_limit);
+    CheckNameRules(path, CodePage::Gbk(), *each, line_limit * 1000003);
+  }
+
+  qarvel::RunSettings settings;
+  settings.line_limit = line_limit;
+  settings.code_page = &code_page;
+  settings.path_rules = &rules;
+
+  qarvel::testing::MemoryFeedFiles files;
+  files.sources[path] = std::string(source);
+  qarvel::testing::RecordingReceiver receiver;
+  const qarvel::RunResult result = qarvel::RunSplitting(path, receiver, files, settings);
+  const qarvel::testing::ReferenceResult expected =
+      qarvel::testing::ReferenceRun(path, source, settings);
+
+  if (result.outcome != expected.result.outcome) Differ("outcome", source);
+  if (result.folder != expected.result.folder) Differ("folder", source);
+  if (receiver.maxima != expected.maxima) Differ("progress maximum", source);
+  if (receiver.positions_before_maximum != 0) Differ("a position before the maximum", source);
+  if (receiver.positions != expected.positions) Differ("progress positions", source);
+  if (files.saved != expected.saved) Differ("part files", source);
+  return 0;
+}
