@@ -3,7 +3,8 @@
 # ctest, in three stages:
 #
 #   linux     the Release build and its tests
-#   sanitize  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
+#   sanitize  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+#             then the splitting core's fuzz target (clang, libFuzzer) for a minute
 #   windows   the mingw-w64 cross build and its tests under Wine
 #
 #   ./test.sh               all stages, in that order
@@ -42,6 +43,13 @@ stage_sanitize() {
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQARVEL_SANITIZE=ON >/dev/null
   cmake --build build-sanitize -j "$jobs"
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+  echo "== Fuzzing the splitting core"
+  tools/ensure-packages.sh "${QARVEL_FUZZ_PACKAGES[@]}"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DQARVEL_FUZZ=ON -DQARVEL_FUZZ_SECONDS=60 >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  ctest --test-dir build-fuzz --output-on-failure
 }
 
 # The Windows programs run under Wine, once under a Chinese and once under an
