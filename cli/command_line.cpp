@@ -2,50 +2,126 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <limits>
-
-#include "split/splitting_run.h"
+#include <memory>
 
 namespace qarvel::cli {
+
+namespace {
+
+constexpr char kProgram[] = "qarvel-split";
+
+// Why `text` is no count from `least` up to the 64-bit limit, or empty when
+// it is one. Only decimal digits are taken: no sign, no blanks, no base
+// prefix, and a leading zero is just a zero.
+std::string CountProblem(const std::string& text, std::int64_t least) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return "takes a number in decimal digits, not '" + text + "'";
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range || end != text.data() + text.size())
+    return "'" + text + "' is too large: at most " +
+           std::to_string(std::numeric_limits<std::int64_t>::max());
+  if (value < least) return "must be at least " + std::to_string(least) + ", not '" + text + "'";
+  return {};
+}
+
+std::int64_t CountOf(const std::string& text) {
+  std::int64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// CLI11's help, with the usage line of one source and room for the longest
+// option beside its description.
+class HelpFormatter final : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(34); }
+  std::string make_usage(const CLI::App*, std::string name) const override {
+    return "Usage: " + name + " [OPTIONS] SOURCE\n";
+  }
+};
+
+ParseResult UsageError(const std::string& text) {
+  ParseResult result;
+  result.exit_status = kExitUsage;
+  result.error = std::string(kProgram) + ": " + text + "\nRun with --help for more information.\n";
+  return result;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app(
       "Splits an RSS feed into numbered part files beside it (SOURCE_1.xml, SOURCE_2.xml, ...),\n"
       "each a whole feed with the source's header, whole items and the closing tags.",
-      "qarvel-split");
-  Options options;
+      kProgram);
+  app.formatter(std::make_shared<HelpFormatter>());
+  // Unknown options and extra arguments are ours to report, with better words.
+  app.allow_extras();
+  std::vector<std::string> sources;
+  std::string lines = std::to_string(kLineLimit);
   std::string code_page;
-  app.add_option("SOURCE", options.source, "The feed file to split")->required();
-  app.add_option("--lines", options.lines,
+  bool quiet = false;
+  // Every argument is taken, so that the extra ones can be named in order.
+  app.add_option("SOURCE", sources, "The feed file to split (after --, a name may start with -)")
+      ->type_name("")
+      ->expected(0, 1000);
+  app.add_option("--lines", lines,
                  "Line limit: sources with fewer lines are not split, and a part file holds "
                  "at most this many lines before its closing lines")
-      ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()))
+      ->type_name("N")
       ->capture_default_str();
   app.add_option("--code-page", code_page,
-                 "Double-byte characters for the tag and path rules: 936 (GBK lead bytes "
-                 "0x81-0xFE) or none; by default those of the system's locale")
-      ->check(CLI::IsMember({"936", "none"}));
-  app.add_flag("--quiet", options.quiet, "Show no progress bar");
-  app.set_version_flag("--version", std::string("qarvel-split ") + QARVEL_VERSION);
+                 "Double-byte characters for the tag search: 936 (GBK lead bytes 0x81-0xFE) or "
+                 "none; by default those of the system's locale")
+      ->type_name("936|none")
+      ->check(CLI::IsMember({"936", "none"}).description(""));
+  app.add_flag("--quiet", quiet, "Show no progress bar");
+  app.set_version_flag("--version", std::string(kProgram) + " " + QARVEL_VERSION);
 
-  ParseResult result;
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them so
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
+    ParseResult result;
     result.output = app.help();
     return result;
   } catch (const CLI::CallForVersion&) {
-    result.output = std::string("qarvel-split ") + QARVEL_VERSION + "\n";
+    ParseResult result;
+    result.output = std::string(kProgram) + " " + QARVEL_VERSION + "\n";
     return result;
   } catch (const CLI::ParseError& error) {
-    result.exit_status = kExitUsage;
-    result.error =
-        "qarvel-split: " + std::string(error.what()) + "\nRun with --help for more information.\n";
-    return result;
+    return UsageError(error.what());
   }
+
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--" || extra.size() < 2 || extra.front() != '-') continue;
+    return UsageError("unknown option '" + extra + "'. To split a file of that name, write ./" +
+                      extra + " or -- " + extra);
+  }
+  if (sources.empty()) return UsageError("SOURCE is required: the feed file to split");
+  if (sources.size() > 1)
+    return UsageError("one SOURCE only; unexpected: " +
+                      Joined({sources.begin() + 1, sources.end()}));
+  if (const std::string problem = CountProblem(lines, 1); !problem.empty())
+    return UsageError("--lines " + problem);
+
+  Options options;
+  options.source = sources.front();
+  options.lines = CountOf(lines);
+  options.quiet = quiet;
   if (code_page == "936") options.code_page = CodePage::Gbk();
   if (code_page == "none") options.code_page = CodePage();
+  ParseResult result;
   result.options = std::move(options);
   return result;
 }

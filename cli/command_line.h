@@ -11,7 +11,8 @@
 
 namespace qarvel::cli {
 
-/// Exit statuses of qarvel-split.
+/// Exit statuses of qarvel-split; an interrupted run ends with 128 + the
+/// signal's number.
 enum ExitStatus : int {
   kExitCompleted = 0,
   kExitFileFailure = 1,
@@ -37,7 +38,9 @@ struct ParseResult {
   std::string error;   // for standard error (usage errors)
 };
 
-/// Parses `args` (without the program name).
+/// Parses `args` (without the program name). Numbers are decimal digits
+/// only; an option's value past the 64-bit range, an unknown option, a second
+/// source and a missing source are usage errors that say what was wrong.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace qarvel::cli

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/interruption.h"
 #include "cli/split_command.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     std::fputs(parsed.error.c_str(), stderr);
     return parsed.exit_status;
   }
+  qarvel::cli::WatchForInterruptions();
   return qarvel::cli::RunSplitCommand(*parsed.options);
 }
