@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through
-# ctest, in three stages:
+# ctest, in four stages:
 #
 #   linux     the Release build and its tests
 #   sanitize  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #   windows   the mingw-w64 cross build and its tests under Wine
+#   packages  the Debian package, the Windows zip and installer (made from the
+#             Release and Windows builds, built first where missing) and their
+#             tests, the installer's under Wine
 #
 #   ./test.sh               all stages, in that order
 #   ./test.sh STAGE...      only those, e.g. ./test.sh linux
@@ -13,7 +16,7 @@ cd "$(dirname "$0")"
 source tools/packages.sh
 
 jobs=$(nproc)
-all_stages=(linux sanitize windows)
+all_stages=(linux sanitize windows packages)
 stages=("$@")
 ((${#stages[@]} > 0)) || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
@@ -50,6 +53,15 @@ stage_windows() {
   echo "== Windows build and tests under Wine"
   ./build-windows.sh
   tests/windows/run.sh
+}
+
+stage_packages() {
+  echo "== Packages and their tests"
+  packaging/make-packages.sh
+  tools/ensure-packages.sh "${QARVEL_PACKAGING_PACKAGES[@]}" "${QARVEL_WINDOWS_PACKAGES[@]}" \
+    "${QARVEL_GUI_TEST_PACKAGES[@]}"
+  cmake -S packaging/tests -B build-packages/tests -DQARVEL_PACKAGES=build-packages >/dev/null
+  ctest --test-dir build-packages/tests --output-on-failure -j "$jobs"
 }
 
 for stage in "${stages[@]}"; do

@@ -14,3 +14,9 @@ QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g+
 QARVEL_GUI_PACKAGES+=(libx11-dev)
 # The art script and the window tests' screenshots write PNG files with libpng.
 QARVEL_GUI_PACKAGES+=(libpng-dev)
+# The packages (packaging/make-packages.sh) and their tests: help2man for
+# qarvel-split's man page, file and dpkg-shlibdeps for cpack's Debian
+# package, lintian, makensis for the Windows installer, and what the tests
+# unpack and read with. The installer's test also needs the Windows and the
+# window-test packages above.
+QARVEL_PACKAGING_PACKAGES=(help2man file dpkg-dev lintian nsis unzip man-db bsdextrautils)

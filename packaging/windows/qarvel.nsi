@@ -13,7 +13,8 @@
 ;
 ; Silent use: setup.exe /S /CurrentUser or /S /AllUsers (the default for an
 ; administrator is all users); uninstall.exe /S.
-Unicode true
+; A 64-bit installer for the 64-bit programs: it runs where they run.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
@@ -42,7 +43,6 @@ BrandingText "${TITLE} ${VERSION}"
 !include MultiUser.nsh
 !include MUI2.nsh
 !include FileFunc.nsh
-!include x64.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -68,18 +68,11 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${TITLE}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${COPYRIGHT}"
 
-; The programs are 64-bit: their registry entries go to the 64-bit view.
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "${TITLE} 需要 64 位的 Windows。" /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
   !insertmacro MULTIUSER_INIT
 FunctionEnd
 
 Function un.onInit
-  SetRegView 64
   !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
