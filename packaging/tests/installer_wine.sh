@@ -4,8 +4,9 @@
 #
 #   installer_wine.sh SETUP ZIP VERSION SOURCE_ROOT ARTEFACTS
 #
-# For each mode, in a Wine prefix of its own (made here under zh_CN.UTF-8,
-# ANSI code page 936, and removed at the end):
+# In a Wine prefix of its own (made here under zh_CN.UTF-8, ANSI code page
+# 936, and removed at the end), the installer's window shows Chinese texts
+# and cancels cleanly; then for each mode:
 # - the installer puts exactly qarvel.exe, qarvel-split.exe, README.txt and
 #   LICENSE (the zip's very files) and uninstall.exe into the mode's folder;
 # - the Start-menu shortcut "Zinnow" of the mode's Start menu starts the
@@ -201,12 +202,12 @@ start_program() {
   settle
 }
 size_of() { timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-# The first visible window with exactly that name, leaving out the
-# application window, which Wine maps 1 x 1.
+# find_window NAME [BUT]: the first visible window with exactly that name,
+# other than BUT, leaving out an application window, which Wine maps 1 x 1.
 find_window() {
   local id
   for id in $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-    [[ $(size_of "$id") == 1x1 ]] || { echo "$id"; return; }
+    [[ $id == "${2:-}" || $(size_of "$id") == 1x1 ]] || { echo "$id"; return; }
   done
 }
 
@@ -233,6 +234,44 @@ check_nothing_left() {
   [[ -z $lines ]] || fail "left in the registry: $lines"
 }
 
+# The installer's own window, started without /S, speaks Chinese: its
+# caption is NSIS's "Zinnow 安装". Esc cancels, the installer asks whether to
+# quit, and Enter says yes: it ends with exit code 1 (cancelled) having
+# installed nothing. Screenshots of both in ARTEFACTS.
+check_installer_window() {
+  echo "== The installer's window"
+  # NSIS's Chinese caption ends with a blank.
+  local caption="$title 安装 ?"
+  (timeout --kill-after=10 120 wine "$setup" </dev/null >/dev/null 2>&1) &
+  program_pid=$!
+  local window= box=
+  wait_for 60 eval 'window=$(find_window "$caption"); [[ -n $window ]]' ||
+    { fail "the installer showed no window \"$caption\""; return; }
+  echo "  installer window \"$caption\": X id $window, $(size_of "$window")"
+  sleep 1
+  timeout 20 import -window root "$artefacts/installer.png" || fail "no screenshot"
+  # The keys go where the pointer is.
+  timeout 10 xdotool mousemove --window "$window" 5 5
+  timeout 10 xdotool key --clearmodifiers Escape
+  wait_for 30 eval 'box=$(find_window "$caption" "$window"); [[ -n $box ]]' ||
+    fail "no question after Esc"
+  if [[ -n $box ]]; then
+    sleep 1
+    timeout 20 import -window root "$artefacts/installer-quit.png" || fail "no screenshot"
+    timeout 10 xdotool mousemove --window "$box" 5 5
+    timeout 10 xdotool key --clearmodifiers Return
+  fi
+  local status=0
+  wait_for 30 eval '! kill -0 $program_pid 2>/dev/null' || fail "the installer did not end"
+  wait "$program_pid" || status=$?
+  program_pid=
+  [[ $status == 1 ]] || fail "the cancelled installer ended with exit code $status, expected 1"
+  [[ -z $(reg_value HKCU DisplayName)$(reg_value HKLM DisplayName) ]] ||
+    fail "the cancelled installer made an uninstall entry"
+  settle
+}
+
+check_installer_window
 check_mode CurrentUser HKCU "$local_app_data\\Programs" \
   "$app_data\\Microsoft\\Windows\\Start Menu\\Programs" HKLM
 check_mode AllUsers HKLM "$program_files" \
