@@ -49,6 +49,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A test runner's timeout ends the script with a signal: clean up then too.
+trap 'exit 143' TERM INT HUP
 
 failed=0
 fail() {
@@ -92,13 +94,13 @@ wait_for 20 test -s "$work/display" || {
   echo "FAIL: Xvfb did not start" >&2
   exit 1
 }
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 
 echo "== Making the Wine prefix"
 timeout --kill-after=10 300 wineboot --init >/dev/null 2>&1 </dev/null
 settle
 unix_path() { winepath -u "$1" 2>/dev/null; }
-windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 # The folders of both modes, as this prefix names them.
 IFS='|' read -r local_app_data app_data program_files program_data < <(
   run_wine cmd /c 'echo %LOCALAPPDATA%^|%APPDATA%^|%ProgramFiles%^|%ProgramData%' | tr -d '\r')
@@ -166,8 +168,9 @@ check_mode() {
   local uninstall quiet
   quiet=$(reg_value "$root_key" QuietUninstallString)
   uninstall=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$quiet")
-  read -r -a uninstall_args <<<"${quiet#\"$uninstall\"}"
-  [[ " ${uninstall_args[*]} " == *" /S "* ]] || fail "QuietUninstallString is not silent: $quiet"
+  read -r -a uninstall_args <<<"${quiet#"\"$uninstall\""}"
+  [[ "${uninstall_args[*]}" == "/$mode /S" ]] ||
+    fail "QuietUninstallString does not run the uninstaller silently in /$mode: $quiet"
   echo "== Uninstalling: $quiet"
   run_wine "$uninstall" "${uninstall_args[@]}" || fail "the uninstaller failed"
   # The uninstaller runs on from a copy of itself in the temporary folder,
@@ -244,7 +247,7 @@ check_installer_window() {
   local caption="$title 安装 ?"
   (timeout --kill-after=10 120 wine "$setup" </dev/null >/dev/null 2>&1) &
   program_pid=$!
-  local window= box=
+  local window='' box=''
   wait_for 60 eval 'window=$(find_window "$caption"); [[ -n $window ]]' ||
     { fail "the installer showed no window \"$caption\""; return; }
   echo "  installer window \"$caption\": X id $window, $(size_of "$window")"
