@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test through
-# ctest, in three stages:
+# ctest, in four stages:
 #
 #   linux     the Release build and its tests
 #   sanitize  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 #             then the splitting core's fuzz target (clang, libFuzzer) for a minute
 #   windows   the mingw-w64 cross build and its tests under Wine
+#   packages  the Debian package, the Windows zip and installer (made from the
+#             Release and Windows builds, built first where missing) and their
+#             tests, the installer's under Wine
 #
 #   ./test.sh               all stages, in that order
 #   ./test.sh STAGE...      only those, e.g. ./test.sh linux
@@ -14,7 +17,7 @@ cd "$(dirname "$0")"
 source tools/packages.sh
 
 jobs=$(nproc)
-all_stages=(linux sanitize windows)
+all_stages=(linux sanitize windows packages)
 stages=("$@")
 ((${#stages[@]} > 0)) || stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
@@ -58,6 +61,15 @@ stage_windows() {
   echo "== Windows build and tests under Wine"
   ./build-windows.sh
   tests/windows/run.sh
+}
+
+stage_packages() {
+  echo "== Packages and their tests"
+  packaging/make-packages.sh
+  tools/ensure-packages.sh "${QARVEL_PACKAGING_PACKAGES[@]}" "${QARVEL_WINDOWS_PACKAGES[@]}" \
+    "${QARVEL_GUI_TEST_PACKAGES[@]}"
+  cmake -S packaging/tests -B build-packages/tests -DQARVEL_PACKAGES=build-packages >/dev/null
+  ctest --test-dir build-packages/tests --output-on-failure -j "$jobs"
 }
 
 for stage in "${stages[@]}"; do

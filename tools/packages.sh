@@ -16,3 +16,9 @@ QARVEL_GUI_PACKAGES+=(libx11-dev)
 QARVEL_GUI_PACKAGES+=(libpng-dev)
 # The fuzz build of the splitting core: clang with libFuzzer and the sanitizers.
 QARVEL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The packages (packaging/make-packages.sh) and their tests: help2man for
+# qarvel-split's man page, file and dpkg-shlibdeps for cpack's Debian
+# package, lintian, makensis for the Windows installer, and what the tests
+# unpack and read with. The installer's test also needs the Windows and the
+# window-test packages above.
+QARVEL_PACKAGING_PACKAGES=(help2man file dpkg-dev lintian nsis unzip man-db bsdextrautils)

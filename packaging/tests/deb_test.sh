@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: its control fields, the files it
+# holds and where, and the programs unpacked from it at work.
+#
+#   deb_test.sh DEB VERSION SOURCE_ROOT
+#
+# The package is unpacked with dpkg -x into a temporary folder. It must hold
+# exactly the files listed below; dpkg-shlibdeps' dependencies; a man page
+# for qarvel-split that names every option of its --help; the copyright file
+# with LICENSE's text; a desktop entry whose program and icon are in the
+# package. The unpacked qarvel-split splits a fixture feed of tests/e2e.
+set -euo pipefail
+deb=$1
+version=$2
+root=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-deb-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+[[ $(basename "$deb") == "qarvel_${version}_amd64.deb" ]] || fail "package file name $(basename "$deb")"
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == qarvel ]] || fail "Package: $(field Package)"
+[[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
+[[ $(field Architecture) == amd64 ]] || fail "Architecture: $(field Architecture)"
+# Computed from the programs' libraries: the C and C++ runtimes, FLTK,
+# libjpeg and Xlib, each with the version dpkg-shlibdeps found.
+depends=$(field Depends)
+echo "Depends: $depends"
+depended=$(echo "$depends" | tr ',' '\n' | awk '{print $1}')
+for library in libc6 libstdc++6 libfltk1.3 libjpeg62-turbo libx11-6; do
+  grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library"
+done
+[[ $depends == *"libc6 (>= "* ]] || fail "Depends gives no version of libc6"
+
+# Every file in the package, and nothing else.
+expected_files='./usr/bin/qarvel
+./usr/bin/qarvel-split
+./usr/share/applications/qarvel.desktop
+./usr/share/doc/qarvel/README.md
+./usr/share/doc/qarvel/changelog.gz
+./usr/share/doc/qarvel/copyright
+./usr/share/icons/hicolor/32x32/apps/qarvel.png
+./usr/share/man/man1/qarvel-split.1.gz
+./usr/share/man/man1/qarvel.1.gz'
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
+[[ $listed == "$expected_files" ]] ||
+  fail "the package holds: $(diff <(echo "$expected_files") <(echo "$listed") | grep '^[<>]' | tr '\n' ' ')"
+
+dpkg -x "$deb" "$work/root"
+usr=$work/root/usr
+for path in $listed; do
+  [[ -f "$work/root/$path" ]] || fail "$path is listed but not unpacked"
+done
+for program in qarvel qarvel-split; do
+  [[ -x $usr/bin/$program ]] || { fail "usr/bin/$program is not executable"; continue; }
+  missing=$(ldd "$usr/bin/$program" | grep 'not found' || true)
+  [[ -z $missing ]] || fail "$program's libraries are missing: $missing"
+done
+
+# The unpacked qarvel-split splits a fixture feed as the build's does.
+"$root/tests/e2e/run_case.sh" "$usr/bin/qarvel-split" "$root/tests/e2e/cases/typical-lf" ||
+  fail "the unpacked qarvel-split failed the case typical-lf"
+[[ $("$usr/bin/qarvel-split" --version) == "qarvel-split $version" ]] ||
+  fail "qarvel-split --version: $("$usr/bin/qarvel-split" --version)"
+
+# The man pages read without warnings; qarvel-split's names every option.
+man_page() { MANWIDTH=200 LC_ALL=C.UTF-8 man --warnings -l "$1" 2>"$work/man-warnings" | col -b; }
+for page in qarvel qarvel-split; do
+  text=$(man_page "$usr/share/man/man1/$page.1.gz")
+  [[ ! -s $work/man-warnings ]] || fail "man warns on $page.1: $(cat "$work/man-warnings")"
+  [[ $text == *NAME*"$page - "* ]] || fail "$page.1 has no NAME line for $page"
+done
+split_page=$(man_page "$usr/share/man/man1/qarvel-split.1.gz")
+options=$("$usr/bin/qarvel-split" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+[[ -n $options ]] || fail "qarvel-split --help lists no options"
+for option in $options; do
+  [[ $split_page == *"$option"* ]] || fail "the man page lacks $option"
+done
+
+# The copyright file: machine-readable, with LICENSE's text as it stands.
+copyright=$usr/share/doc/qarvel/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+holder=$(sed -n 's/^Copyright (c) //p' "$root/LICENSE")
+grep -qx "Copyright: $holder" "$copyright" || fail "the copyright file does not name $holder"
+license_text=$(sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE")
+# The stand-alone License paragraph: its lines after the first, unindented.
+carried=$(awk '/^License: Expat$/ {text = ""; inside = 1; next}
+  inside && /^ / {text = text substr($0, 2) "\n"; next}
+  {inside = 0} END {printf "%s", text}' "$copyright" | sed 's/^\.$//')
+[[ $carried == "$license_text" ]] || fail "the copyright file's license text is not LICENSE's"
+cmp -s "$usr/share/doc/qarvel/README.md" "$root/README.md" || fail "README.md differs"
+zcat "$usr/share/doc/qarvel/changelog.gz" | head -n 1 | grep -q "^qarvel ($version) " ||
+  fail "the changelog's first entry is not version $version"
+
+# The desktop entry starts a program of the package and shows its icon.
+desktop=$usr/share/applications/qarvel.desktop
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+[[ -x $usr/bin/$exec_name ]] || fail "the desktop entry starts '$exec_name', not in usr/bin"
+icon=$usr/share/icons/hicolor/32x32/apps/$icon_name.png
+[[ $(file -b "$icon") == "PNG image data, 32 x 32,"* ]] || fail "the icon $icon_name is not a 32 x 32 PNG"
+
+((failed == 0)) && echo "PASS: $(basename "$deb"): $(echo "$listed" | wc -l) files, Depends computed"
+exit $failed
