@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <memory>
@@ -26,6 +27,44 @@ std::string CountProblem(const std::string& text, std::int64_t least) {
            std::to_string(std::numeric_limits<std::int64_t>::max());
   if (value < least) return "must be at least " + std::to_string(least) + ", not '" + text + "'";
   return {};
+}
+
+// A size in bytes, or with K, M or G (powers of 1024) after the digits: its
+// value, or why it is none.
+struct Size {
+  std::int64_t bytes = 0;
+  std::string problem;
+};
+
+Size SizeOf(const std::string& given) {
+  std::string text = given;
+  int shift = 0;
+  if (!text.empty()) {
+    const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : 0;
+    if (shift != 0) text.pop_back();
+  }
+  Size size;
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    size.problem =
+        "takes a size in bytes (decimal digits, K, M or G after them), not '" + given + "'";
+    return size;
+  }
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  if (error == std::errc::result_out_of_range || end != text.data() + text.size() ||
+      value > (kMost >> shift)) {
+    size.problem = "is too large: at most " + std::to_string(kMost) + " bytes";
+    return size;
+  }
+  if (value == 0) {
+    size.problem = "must be at least 1 byte";
+    return size;
+  }
+  size.bytes = value << shift;
+  return size;
 }
 
 std::int64_t CountOf(const std::string& text) {
@@ -70,6 +109,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> sources;
   std::string lines = std::to_string(kLineLimit);
   std::string code_page;
+  std::string max_bytes;
   bool quiet = false;
   // Every argument is taken, so that the extra ones can be named in order.
   app.add_option("SOURCE", sources, "The feed file to split (after --, a name may start with -)")
@@ -80,6 +120,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "at most this many lines before its closing lines")
       ->type_name("N")
       ->capture_default_str();
+  app.add_option("--max-bytes", max_bytes,
+                 "Size cap: a part file is also closed before an item that would take it past "
+                 "SIZE bytes (K, M or G: powers of 1024), closing lines included; an item larger "
+                 "on its own gets a part file of its own")
+      ->type_name("SIZE");
   app.add_option("--code-page", code_page,
                  "Double-byte characters for the tag search: 936 (GBK lead bytes 0x81-0xFE) or "
                  "none; by default those of the system's locale")
@@ -108,14 +153,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return UsageError("unknown option '" + extra + "'. To split a file of that name, write ./" +
                       extra + " or -- " + extra);
   }
+  Options options;
+  if (const std::string problem = CountProblem(lines, 1); !problem.empty())
+    return UsageError("--lines " + problem);
+  if (app.count("--max-bytes") > 0) {
+    const Size size = SizeOf(max_bytes);
+    if (!size.problem.empty()) return UsageError("--max-bytes " + size.problem);
+    options.max_bytes = static_cast<std::uint64_t>(size.bytes);
+  }
   if (sources.empty()) return UsageError("SOURCE is required: the feed file to split");
   if (sources.size() > 1)
     return UsageError("one SOURCE only; unexpected: " +
                       Joined({sources.begin() + 1, sources.end()}));
-  if (const std::string problem = CountProblem(lines, 1); !problem.empty())
-    return UsageError("--lines " + problem);
-
-  Options options;
   options.source = sources.front();
   options.lines = CountOf(lines);
   options.quiet = quiet;

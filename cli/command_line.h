@@ -24,6 +24,8 @@ enum ExitStatus : int {
 struct Options {
   std::string source;
   std::int64_t lines = kLineLimit;
+  /// The byte cap on a part file's written size; 0 for none.
+  std::uint64_t max_bytes = 0;
   /// Lead bytes to use in place of the system's, when given.
   std::optional<CodePage> code_page;
   bool quiet = false;

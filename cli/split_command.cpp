@@ -151,6 +151,7 @@ int RunSplitCommand(const Options& options) {
   ListingFiles files(listing, progress);
   RunSettings settings;
   settings.line_limit = options.lines;
+  settings.max_bytes = options.max_bytes;
   settings.code_page = &code_page;
 
   int status = kExitFileFailure;

@@ -21,6 +21,8 @@ std::string_view OutcomeMessage(RunOutcome outcome) {
 
 namespace {
 
+constexpr std::uint64_t kClosingEntryWrittenSize = kClosingEntry.size() + 2;
+
 // What the item tags in one line amount to.
 struct LineTags {
   bool start = false;
@@ -38,6 +40,7 @@ class SplittingRun {
         receiver_(receiver),
         files_(files),
         line_limit_(settings.line_limit),
+        max_bytes_(settings.max_bytes),
         code_page_(settings.code_page ? *settings.code_page : SystemCodePage()),
         rules_(settings.path_rules ? *settings.path_rules : SystemPathRules()) {}
 
@@ -170,8 +173,17 @@ class SplittingRun {
     return true;
   }
 
+  // The item joins the pending part when both limits let it; otherwise the
+  // pending part is written and a new one starts with the header and the item,
+  // however large that makes it.
+  bool Fits() const {
+    if (pending_.size() + item_.size() > line_limit_) return false;
+    return max_bytes_ == 0 ||
+           pending_.WrittenSize() + item_.WrittenSize() + kClosingEntryWrittenSize <= max_bytes_;
+  }
+
   void Pack() {
-    if (pending_.size() + item_.size() <= line_limit_) {
+    if (Fits()) {
       pending_.AppendList(item_);
       item_.Clear();
       return;
@@ -218,6 +230,7 @@ class SplittingRun {
   RunReceiver& receiver_;
   FeedFiles& files_;
   const std::int64_t line_limit_;
+  const std::uint64_t max_bytes_;
   const CodePage& code_page_;
   const PathRules& rules_;
 

@@ -60,6 +60,10 @@ struct RunSettings {
   /// Sources with fewer lines are not split; a part file holds at most this
   /// many entries before its closing entry (unless one item forces more).
   std::int64_t line_limit = kLineLimit;
+  /// When not 0, a part file is also closed before an item that would take
+  /// its written size (closing lines included) past this many bytes. An item
+  /// too large on its own still goes whole into a part file of its own.
+  std::uint64_t max_bytes = 0;
   /// Lead bytes for the tag search and the path rules; null means the system's.
   const CodePage* code_page = nullptr;
   /// Null means the system's.

@@ -149,6 +149,32 @@ TEST(SplittingRunTest, ItemTooLargeForAnyPartGetsAPartWithTheHeader) {
   EXPECT_EQ(PartLines(r.files.saved[2]).size(), 2u + 3 + 2);
 }
 
+// Part 1: the declaration (40 bytes written), "<rss>" (7) and two-line items
+// of 17 bytes each ("<item>", "</item>"), then the closing lines (21).
+TEST(SplittingRunTest, ByteCapClosesAPartBeforeAnItemThatWouldPassIt) {
+  Lines feed{"<rss>", "<item>", "</item>", "<item>", "</item>", "<item>", "</item>"};
+  feed.resize(100, "after the items: in no part file");  // long enough to be split
+  const struct {
+    std::uint64_t max_bytes;
+    std::vector<std::uint64_t> sizes;
+  } kCases[] = {
+      {0, {40 + 7 + 3 * 17 + 21}},                                  // no cap
+      {40 + 7 + 2 * 17 + 21, {40 + 7 + 2 * 17 + 21, 7 + 17 + 21}},  // two items fit exactly
+      {40 + 7 + 2 * 17 + 20, {40 + 7 + 17 + 21, 7 + 2 * 17 + 21}},  // one byte less
+      {10, {40 + 7 + 21, 7 + 17 + 21, 7 + 17 + 21, 7 + 17 + 21}},   // each item alone
+  };
+  for (const auto& c : kCases) {
+    RunRecord r;
+    r.files.sources["f.xml"] = Join(feed);
+    RunSettings settings = Settings(100, CodePage());
+    settings.max_bytes = c.max_bytes;
+    r.result = RunSplitting("f.xml", r.receiver, r.files, settings);
+    std::vector<std::uint64_t> sizes;
+    for (const auto& part : r.files.saved) sizes.push_back(part.size);
+    EXPECT_EQ(sizes, c.sizes) << c.max_bytes;
+  }
+}
+
 TEST(SplittingRunTest, TagsOutOfOrderStopWithTheProblemMessage) {
   const struct {
     Lines body;  // after line 0
@@ -248,11 +274,13 @@ TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
     const std::string feed = RandomFeed(random, lines(random));
     const std::int64_t line_limit = limit(random);
     const CodePage code_page = round % 2 ? CodePage::Gbk() : CodePage();
+    RunSettings settings = Settings(line_limit, code_page);
+    // Every other run under a byte cap too, mostly one that closes parts.
+    if (round % 4 >= 2) settings.max_bytes = 40 + random() % 400;
     RunRecord r;
     r.files.sources["/a/feed.xml"] = feed;
-    RunOn(r, "/a/feed.xml", line_limit, code_page);
-    const ReferenceResult expected =
-        ReferenceRun("/a/feed.xml", feed, Settings(line_limit, code_page));
+    r.result = RunSplitting("/a/feed.xml", r.receiver, r.files, settings);
+    const ReferenceResult expected = ReferenceRun("/a/feed.xml", feed, settings);
     ASSERT_EQ(r.result.outcome, expected.result.outcome) << ::testing::PrintToString(feed);
     ASSERT_EQ(r.result.folder, expected.result.folder);
     ASSERT_EQ(r.receiver.maxima, expected.maxima) << ::testing::PrintToString(feed);

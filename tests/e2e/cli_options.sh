@@ -36,6 +36,12 @@ done <<CASES
 2|qarvel-split: one SOURCE only; unexpected: y z$help|x y z
 2|qarvel-split: one SOURCE only; unexpected: y$help|-- x y
 2|qarvel-split: --code-page: 1252 not in {936,none}$help|--code-page 1252 s16.xml
+0||--quiet --lines 2 --max-bytes 1K s16.xml
+2|qarvel-split: --max-bytes must be at least 1 byte$help|--max-bytes 0 s16.xml
+2|qarvel-split: --max-bytes takes a size in bytes (decimal digits, K, M or G after them), not '-5'$help|--max-bytes -5 s16.xml
+2|qarvel-split: --max-bytes takes a size in bytes (decimal digits, K, M or G after them), not 'G'$help|--max-bytes G s16.xml
+2|qarvel-split: --max-bytes takes a size in bytes (decimal digits, K, M or G after them), not '12T'$help|--max-bytes 12T s16.xml
+2|qarvel-split: --max-bytes is too large: at most 9223372036854775807 bytes$help|--max-bytes 8589934592G s16.xml
 CASES
 
 # "--lines 010" is ten, not eight: the 9-line source is not split.

@@ -1,11 +1,12 @@
 // Fuzzes the splitting run against the line-by-line run of tests/support, in
 // memory, and the name and folder rules against their direct reading.
 //
-// The input's first two bytes choose the settings, the next ones the source
+// The input's first three bytes choose the settings, the next ones the source
 // path, the rest is the source:
 //   byte 0   the line limit, 1 to 64
 //   byte 1   bit 0: code page 936 (else none); bit 1: Windows path rules
 //            (else POSIX); bits 2-7: the length of the path, 0 to 63
+//   byte 2   the byte cap: 0 for none, else 8 times its value
 // Any difference aborts, and so does any sanitizer report.
 #include <algorithm>
 #include <cstdint>
@@ -47,14 +48,15 @@ void CheckNameRules(std::string_view path, const CodePage& code_page, const Path
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::int64_t line_limit = 1 + data[0] % 64;
   const CodePage code_page = data[1] & 1 ? CodePage::Gbk() : CodePage();
   const PathRules& rules = data[1] & 2 ? qarvel::kWindowsPathRules : qarvel::kPosixPathRules;
-  const std::size_t path_length = std::min<std::size_t>(data[1] >> 2, size - 2);
-  const std::string path(input.substr(2, path_length));
-  const std::string_view source = input.substr(2 + path_length);
+  const std::uint64_t max_bytes = 8u * data[2];
+  const std::size_t path_length = std::min<std::size_t>(data[1] >> 2, size - 3);
+  const std::string path(input.substr(3, path_length));
+  const std::string_view source = input.substr(3 + path_length);
 
   for (const PathRules* each : {&qarvel::kPosixPathRules, &qarvel::kWindowsPathRules}) {
     CheckNameRules(path, CodePage(), *each, line_limit);
@@ -65,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.line_limit = line_limit;
   settings.code_page = &code_page;
   settings.path_rules = &rules;
+  settings.max_bytes = max_bytes;
 
   qarvel::testing::MemoryFeedFiles files;
   files.sources[path] = std::string(source);

@@ -126,7 +126,12 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
     }
     item.assign(source.begin() + start, source.begin() + end + 1);
     start = end = 0;
-    if (static_cast<std::int64_t>(pending.size() + item.size()) <= limit) {
+    const std::uint64_t closing_bytes = kClosingEntry.size() + 2;
+    const bool fits =
+        static_cast<std::int64_t>(pending.size() + item.size()) <= limit &&
+        (settings.max_bytes == 0 ||
+         Written(pending).size() + Written(item).size() + closing_bytes <= settings.max_bytes);
+    if (fits) {
       pending.insert(pending.end(), item.begin(), item.end());
     } else {
       pending.emplace_back(kClosingEntry);
