@@ -7,8 +7,8 @@
 #include "gui/application.h"
 #include "gui/icon.h"
 #include "gui/jpeg_image.h"
-#include "split/code_page.h"
-#include "split/full_stop.h"
+#include "base/code_page.h"
+#include "base/text_rules.h"
 #include "ui/QarvelMain.h"
 
 namespace qarvel {

@@ -6,9 +6,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "gui/failure.h"
+#include "base/failure.h"
 #include "gui/startup_report.h"
-#include "split/feed_failures.h"
 
 namespace qarvel {
 
@@ -26,10 +25,8 @@ std::string Demangled(const char* name) {
 std::string FailureKindName(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
-  } catch (const EFileError& file_failure) {
-    return file_failure.KindName();
-  } catch (const EGuiFailure& gui_failure) {
-    return gui_failure.KindName();
+  } catch (const EFailure& ours) {
+    return ours.KindName();
   } catch (const std::exception& other) {
     return Demangled(typeid(other).name());
   } catch (...) {

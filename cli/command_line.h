@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 #include "split/splitting_run.h"
 
 namespace qarvel::cli {

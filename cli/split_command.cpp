@@ -11,7 +11,7 @@
 #include "cli/interruption.h"
 #include "cli/terminal.h"
 #include "cli/terminal_progress.h"
-#include "split/full_stop.h"
+#include "base/text_rules.h"
 #include "split/splitting_run.h"
 
 namespace qarvel::cli {

@@ -4,7 +4,7 @@
 
 #include "gui/backend.h"
 #include "gui/form.h"
-#include "split/full_stop.h"
+#include "base/text_rules.h"
 
 namespace qarvel {
 

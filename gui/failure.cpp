@@ -2,6 +2,6 @@
 
 namespace qarvel {
 
-EJPEG::EJPEG(int code) : EGuiFailure("JPEG error #" + std::to_string(code)), code_(code) {}
+EJPEG::EJPEG(int code) : EFailure("JPEG error #" + std::to_string(code)), code_(code) {}
 
 }  // namespace qarvel

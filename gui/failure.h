@@ -2,22 +2,15 @@
 // failures they carry the text that the user is shown.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "base/failure.h"
 
 namespace qarvel {
 
-/// Common base of the class library's failures.
-class EGuiFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-  /// The failure's class name, such as "EJPEG".
-  virtual const char* KindName() const = 0;
-};
-
 /// A JPEG picture cannot be read or decoded: "JPEG error #<code>", with the
 /// decoder's message code.
-class EJPEG : public EGuiFailure {
+class EJPEG : public EFailure {
  public:
   explicit EJPEG(int code);
   int Code() const { return code_; }
@@ -28,16 +21,16 @@ class EJPEG : public EGuiFailure {
 };
 
 /// Stored data (a picture field, an icon file) ends early or is malformed.
-class EReadError : public EGuiFailure {
+class EReadError : public EFailure {
  public:
-  EReadError() : EGuiFailure("Stream read error") {}
+  EReadError() : EFailure("Stream read error") {}
   const char* KindName() const override { return "EReadError"; }
 };
 
 /// The platform's window system cannot be used (for example no display).
-class EDisplayError : public EGuiFailure {
+class EDisplayError : public EFailure {
  public:
-  using EGuiFailure::EGuiFailure;
+  using EFailure::EFailure;
   const char* KindName() const override { return "EDisplayError"; }
 };
 

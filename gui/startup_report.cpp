@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/text_rules.h"
+
 namespace qarvel {
 
 std::string StartupReportText(std::string_view kind, std::string_view module, std::uint64_t place,
@@ -10,9 +12,7 @@ std::string StartupReportText(std::string_view kind, std::string_view module, st
   std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(place & 0xFFFFFFFFu));
   std::string report = "Exception ";
   report.append(kind).append(" in module ").append(module).append(" at ").append(address);
-  report.append(".\r\n").append(text);
-  if (!text.empty() && text.back() != '.') report += '.';
-  report += "\r\n";
+  report.append(".\r\n").append(WithClosingDot(text)).append("\r\n");
   return report;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/text_rules.h"
+
 namespace qarvel {
 
 namespace {
@@ -13,7 +15,7 @@ std::string FailureText(std::string_view action, std::string_view full_path,
   text += " file \"";
   text += full_path;
   text += "\". ";
-  text += TrimSystemDescription(description);
+  text += WithoutTrailingBlanksAndDots(description);
   return text;
 }
 
@@ -22,14 +24,7 @@ std::string FailureText(std::string_view action, std::string_view full_path,
 EWriteError::EWriteError(std::string full_path, std::string_view reason)
     : EFileError("Stream write error"),
       full_path_(std::move(full_path)),
-      reason_(TrimSystemDescription(reason)) {}
-
-std::string TrimSystemDescription(std::string_view description) {
-  while (!description.empty() &&
-         (static_cast<unsigned char>(description.back()) < 0x21 || description.back() == '.'))
-    description.remove_suffix(1);
-  return std::string(description);
-}
+      reason_(WithoutTrailingBlanksAndDots(reason)) {}
 
 EFOpenError MakeOpenError(std::string_view full_path, std::string_view description) {
   return EFOpenError(FailureText("open", full_path, description));

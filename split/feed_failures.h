@@ -2,18 +2,17 @@
 // user is shown.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "base/failure.h"
+
 namespace qarvel {
 
-/// Common base of the file failures.
-class EFileError : public std::runtime_error {
+/// The file failures: the ones a splitting run raises.
+class EFileError : public EFailure {
  public:
-  using std::runtime_error::runtime_error;
-  /// The failure's class name, such as "EFOpenError".
-  virtual const char* KindName() const = 0;
+  using EFailure::EFailure;
 };
 
 /// The source cannot be opened.
@@ -47,12 +46,10 @@ class EWriteError : public EFileError {
   std::string reason_;
 };
 
-/// `description` without its trailing bytes below 0x21 and ".".
-std::string TrimSystemDescription(std::string_view description);
-
-/// "Cannot open file "<full_path>". <description, trimmed>"
+/// "Cannot open file "<full_path>". <description>", the description without
+/// its trailing blanks and dots (WithoutTrailingBlanksAndDots).
 EFOpenError MakeOpenError(std::string_view full_path, std::string_view description);
-/// "Cannot create file "<full_path>". <description, trimmed>"
+/// "Cannot create file "<full_path>". <description>", trimmed the same way.
 EFCreateError MakeCreateError(std::string_view full_path, std::string_view description);
 
 }  // namespace qarvel

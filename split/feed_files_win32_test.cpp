@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_rules.h"
 #include "split/feed_files.h"
 #include "tests/support/failure_text.h"
 #include "tests/support/test_files.h"
@@ -69,11 +70,11 @@ DWORD OpenSourceError(const std::string& path) {
 }
 
 std::string OpenText(const std::string& full_path, DWORD error) {
-  return "Cannot open file \"" + full_path + "\". " + TrimSystemDescription(SystemMessage(error));
+  return "Cannot open file \"" + full_path + "\". " + WithoutTrailingBlanksAndDots(SystemMessage(error));
 }
 
 std::string CreateText(const std::string& full_path, DWORD error) {
-  return "Cannot create file \"" + full_path + "\". " + TrimSystemDescription(SystemMessage(error));
+  return "Cannot create file \"" + full_path + "\". " + WithoutTrailingBlanksAndDots(SystemMessage(error));
 }
 
 TEST(FeedFilesWin32Test, TheSystemWordsTheFailureToOpenTheSource) {
@@ -81,7 +82,7 @@ TEST(FeedFilesWin32Test, TheSystemWordsTheFailureToOpenTheSource) {
   // anything, and it ends with a line end that the failure text leaves out.
   const std::string not_found = SystemMessage(ERROR_FILE_NOT_FOUND);
   ASSERT_FALSE(not_found.empty());
-  EXPECT_NE(TrimSystemDescription(not_found), not_found);
+  EXPECT_NE(WithoutTrailingBlanksAndDots(not_found), not_found);
 
   ScopedTempDir dir;
   const std::string folder = dir.File("folder.xml");

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 #include "split/path_rules.h"
 
 namespace qarvel {

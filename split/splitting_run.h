@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 #include "split/feed_files.h"
 #include "split/path_rules.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 #include "split/part_file_name.h"
 #include "split/path_rules.h"
 #include "split/splitting_run.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 #include "split/path_rules.h"
 #include "split/splitting_run.h"
 #include "tests/support/memory_feed_files.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 #include "split/feed_files.h"
 #include "split/part_file_name.h"
 #include "split/path_rules.h"

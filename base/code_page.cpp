@@ -1,4 +1,4 @@
-#include "split/code_page.h"
+#include "base/code_page.h"
 
 namespace qarvel {
 

@@ -3,7 +3,7 @@
 // GetCPInfo gives for it.
 #include <windows.h>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 
 namespace qarvel {
 

@@ -1,4 +1,4 @@
-#include "split/full_stop.h"
+#include "base/text_rules.h"
 
 namespace qarvel {
 
@@ -15,6 +15,19 @@ std::string WithFullStop(std::string_view text, const CodePage& code_page) {
   }
   if (text.substr(last) > std::string_view(".")) shown += '.';
   return shown;
+}
+
+std::string WithClosingDot(std::string_view text) {
+  std::string shown(text);
+  if (!text.empty() && text.back() != '.') shown += '.';
+  return shown;
+}
+
+std::string WithoutTrailingBlanksAndDots(std::string_view description) {
+  while (!description.empty() &&
+         (static_cast<unsigned char>(description.back()) < 0x21 || description.back() == '.'))
+    description.remove_suffix(1);
+  return std::string(description);
 }
 
 }  // namespace qarvel

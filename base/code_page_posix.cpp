@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "split/code_page.h"
+#include "base/code_page.h"
 
 namespace qarvel {
 

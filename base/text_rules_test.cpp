@@ -1,4 +1,4 @@
-#include "split/full_stop.h"
+#include "base/text_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,20 @@ TEST(FullStopTest, ADoubleByteCharacterCountsWhole) {
   // final "." stands alone; a lone lead byte at the end is a character too.
   EXPECT_EQ(WithFullStop("\x81\x81.", CodePage::Gbk()), "\x81\x81.");
   EXPECT_EQ(WithFullStop("x\x81", CodePage::Gbk()), "x\x81.");
+}
+
+TEST(ClosingDotTest, AppendsADotUnlessTheTextEndsWithOne) {
+  EXPECT_EQ(WithClosingDot(""), "");
+  EXPECT_EQ(WithClosingDot("Disk full"), "Disk full.");
+  EXPECT_EQ(WithClosingDot("Done."), "Done.");
+  EXPECT_EQ(WithClosingDot("Stop!"), "Stop!.");  // unlike the full stop, any other ending
+}
+
+TEST(SystemTextTest, TrailingBlanksControlBytesAndDotsGo) {
+  EXPECT_EQ(WithoutTrailingBlanksAndDots("Access is denied.\r\n"), "Access is denied");
+  EXPECT_EQ(WithoutTrailingBlanksAndDots("x . .\t"), "x");
+  EXPECT_EQ(WithoutTrailingBlanksAndDots("\xA1\xA3\r\n"), "\xA1\xA3");  // 。 stays
+  EXPECT_EQ(WithoutTrailingBlanksAndDots(" ..\n"), "");
 }
 
 }  // namespace
