@@ -4,19 +4,19 @@
 
 #include "app/main_icon.h"
 #include "app/startup_failure.h"
+#include "base/code_page.h"
+#include "base/text_rules.h"
 #include "gui/application.h"
 #include "gui/icon.h"
 #include "gui/jpeg_image.h"
-#include "base/code_page.h"
-#include "base/text_rules.h"
 #include "ui/QarvelMain.h"
 
 namespace qarvel {
 
 namespace {
 
-// Step 1: the class library starts, takes the icon, and knows JPEG pictures
-// before any window definition is read.
+// The class library starts and takes the icon; it knows JPEG pictures before
+// the main window reads its logo, which is one.
 void StartLibrary() {
   TApplication& application = Application();
   application.Initialize();
@@ -28,15 +28,16 @@ void StartLibrary() {
   };
 }
 
-// Step 2.
 void SetTitle() { Application().SetTitle("Zinnow"); }
 
-// Step 3: the first form created becomes the main window.
+// The first form created becomes the main window.
 void CreateMainWindow() { Application().CreateForm(FormQarvel); }
 
 }  // namespace
 
 int RunQarvel() {
+  // Each step ends before the next begins; a failure in any of them is
+  // reported with the place of the step that raised it.
   using Step = void (*)();
   const Step steps[] = {StartLibrary, SetTitle, CreateMainWindow};
   Step running = nullptr;
@@ -50,7 +51,7 @@ int RunQarvel() {
         StartupFailureReport(std::current_exception(), reinterpret_cast<const void*>(running));
     return Application().ReportStartupFailure(report);
   }
-  // Step 4: the loop, until the main window is closed; step 5: the forms go.
+  // The loop runs until the main window is closed; then the forms go.
   Application().Run();
   Application().DestroyForms();
   return 0;

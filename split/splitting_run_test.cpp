@@ -149,7 +149,7 @@ TEST(SplittingRunTest, ItemTooLargeForAnyPartGetsAPartWithTheHeader) {
   EXPECT_EQ(PartLines(r.files.saved[2]).size(), 2u + 3 + 2);
 }
 
-// Part 1: the declaration (40 bytes written), "<rss>" (7) and two-line items
+// Part file 1: the declaration (40 bytes written), "<rss>" (7) and two-line items
 // of 17 bytes each ("<item>", "</item>"), then the closing lines (21).
 TEST(SplittingRunTest, ByteCapClosesAPartBeforeAnItemThatWouldPassIt) {
   Lines feed{"<rss>", "<item>", "</item>", "<item>", "</item>", "<item>", "</item>"};

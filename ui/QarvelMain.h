@@ -19,9 +19,9 @@ class FeedFiles;
 /// The service's home page, opened by a click on the logo.
 inline constexpr std::string_view kHomePageAddress = "https://www.mossbay.example/";
 
-/// The program's one window. Its controls are created in the order of the
-/// window's definition (Label1, Image1, ButtonOpen, ButtonGO, pbWork,
-/// EditOpenFile) and owned by the form, as is the open dialog.
+/// The program's one window. Its controls are created in this order, which is
+/// also their order among the form's children: Label1, Image1, ButtonOpen,
+/// ButtonGO, pbWork, EditOpenFile. The form owns them and the open dialog.
 class TFormQarvel : public TForm {
  public:
   TButton* ButtonOpen;

@@ -1,5 +1,6 @@
-// The logo of the main window's definition, as a stored picture of three
-// fields (generated from res/qarvel_logo.jpg at build time).
+// The main window's logo as a stored picture of three fields: the picture
+// kind's name, the data's length and the JPEG data (generated from
+// res/qarvel_logo.jpg at build time).
 #pragma once
 
 #include <string_view>
