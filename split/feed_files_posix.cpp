@@ -93,7 +93,11 @@ void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffe
   if (!posix::TryLock(fd.get(), F_WRLCK)) ThrowCreateError(part_path, EBUSY);
   struct stat status;
   if (::fstat(fd.get(), &status) != 0) ThrowCreateError(part_path, errno);
-  if (S_ISREG(status.st_mode) && ::ftruncate(fd.get(), 0) != 0) ThrowCreateError(part_path, errno);
+  // Only a file that holds something is emptied. (Truncating a new, empty
+  // file would also make ext4 write it back at once when it is closed, as it
+  // does for a file replaced through truncation.)
+  if (S_ISREG(status.st_mode) && status.st_size != 0 && ::ftruncate(fd.get(), 0) != 0)
+    ThrowCreateError(part_path, errno);
 
   text.Resize(lines.WrittenSize());
   const bool whole = lines.WriteTo(text.data()) == text.size();
