@@ -166,7 +166,8 @@ TEST(SplittingRunTest, ByteCapClosesAPartBeforeAnItemThatWouldPassIt) {
   for (const auto& c : kCases) {
     RunRecord r;
     r.files.sources["f.xml"] = Join(feed);
-    RunSettings settings = Settings(100, CodePage());
+    const CodePage none;
+    RunSettings settings = Settings(100, none);
     settings.max_bytes = c.max_bytes;
     r.result = RunSplitting("f.xml", r.receiver, r.files, settings);
     std::vector<std::uint64_t> sizes;
