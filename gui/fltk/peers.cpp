@@ -339,6 +339,8 @@ class FormPeer : public TFormPeer {
   bool first_show_ = true;
 };
 
+}  // namespace
+
 int DisplayTextHeight() {
   float horizontal = 96;
   float vertical = 96;
@@ -347,25 +349,40 @@ int DisplayTextHeight() {
   return static_cast<int>(std::lround(TForm::kDesignTextHeight * vertical / 96.0f));
 }
 
-}  // namespace
+int Scaled(int design) {
+  return static_cast<int>(
+      std::lround(static_cast<double>(design) * DisplayTextHeight() / TForm::kDesignTextHeight));
+}
 
 FontChoice ChooseFont(const TFont& font) {
   static std::map<std::string, int> faces;
   auto found = faces.find(font.name);
   if (found == faces.end()) {
-    const int face = FL_FREE_FONT + static_cast<int>(faces.size());
+    // Four faces in a row, plain, bold, italic and both, as FLTK's own
+    // families are numbered: widgets that draw some text bold add FL_BOLD.
+    const int face = FL_FREE_FONT + 4 * static_cast<int>(faces.size());
     // Fontconfig takes the first family of the list that it has; the sans
     // faces after the named one can draw Chinese text.
+    const std::string families = font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
     static std::map<int, std::string> names;
-    names[face] = " " + font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
-    Fl::set_font(face, names[face].c_str());
+    const char styles[] = {' ', 'B', 'I', 'P'};
+    for (int style = 0; style < 4; ++style) {
+      names[face + style] = styles[style] + families;
+      Fl::set_font(face + style, names[face + style].c_str());
+    }
     found = faces.emplace(font.name, face).first;
   }
   const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
   return {found->second, size};
 }
 
-FontChoice MessageFont() { return ChooseFont({"Tahoma", -12}); }
+FontChoice WindowFont() {
+  const TForm* main = Application().MainForm();
+  if (main != nullptr && main->Peer() != nullptr) return ChooseFont(main->Font());
+  TFont font;
+  font.height = Scaled(font.height);
+  return ChooseFont(font);
+}
 
 void RealizeForm(TForm& form) {
   form.ScaleForTextHeight(DisplayTextHeight());
