@@ -238,7 +238,7 @@ TEST_F(WindowTest, TheOpenDialogTakesANewNameWithItsDefaultExtension) {
   ClickAt(24 + 100, 50 + 10);
   Type("typed first");
   ClickAt(406 + 37, 46 + 12);
-  const unsigned long dialog = client_->WaitForWindow("Open");
+  const unsigned long dialog = client_->WaitForWindow("打开");
   ASSERT_NE(dialog, 0u) << "the open dialog did not appear";
   client_->Focus(dialog);
   // Its file-name field has the focus and offers the folder it opened in,
@@ -246,7 +246,7 @@ TEST_F(WindowTest, TheOpenDialogTakesANewNameWithItsDefaultExtension) {
   // exist, without extension.
   Type("chosen");
   Key("Return");
-  ASSERT_TRUE(client_->WaitUntilGone("Open"));
+  ASSERT_TRUE(client_->WaitUntilGone("打开"));
 
   // The chosen path replaced the typed text: the run reports it.
   ClickAt(406 + 37, 88 + 12);
