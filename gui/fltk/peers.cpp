@@ -30,6 +30,7 @@ namespace {
 // The system's classic colours: the button face comes from FLTK's background
 // colour; the progress blocks are the highlight colour.
 constexpr Fl_Color kHighlight = 0x00008000;  // navy, as RGB in FLTK's 0xRRGGBB00 form
+constexpr Fl_Color kGrayText = 0x80808000;   // the grey of disabled text
 
 class FormWindow : public Fl_Double_Window {
  public:
@@ -60,15 +61,17 @@ class ProgressWidget : public Fl_Widget {
     visible_focus(0);
   }
 
+  // The classic bar: a one-pixel sunken frame, a one-pixel gap, then blocks
+  // two thirds as wide as they are high, two pixels apart.
   void draw() override {
     draw_box(FL_THIN_DOWN_BOX, FL_BACKGROUND_COLOR);
-    const int inner_x = x() + 1;
-    const int inner_y = y() + 1;
-    const int inner_w = w() - 2;
-    const int inner_h = h() - 2;
+    const int inner_x = x() + 2;
+    const int inner_y = y() + 2;
+    const int inner_w = w() - 4;
+    const int inner_h = h() - 4;
     if (inner_w <= 0 || inner_h <= 0) return;
     const int filled = bar_.FilledWidth();
-    const int block = std::max(inner_h * 2 / 3, 1);
+    const int block = std::max((inner_h * 2 + 1) / 3, 1);
     const int step = block + 2;
     fl_push_clip(inner_x, inner_y, inner_w, inner_h);
     fl_color(kHighlight);
@@ -167,13 +170,43 @@ class LabelWidget : public Fl_Widget {
   TLabel& label_;
 };
 
+// A push button in the classic look. Disabled, it keeps the raised border
+// of an enabled button and draws its caption grey, embossed over a white
+// copy one pixel down and right. The caption is drawn as it stands: "&"
+// marks no accelerator and "@" no symbol.
 class ButtonWidget : public Fl_Button {
  public:
   explicit ButtonWidget(TButton& button) : Fl_Button(0, 0, 0, 0), button_(button) {
+    clear_flag(SHORTCUT_LABEL);
     callback([](Fl_Widget*, void* data) { static_cast<TButton*>(data)->UserClick(); }, &button_);
   }
 
+  void draw() override {
+    const bool down = value() != 0;
+    // fl_draw_box, unlike draw_box, draws the frame in its active colours.
+    fl_draw_box(down ? fl_down(box()) : box(), x(), y(), w(), h(),
+                down ? selection_color() : color());
+    fl_font(labelfont(), labelsize());
+    if (active_r()) {
+      fl_color(down ? fl_contrast(labelcolor(), selection_color()) : labelcolor());
+      DrawCaption(0);
+    } else {
+      fl_color(FL_WHITE);
+      DrawCaption(1);
+      fl_color(kGrayText);
+      DrawCaption(0);
+    }
+    if (Fl::focus() == this) draw_focus();
+  }
+
  private:
+  void DrawCaption(int offset) {
+    const Fl_Boxtype frame = box();
+    fl_draw(button_.Caption().c_str(), x() + Fl::box_dx(frame) + offset,
+            y() + Fl::box_dy(frame) + offset, w() - Fl::box_dw(frame), h() - Fl::box_dh(frame),
+            FL_ALIGN_CENTER, nullptr, 0);
+  }
+
   TButton& button_;
 };
 

@@ -31,6 +31,8 @@ constexpr Area kLabel{24, 16, 112, 13};
 constexpr Area kEditInside{24 + 3, 50 + 3, 353 - 6, 21 - 6};
 constexpr Area kGoInside{406 + 4, 88 + 4, 75 - 8, 25 - 8};
 constexpr Area kBarInside{24 + 1, 98 + 1, 353 - 2, 9 - 2};
+// Inside the bar's frame and the one-pixel gap around its blocks.
+constexpr Area kBarBlocks{24 + 2, 98 + 2, 353 - 4, 9 - 4};
 
 bool IsWhite(std::uint32_t pixel) { return pixel == 0xFFFFFF; }
 bool IsDark(std::uint32_t pixel) {
@@ -227,10 +229,12 @@ TEST_F(WindowTest, ASourceOfMoreThan65535LinesFillsTheBar) {
   Capture done = GrabWhen(
       [&](const Capture& c) { return IsBlock(c.At(kBarInside.left + 348, kBarInside.top + 3)); });
   // Every block of the bar is drawn: the run's last position equals its
-  // maximum, the line count.
-  EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 1, kBarInside.top + 3)));
+  // maximum, the line count. The blocks, 3 x 5 pixels two apart, fill the
+  // inside of the bar but for the one-pixel gap along its frame.
+  EXPECT_TRUE(IsBlock(done.At(kBarBlocks.left, kBarBlocks.top)));
   EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 348, kBarInside.top + 3)));
-  EXPECT_GE(Count(done, kBarInside, IsBlock), 59 * 4 * kBarInside.height - 4 * kBarInside.height);
+  EXPECT_EQ(Count(done, kBarBlocks, IsBlock), 70 * 3 * 5);
+  EXPECT_EQ(Count(done, kBarInside, IsBlock), Count(done, kBarBlocks, IsBlock));
   EXPECT_TRUE(fs::exists(folder_ / "long_15.xml"));
 }
 
