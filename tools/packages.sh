@@ -14,3 +14,5 @@ QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g+
 QARVEL_GUI_PACKAGES+=(libx11-dev)
 # The art script and the window tests' screenshots write PNG files with libpng.
 QARVEL_GUI_PACKAGES+=(libpng-dev)
+# Some window tests run under a window manager (openbox), as a desktop has one.
+QARVEL_GUI_TEST_PACKAGES+=(openbox)
