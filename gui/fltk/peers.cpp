@@ -13,11 +13,13 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gui/application.h"
 #include "gui/button.h"
 #include "gui/edit.h"
+#include "gui/file_uri.h"
 #include "gui/fltk/internal.h"
 #include "gui/image.h"
 #include "gui/label.h"
@@ -39,8 +41,28 @@ class FormWindow : public Fl_Double_Window {
   }
 
   int handle(int event) override {
-    // Esc closes nothing: the form has no cancel button.
-    if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) return 1;
+    switch (event) {
+      case FL_SHORTCUT:
+        // Esc closes nothing: the form has no cancel button.
+        if (Fl::event_key() == FL_Escape) return 1;
+        break;
+      case FL_DND_ENTER:
+      case FL_DND_DRAG:
+      case FL_DND_RELEASE:
+        // A drop anywhere on the window is the form's, never a control's
+        // (the edit would take a file's URI as typed text): the window
+        // stays the widget below the pointer, which FLTK hands the dropped
+        // data to as FL_PASTE.
+        if (!TakesDrops()) return 0;
+        Fl::belowmouse(this);
+        return 1;
+      case FL_DND_LEAVE:
+        return 1;
+      case FL_PASTE:
+        return TakeDrop(Fl::event_text()) ? 1 : 0;
+      default:
+        break;
+    }
     return Fl_Double_Window::handle(event);
   }
 
@@ -49,6 +71,22 @@ class FormWindow : public Fl_Double_Window {
     auto* window = static_cast<FormWindow*>(data);
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     window->form_.UserClose();
+  }
+
+  // No drop while a box or dialog is open: modal means modal.
+  bool TakesDrops() const {
+    return form_.OnDropFile && (Fl::modal() == nullptr || Fl::modal() == this);
+  }
+
+  // FLTK asks the source for plain text when it offers that, else for its
+  // text/uri-list; only the file URIs in it, as a file manager names files,
+  // are taken for files.
+  bool TakeDrop(const char* data) {
+    if (data == nullptr || !TakesDrops()) return false;
+    const std::optional<std::string> path = FirstFileOfUriList(data);
+    if (!path) return false;
+    form_.UserDropFile(*path);
+    return true;
   }
 
   TForm& form_;
