@@ -82,6 +82,12 @@ void TForm::UserClose() {
   Application().HandleEvent([this] { Close(); });
 }
 
+void TForm::UserDropFile(const std::string& path) {
+  Application().HandleEvent([this, &path] {
+    if (OnDropFile) OnDropFile(this, path);
+  });
+}
+
 void TForm::AttachPeer(std::unique_ptr<TFormPeer> peer) { peer_ = std::move(peer); }
 
 void TForm::NotifyPeer(TChange change) {

@@ -1,6 +1,7 @@
 // The base of the program's windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@ struct TFont {
   int height = -11;
   friend bool operator==(const TFont&, const TFont&) = default;
 };
+
+/// An event for files dropped onto a form: the path of the first of them.
+using TDropFileEvent = std::function<void(TObject* sender, const std::string& path)>;
 
 /// A top-level window with a client area of a designed size, laid out in
 /// absolute pixels designed at 96 dots per inch, where the form's font draws
@@ -95,6 +99,16 @@ class TForm : public TObject {
   /// window manager's close command). Closes the form at once, without a
   /// question, as an event of the message loop.
   void UserClose();
+
+  /// Raised when the user drops one or more files onto the window, anywhere
+  /// on it, with the path of the first (a byte string, as the system names
+  /// files). Nothing is raised for what is not a file, such as text or a web
+  /// address, nor while a modal box or dialog is open. Set it before the form
+  /// is first shown: the backend makes the window take dropped files then.
+  TDropFileEvent OnDropFile;
+  /// Backend: the user dropped files onto the window, the first at `path`.
+  /// Raises OnDropFile as an event of the message loop.
+  void UserDropFile(const std::string& path);
 
   /// Backend only: gives the form its peer (or takes it away with null). The
   /// form destroys its controls' peers before its own.

@@ -21,7 +21,7 @@ void TProgressBar::SetPosition(std::int32_t position) {
 }
 
 int TProgressBar::FilledWidth() const {
-  const std::int64_t inner = std::max(Width() - 2, 0);
+  const std::int64_t inner = std::max(Width() - 4, 0);
   const std::int64_t span = std::int64_t{max_} - min_;
   if (span <= 0) return 0;
   return static_cast<int>(inner * (std::int64_t{position_} - min_) / span);

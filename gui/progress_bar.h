@@ -8,7 +8,7 @@
 namespace qarvel {
 
 /// A horizontal bar with a 32-bit range, drawn in blocks inside a one-pixel
-/// frame. Takes no focus. Its peer is told (TChange::kProgress) only when what
+/// frame and a one-pixel gap. Takes no focus. Its peer is told (TChange::kProgress) only when what
 /// it draws changes, that is when FilledWidth() changes, and paints the new
 /// state at once, so that a long loop can move the position on every step.
 class TProgressBar : public TControl {
@@ -27,8 +27,8 @@ class TProgressBar : public TControl {
   void SetPosition(std::int32_t position);
 
   /// Pixels drawn filled inside the frame: the inner width (the width less
-  /// two frame pixels) times (position - min) / (max - min), rounded down;
-  /// 0 for an empty range.
+  /// the frame and the gap on either side, four pixels) times
+  /// (position - min) / (max - min), rounded down; 0 for an empty range.
   int FilledWidth() const;
 
  protected:

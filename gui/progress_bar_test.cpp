@@ -38,9 +38,9 @@ TEST_F(ProgressBarTest, StartsAtZeroOfHundred) {
 TEST_F(ProgressBarTest, DrawsOnlyWhenTheFilledWidthChanges) {
   bar.SetMax(1'000'000);
   for (std::int32_t position = 2; position <= 1'000'000; ++position) bar.SetPosition(position);
-  EXPECT_EQ(bar.FilledWidth(), 351);
+  EXPECT_EQ(bar.FilledWidth(), 349);
   // One draw per filled pixel at most, not one per position.
-  EXPECT_EQ(Draws(), 351);
+  EXPECT_EQ(Draws(), 349);
 }
 
 TEST_F(ProgressBarTest, SameStateDrawsNothing) {
@@ -57,9 +57,9 @@ TEST_F(ProgressBarTest, TakesTheFull32BitRange) {
   bar.SetPosition(max);
   EXPECT_EQ(bar.Max(), max);
   EXPECT_EQ(bar.Position(), max);
-  EXPECT_EQ(bar.FilledWidth(), 351);
+  EXPECT_EQ(bar.FilledWidth(), 349);
   bar.SetPosition(max / 2);
-  EXPECT_EQ(bar.FilledWidth(), 175);
+  EXPECT_EQ(bar.FilledWidth(), 174);
 }
 
 TEST_F(ProgressBarTest, KeepsThePositionInsideTheRange) {
@@ -79,10 +79,10 @@ TEST_F(ProgressBarTest, KeepsThePositionInsideTheRange) {
 TEST_F(ProgressBarTest, ResizingRedrawsThroughBoundsNotProgress) {
   bar.SetPosition(50);
   changes.clear();
-  bar.SetBounds({24, 98, 103, 9});
+  bar.SetBounds({24, 98, 104, 9});
   EXPECT_EQ(changes, std::vector<TChange>{TChange::kBounds});
   EXPECT_EQ(bar.FilledWidth(), 50);
-  bar.SetPosition(51);  // 101 * 51 / 100 = 51: a new width, drawn
+  bar.SetPosition(51);  // 100 * 51 / 100 = 51: a new width, drawn
   EXPECT_EQ(Draws(), 1);
 }
 

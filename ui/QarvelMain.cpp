@@ -73,6 +73,8 @@ TFormQarvel::TFormQarvel() : TForm("FormQarvel") {
   OpenDialogQarvel = CreateComponent<TOpenDialog>("OpenDialogQarvel");
   OpenDialogQarvel->SetFilter("原xml文件", "*.xml");
   OpenDialogQarvel->SetDefaultExt("xml");
+
+  OnDropFile = [this](TObject* sender, const std::string& path) { FormDropFile(sender, path); };
 }
 
 void TFormQarvel::Image1Click(TObject*) { ShellOpen(kHomePageAddress); }
@@ -96,5 +98,7 @@ void TFormQarvel::ButtonOpenClick(TObject*) {
   if (!OpenDialogQarvel->Execute()) return;
   EditOpenFile->SetText(OpenDialogQarvel->FileName());
 }
+
+void TFormQarvel::FormDropFile(TObject*, const std::string& path) { EditOpenFile->SetText(path); }
 
 }  // namespace qarvel

@@ -2,6 +2,7 @@
 // bar that a splitting run drives, and the service's logo.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "gui/button.h"
@@ -44,6 +45,10 @@ class TFormQarvel : public TForm {
   /// Shows OpenDialogQarvel; a choice replaces the edit's text (raising its
   /// change event only when the text differs); a cancel changes nothing.
   void ButtonOpenClick(TObject* Sender);
+  /// A file dropped onto the window: its path replaces the edit's text as a
+  /// choice in OpenDialogQarvel does (raising the change event only when the
+  /// text differs). Starts no run.
+  void FormDropFile(TObject* Sender, const std::string& path);
 
   TFormQarvel();
 

@@ -186,6 +186,31 @@ TEST_F(QarvelMainTest, CancellingChangesNothingAndTheLastChoiceIsOfferedAgain) {
             (std::vector<std::string>{"", "/data/a.xml", "/data/a.xml"}));
 }
 
+TEST_F(QarvelMainTest, ADroppedFileReplacesTheTextOnceAndStartsNothing) {
+  form->EditOpenFile->UserChangeText("typed");
+  form->UserDropFile("/data/dropped.xml");
+  EXPECT_EQ(form->EditOpenFile->Text(), "/data/dropped.xml");
+  EXPECT_EQ(change_events, 2);
+  // The same path again raises no change.
+  form->UserDropFile("/data/dropped.xml");
+  EXPECT_EQ(change_events, 2);
+  EXPECT_TRUE(files.loaded.empty());
+  EXPECT_TRUE(backend.message_boxes.empty());
+  EXPECT_TRUE(backend.error_boxes.empty());
+  // The dialog was not shown and still offers only what was chosen in it.
+  EXPECT_TRUE(backend.dialog_initial_names.empty());
+  form->ButtonOpen->UserClick();
+  EXPECT_EQ(backend.dialog_initial_names, (std::vector<std::string>{""}));
+}
+
+TEST_F(QarvelMainTest, ADroppedFileEnablesStartWithoutTyping) {
+  form->UserDropFile("/data/feed.xml");
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+  EXPECT_EQ(change_events, 1);
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(files.loaded, (std::vector<std::string>{"/data/feed.xml"}));
+}
+
 TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   const std::string feed = Feed(2000, 5);  // 10,005 lines
   files.sources[Data("feed.xml")] = feed;

@@ -1,6 +1,7 @@
-// The message box and the error boxes, as small modal FLTK windows.
+// The message box and the error boxes, as small modal FLTK windows laid out
+// at 96 dots per inch and scaled by the density rule, in the window's font.
 #include <FL/Fl.H>
-#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -14,21 +15,27 @@ namespace qarvel::fltk {
 
 namespace {
 
+// The layout at 96 dots per inch.
 constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kIconSize = 32;
+// Beside its caption, a window manager's title bar may show the window's
+// icon and the minimise, maximise and close buttons, with padding: room for
+// six squares of the classic caption's height.
+constexpr int kCaptionHeight = 18;
+constexpr int kCaptionSquares = 6;
 
 // The system's error icon: a red disc with a white cross.
 class ErrorIcon : public Fl_Widget {
  public:
-  ErrorIcon(int x, int y) : Fl_Widget(x, y, kIconSize, kIconSize) {}
+  ErrorIcon(int x, int y, int size) : Fl_Widget(x, y, size, size) {}
   void draw() override {
     fl_color(FL_RED);
     fl_pie(x(), y(), w(), h(), 0, 360);
     fl_color(FL_WHITE);
-    fl_line_style(FL_SOLID | FL_CAP_ROUND, 4);
-    const int inset = 10;
+    fl_line_style(FL_SOLID | FL_CAP_ROUND, std::max(w() / 8, 1));
+    const int inset = w() * 10 / 32;
     fl_line(x() + inset, y() + inset, x() + w() - inset, y() + h() - inset);
     fl_line(x() + w() - inset, y() + inset, x() + inset, y() + h() - inset);
     fl_line_style(0);
@@ -52,6 +59,26 @@ class PlainText : public Fl_Widget {
   FontChoice font_;
 };
 
+void CloseBox(Fl_Widget* widget, void*) {
+  Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
+  window->hide();
+}
+
+// A fixed-size modal box whose one button is both default and cancel:
+// Enter presses it wherever the focus is, and Esc and the close button reach
+// the window's callback, which closes the box as the button does.
+class BoxWindow : public Fl_Window {
+ public:
+  BoxWindow(int w, int h) : Fl_Window(w, h) { callback(CloseBox); }
+  int handle(int event) override {
+    if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      hide();
+      return 1;
+    }
+    return Fl_Window::handle(event);
+  }
+};
+
 // X11 has no standard way to read a window's text; the box puts it in a
 // property of its own so that assistive bridges and tests can.
 void PublishText(Fl_Window& window, std::string_view text) {
@@ -65,49 +92,51 @@ void PublishText(Fl_Window& window, std::string_view text) {
   XFlush(fl_display);
 }
 
-void CloseBox(Fl_Widget* widget, void*) {
-  Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
-  window->hide();
-}
-
-// Shows a fixed-size modal box with `text`, an optional error icon and one
-// OK button that is default and cancel; returns when it has been closed.
+// Shows a box with `text`, an optional error icon and the OK button,
+// centred in `area`; returns when it has been closed.
 void RunBox(std::string_view caption, std::string_view text, bool error_icon,
             const ScreenArea& area) {
   const std::string drawable = DrawableText(text);
-  const FontChoice font = MessageFont();
+  const FontChoice font = WindowFont();
+  const int margin = Scaled(kMargin);
+  const int button_width = Scaled(kButtonWidth);
+  const int button_height = Scaled(kButtonHeight);
+  const int icon_size = Scaled(kIconSize);
   fl_font(font.face, font.size);
   // One line per line of the text, wrapped only when wider than two thirds
   // of the screen.
   int text_width = 0;
   int text_height = 0;
   fl_measure(drawable.c_str(), text_width, text_height, 0);
-  const int widest = std::max(area.width * 2 / 3, 200);
+  const int widest = std::max(area.width * 2 / 3, Scaled(200));
   if (text_width > widest) {
     text_width = widest;
     fl_measure(drawable.c_str(), text_width, text_height, 0);
   }
   text_height = std::max(text_height, fl_height());
+  // Title bars draw the caption in bold.
+  const std::string caption_text(caption);
+  fl_font(font.face + FL_BOLD, font.size);
+  const int caption_width = static_cast<int>(fl_width(caption_text.c_str()) + 0.5);
 
-  const int icon_space = error_icon ? kIconSize + kMargin : 0;
-  const int content_height = std::max(text_height, error_icon ? kIconSize : 0);
+  const int icon_space = error_icon ? icon_size + margin : 0;
+  const int content_height = std::max(text_height, error_icon ? icon_size : 0);
   const int width =
-      std::max(kMargin + icon_space + text_width + kMargin, kButtonWidth + 4 * kMargin);
-  const int height = kMargin + content_height + kMargin + kButtonHeight + kMargin;
+      std::max({margin + icon_space + text_width + margin, button_width + 4 * margin,
+                margin + caption_width + margin + kCaptionSquares * Scaled(kCaptionHeight)});
+  const int height = margin + content_height + margin + button_height + margin;
 
-  Fl_Window window(width, height);
-  window.copy_label(std::string(caption).c_str());
-  if (error_icon) new ErrorIcon(kMargin, kMargin);
-  new PlainText(kMargin + icon_space, kMargin + (content_height - text_height) / 2, text_width,
+  BoxWindow window(width, height);
+  window.copy_label(caption_text.c_str());
+  if (error_icon) new ErrorIcon(margin, margin, icon_size);
+  new PlainText(margin + icon_space, margin + (content_height - text_height) / 2, text_width,
                 text_height, drawable, font);
-  auto* ok = new Fl_Return_Button((width - kButtonWidth) / 2, height - kMargin - kButtonHeight,
-                                  kButtonWidth, kButtonHeight, "OK");
+  auto* ok = new Fl_Button((width - button_width) / 2, height - margin - button_height,
+                           button_width, button_height, "OK");
   ok->labelfont(font.face);
   ok->labelsize(font.size);
   ok->callback(CloseBox);
   window.end();
-  // Esc and the close button reach the window's callback.
-  window.callback(CloseBox);
   window.set_modal();
   window.size_range(width, height, width, height);
   window.position(area.left + (area.width - width) / 2, area.top + (area.height - height) / 2);

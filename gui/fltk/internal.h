@@ -20,8 +20,18 @@ struct FontChoice {
   int size = 0;
 };
 FontChoice ChooseFont(const TFont& font);
-/// The face of the boxes' text: the system's message font.
-FontChoice MessageFont();
+
+/// The height of text in the class library's default font at the display's
+/// density: TForm::kDesignTextHeight at 96 dots per inch, in proportion at
+/// others. The density rule scales every window by it.
+int DisplayTextHeight();
+/// A length of `design` pixels, designed at 96 dots per inch, at the
+/// display's density (rounded to the nearest pixel).
+int Scaled(int design);
+/// The font of the boxes and the open dialog: the main window's font at its
+/// scaled height (before the main window is shown, the default font scaled by
+/// the density rule).
+FontChoice WindowFont();
 
 /// Makes the form's window and its controls' widgets, and attaches the peers.
 void RealizeForm(TForm& form);

@@ -1,18 +1,163 @@
 // The open dialog: FLTK's own file chooser, which lets the program place it
-// and accept names of files that do not exist.
+// and accept names of files that do not exist. It speaks the words of the
+// system's open dialog on a Chinese system, draws in the window's font and
+// scales with the display's density like the program's own windows.
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Browser_.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Input_.H>
+#include <FL/Fl_Menu_.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/filename.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/fltk/internal.h"
 
 namespace qarvel::fltk {
 
 namespace {
+
+// The chooser's own size at 96 dots per inch, and its lists' scroll bars.
+constexpr int kDesignWidth = 490;
+constexpr int kDesignHeight = 380;
+constexpr int kScrollbarSize = 16;
+constexpr int kLabelMargin = 10;
+
+// The system's standard title for opening a file.
+constexpr char kTitle[] = "打开";
+constexpr char kOpenButton[] = "打开(O)";
+
+// Every text that the chooser shows, in the words of the open dialog and
+// the shell of a Chinese system (with the keyboard cues hidden, as the
+// system shows them until Alt is pressed); the few that the system's dialog
+// has no counterpart for are worded in the same manner. The chooser keeps
+// them in static members, and the buttons of its question boxes in fl_ok and
+// fl_cancel, and reads them when it is made. "(*)" in the label of all files
+// is the pattern that the chooser reads from it.
+void SpeakChinese() {
+  Fl_File_Chooser::show_label = "文件类型(T):";
+  Fl_File_Chooser::filename_label = "文件名(N):";
+  Fl_File_Chooser::favorites_label = "收藏夹";
+  Fl_File_Chooser::add_favorites_label = "添加到收藏夹";
+  Fl_File_Chooser::manage_favorites_label = "整理收藏夹";
+  Fl_File_Chooser::filesystems_label = "我的电脑";
+  Fl_File_Chooser::new_directory_label = "新文件夹的名称:";
+  Fl_File_Chooser::new_directory_tooltip = "新建文件夹";
+  Fl_File_Chooser::preview_label = "预览";
+  Fl_File_Chooser::hidden_label = "显示隐藏的文件和文件夹";
+  Fl_File_Chooser::all_files_label = "所有文件 (*)";
+  Fl_File_Chooser::custom_filter_label = "自定义文件类型";
+  Fl_File_Chooser::existing_file_label = "找不到文件。请检查文件名是否正确。";
+  Fl_File_Chooser::save_label = "保存";
+  fl_ok = "确定";
+  fl_cancel = "取消";
+}
+
+// The size of FLTK's widgets that set none of their own, for the chooser's
+// other windows (its favourites and question boxes), while it lives.
+class TScopedNormalSize {
+ public:
+  explicit TScopedNormalSize(int size) : previous_(FL_NORMAL_SIZE) { FL_NORMAL_SIZE = size; }
+  ~TScopedNormalSize() { FL_NORMAL_SIZE = previous_; }
+  TScopedNormalSize(const TScopedNormalSize&) = delete;
+  TScopedNormalSize& operator=(const TScopedNormalSize&) = delete;
+
+ private:
+  Fl_Fontsize previous_;
+};
+
+// The chooser's window, which it does not show before show(): a widget
+// given to add_extra() is put into it, and taken out again.
+Fl_Window* ChooserWindow(Fl_File_Chooser& chooser) {
+  Fl_Group* current = Fl_Group::current();
+  Fl_Group::current(nullptr);
+  Fl_Box probe(0, 0, 0, 0);
+  Fl_Group::current(current);
+  chooser.add_extra(&probe);
+  Fl_Window* window = probe.window();
+  chooser.add_extra(nullptr);
+  return window;
+}
+
+void ForEachDescendant(Fl_Group& group, const std::function<void(Fl_Widget&)>& visit) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget& child = *group.child(i);
+    visit(child);
+    if (Fl_Group* inner = child.as_group()) ForEachDescendant(*inner, visit);
+  }
+}
+
+// Every text of the window in `font`, plain (the chooser draws some bold).
+void ApplyFont(Fl_Window& window, FontChoice font) {
+  ForEachDescendant(window, [font](Fl_Widget& widget) {
+    widget.labelfont(font.face);
+    widget.labelsize(font.size);
+    if (auto* input = dynamic_cast<Fl_Input_*>(&widget)) {
+      input->textfont(font.face);
+      input->textsize(font.size);
+    } else if (auto* menu = dynamic_cast<Fl_Menu_*>(&widget)) {
+      menu->textfont(font.face);
+      menu->textsize(font.size);
+    } else if (auto* browser = dynamic_cast<Fl_Browser_*>(&widget)) {
+      browser->textfont(font.face);
+      browser->textsize(font.size);
+    }
+  });
+}
+
+// The window's layout, designed at 96 dots per inch, at the display's
+// density: each widget's edges are scaled where they stand (a group's
+// resize would move its children by its own rules), then the groups learn
+// their new sizes for later resizing.
+void ScaleLayout(Fl_Window& window) {
+  struct Place {
+    Fl_Widget* widget;
+    int x, y, w, h;
+  };
+  std::vector<Place> places;
+  ForEachDescendant(window, [&places](Fl_Widget& widget) {
+    places.push_back({&widget, widget.x(), widget.y(), widget.w(), widget.h()});
+  });
+  for (const Place& place : places) {
+    const int left = Scaled(place.x);
+    const int top = Scaled(place.y);
+    place.widget->Fl_Widget::resize(left, top, Scaled(place.x + place.w) - left,
+                                    Scaled(place.y + place.h) - top);
+    if (auto* browser = dynamic_cast<Fl_Browser_*>(place.widget)) {
+      browser->scrollbar_size(Scaled(kScrollbarSize));
+    }
+  }
+  window.Fl_Widget::resize(window.x(), window.y(), Scaled(kDesignWidth), Scaled(kDesignHeight));
+  for (const Place& place : places) {
+    if (Fl_Group* group = place.widget->as_group()) group->init_sizes();
+  }
+  window.init_sizes();
+  window.size_range(window.w(), window.h());
+}
+
+// A label drawn outside, to the left of its widget (the file types' list),
+// keeps a margin from the window's edge: the widget gives up room on its
+// left when the label is wider than the room designed for it.
+void FitLeftLabels(Fl_Window& window) {
+  const int margin = Scaled(kLabelMargin);
+  ForEachDescendant(window, [margin](Fl_Widget& widget) {
+    if (widget.label() == nullptr || widget.align() != FL_ALIGN_LEFT) return;
+    fl_font(widget.labelfont(), widget.labelsize());
+    const int needed = margin + static_cast<int>(fl_width(widget.label()) + 0.5) + margin / 2;
+    if (needed <= widget.x()) return;
+    const int shift = needed - widget.x();
+    widget.resize(widget.x() + shift, widget.y(), widget.w() - shift, widget.h());
+    if (Fl_Group* parent = widget.parent()) parent->init_sizes();
+  });
+}
 
 // The chooser turns a relative name in its file-name field into an absolute
 // path on every keystroke but leaves the cursor at the start, so the next
@@ -40,9 +185,23 @@ void KeepCursorAfterTyping(Fl_Widget* widget, void* data) {
 
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
   try {
+    const FontChoice font = WindowFont();
+    SpeakChinese();
+    TScopedNormalSize normal_size(font.size);
+    fl_message_font(font.face, font.size);
+    Fl_Tooltip::font(font.face);
+    Fl_Tooltip::size(font.size);
+
     std::string filter = dialog.FilterDescription() + " (" + dialog.FilterPattern() + ")";
     // CREATE: neither the file nor its folder has to exist.
-    Fl_File_Chooser chooser(".", filter.c_str(), Fl_File_Chooser::CREATE, "Open");
+    Fl_File_Chooser chooser(".", filter.c_str(), Fl_File_Chooser::CREATE, kTitle);
+    chooser.ok_label(kOpenButton);
+    if (Fl_Window* window = ChooserWindow(chooser)) {
+      ScaleLayout(*window);
+      ApplyFont(*window, font);
+      FitLeftLabels(*window);
+    }
+    // Without the preview the file list takes the whole (scaled) width.
     chooser.preview(0);
     chooser.filter_value(0);
     if (!dialog.FileName().empty()) chooser.value(dialog.FileName().c_str());

@@ -13,11 +13,13 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gui/application.h"
 #include "gui/button.h"
 #include "gui/edit.h"
+#include "gui/file_uri.h"
 #include "gui/fltk/internal.h"
 #include "gui/image.h"
 #include "gui/label.h"
@@ -30,6 +32,7 @@ namespace {
 // The system's classic colours: the button face comes from FLTK's background
 // colour; the progress blocks are the highlight colour.
 constexpr Fl_Color kHighlight = 0x00008000;  // navy, as RGB in FLTK's 0xRRGGBB00 form
+constexpr Fl_Color kGrayText = 0x80808000;   // the grey of disabled text
 
 class FormWindow : public Fl_Double_Window {
  public:
@@ -38,8 +41,28 @@ class FormWindow : public Fl_Double_Window {
   }
 
   int handle(int event) override {
-    // Esc closes nothing: the form has no cancel button.
-    if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) return 1;
+    switch (event) {
+      case FL_SHORTCUT:
+        // Esc closes nothing: the form has no cancel button.
+        if (Fl::event_key() == FL_Escape) return 1;
+        break;
+      case FL_DND_ENTER:
+      case FL_DND_DRAG:
+      case FL_DND_RELEASE:
+        // A drop anywhere on the window is the form's, never a control's
+        // (the edit would take a file's URI as typed text): the window
+        // stays the widget below the pointer, which FLTK hands the dropped
+        // data to as FL_PASTE.
+        if (!TakesDrops()) return 0;
+        Fl::belowmouse(this);
+        return 1;
+      case FL_DND_LEAVE:
+        return 1;
+      case FL_PASTE:
+        return TakeDrop(Fl::event_text()) ? 1 : 0;
+      default:
+        break;
+    }
     return Fl_Double_Window::handle(event);
   }
 
@@ -48,6 +71,22 @@ class FormWindow : public Fl_Double_Window {
     auto* window = static_cast<FormWindow*>(data);
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     window->form_.UserClose();
+  }
+
+  // No drop while a box or dialog is open: modal means modal.
+  bool TakesDrops() const {
+    return form_.OnDropFile && (Fl::modal() == nullptr || Fl::modal() == this);
+  }
+
+  // FLTK asks the source for plain text when it offers that, else for its
+  // text/uri-list; only the file URIs in it, as a file manager names files,
+  // are taken for files.
+  bool TakeDrop(const char* data) {
+    if (data == nullptr || !TakesDrops()) return false;
+    const std::optional<std::string> path = FirstFileOfUriList(data);
+    if (!path) return false;
+    form_.UserDropFile(*path);
+    return true;
   }
 
   TForm& form_;
@@ -60,15 +99,17 @@ class ProgressWidget : public Fl_Widget {
     visible_focus(0);
   }
 
+  // The classic bar: a one-pixel sunken frame, a one-pixel gap, then blocks
+  // two thirds as wide as they are high, two pixels apart.
   void draw() override {
     draw_box(FL_THIN_DOWN_BOX, FL_BACKGROUND_COLOR);
-    const int inner_x = x() + 1;
-    const int inner_y = y() + 1;
-    const int inner_w = w() - 2;
-    const int inner_h = h() - 2;
+    const int inner_x = x() + 2;
+    const int inner_y = y() + 2;
+    const int inner_w = w() - 4;
+    const int inner_h = h() - 4;
     if (inner_w <= 0 || inner_h <= 0) return;
     const int filled = bar_.FilledWidth();
-    const int block = std::max(inner_h * 2 / 3, 1);
+    const int block = std::max((inner_h * 2 + 1) / 3, 1);
     const int step = block + 2;
     fl_push_clip(inner_x, inner_y, inner_w, inner_h);
     fl_color(kHighlight);
@@ -167,13 +208,43 @@ class LabelWidget : public Fl_Widget {
   TLabel& label_;
 };
 
+// A push button in the classic look. Disabled, it keeps the raised border
+// of an enabled button and draws its caption grey, embossed over a white
+// copy one pixel down and right. The caption is drawn as it stands: "&"
+// marks no accelerator and "@" no symbol.
 class ButtonWidget : public Fl_Button {
  public:
   explicit ButtonWidget(TButton& button) : Fl_Button(0, 0, 0, 0), button_(button) {
+    clear_flag(SHORTCUT_LABEL);
     callback([](Fl_Widget*, void* data) { static_cast<TButton*>(data)->UserClick(); }, &button_);
   }
 
+  void draw() override {
+    const bool down = value() != 0;
+    // fl_draw_box, unlike draw_box, draws the frame in its active colours.
+    fl_draw_box(down ? fl_down(box()) : box(), x(), y(), w(), h(),
+                down ? selection_color() : color());
+    fl_font(labelfont(), labelsize());
+    if (active_r()) {
+      fl_color(down ? fl_contrast(labelcolor(), selection_color()) : labelcolor());
+      DrawCaption(0);
+    } else {
+      fl_color(FL_WHITE);
+      DrawCaption(1);
+      fl_color(kGrayText);
+      DrawCaption(0);
+    }
+    if (Fl::focus() == this) draw_focus();
+  }
+
  private:
+  void DrawCaption(int offset) {
+    const Fl_Boxtype frame = box();
+    fl_draw(button_.Caption().c_str(), x() + Fl::box_dx(frame) + offset,
+            y() + Fl::box_dy(frame) + offset, w() - Fl::box_dw(frame), h() - Fl::box_dh(frame),
+            FL_ALIGN_CENTER, nullptr, 0);
+  }
+
   TButton& button_;
 };
 
@@ -339,6 +410,8 @@ class FormPeer : public TFormPeer {
   bool first_show_ = true;
 };
 
+}  // namespace
+
 int DisplayTextHeight() {
   float horizontal = 96;
   float vertical = 96;
@@ -347,25 +420,40 @@ int DisplayTextHeight() {
   return static_cast<int>(std::lround(TForm::kDesignTextHeight * vertical / 96.0f));
 }
 
-}  // namespace
+int Scaled(int design) {
+  return static_cast<int>(
+      std::lround(static_cast<double>(design) * DisplayTextHeight() / TForm::kDesignTextHeight));
+}
 
 FontChoice ChooseFont(const TFont& font) {
   static std::map<std::string, int> faces;
   auto found = faces.find(font.name);
   if (found == faces.end()) {
-    const int face = FL_FREE_FONT + static_cast<int>(faces.size());
+    // Four faces in a row, plain, bold, italic and both, as FLTK's own
+    // families are numbered: widgets that draw some text bold add FL_BOLD.
+    const int face = FL_FREE_FONT + 4 * static_cast<int>(faces.size());
     // Fontconfig takes the first family of the list that it has; the sans
     // faces after the named one can draw Chinese text.
+    const std::string families = font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
     static std::map<int, std::string> names;
-    names[face] = " " + font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
-    Fl::set_font(face, names[face].c_str());
+    const char styles[] = {' ', 'B', 'I', 'P'};
+    for (int style = 0; style < 4; ++style) {
+      names[face + style] = styles[style] + families;
+      Fl::set_font(face + style, names[face + style].c_str());
+    }
     found = faces.emplace(font.name, face).first;
   }
   const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
   return {found->second, size};
 }
 
-FontChoice MessageFont() { return ChooseFont({"Tahoma", -12}); }
+FontChoice WindowFont() {
+  const TForm* main = Application().MainForm();
+  if (main != nullptr && main->Peer() != nullptr) return ChooseFont(main->Font());
+  TFont font;
+  font.height = Scaled(font.height);
+  return ChooseFont(font);
+}
 
 void RealizeForm(TForm& form) {
   form.ScaleForTextHeight(DisplayTextHeight());

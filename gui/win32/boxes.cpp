@@ -48,10 +48,34 @@ struct Box {
   TDisabledWindows* disabled;
 };
 
+// The width that the caption needs beside the frame's buttons: its text in
+// the caption font, margins, and six squares of the caption's height for the
+// window's icon and the minimise, maximise and close buttons that a window
+// manager may show beside it, with padding.
+int CaptionRoom(const std::string& caption) {
+  constexpr int kCaptionSquares = 6;
+  NONCLIENTMETRICSA metrics = {};
+  metrics.cbSize = sizeof metrics;
+  SIZE extent = {};
+  if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (const HFONT font = ::CreateFontIndirectA(&metrics.lfCaptionFont)) {
+      const HDC dc = ::GetDC(nullptr);
+      const HGDIOBJ old = ::SelectObject(dc, font);
+      ::GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+      ::SelectObject(dc, old);
+      ::ReleaseDC(nullptr, dc);
+      ::DeleteObject(font);
+    }
+  }
+  const int caption_height = ::GetSystemMetrics(SM_CYCAPTION);
+  return extent.cx + caption_height + kCaptionSquares * caption_height;
+}
+
 // Lays the box out in the units of its font as the classic message dialogs
 // do: margins of 8 dialog units, 10 between the text and the button, a
 // button of 50 x 14 centred below the text; the text wraps at half the
-// screen's width. The box is centred on the screen.
+// screen's width. The box is at least as wide as its caption needs. It is
+// centred on the screen.
 void LayOut(HWND dialog, const Box& box) {
   ::SetWindowTextA(dialog, box.caption.c_str());
   const HWND text = ::GetDlgItem(dialog, kTextId);
@@ -82,7 +106,8 @@ void LayOut(HWND dialog, const Box& box) {
   const int button_height = ::MulDiv(14, unit_y, 8);
   const int text_width = text_rect.right - text_rect.left;
   const int text_height = std::max<int>(text_rect.bottom - text_rect.top, metrics.tmHeight);
-  const int client_width = std::max(text_width, button_width) + 2 * margin_x;
+  const int client_width =
+      std::max(std::max(text_width, button_width) + 2 * margin_x, CaptionRoom(box.caption));
   const int client_height = margin_y + text_height + spacing + button_height + margin_y;
   ::MoveWindow(text, margin_x, margin_y, text_width, text_height, FALSE);
   ::MoveWindow(ok, (client_width - button_width) / 2, margin_y + text_height + spacing,

@@ -2,10 +2,11 @@
 // mirror the controls' state into them: the form is an overlapped window
 // owned by the application window; the label a STATIC, the buttons BUTTONs,
 // the edit an EDIT, the progress bar comctl32's, the picture a window of our
-// own class.
+// own class. A form with a drop handler takes files dropped from the shell.
 #include <windows.h>
-// Needs windows.h first.
+// Need windows.h first.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -153,6 +154,7 @@ class FormPeer : public TFormPeer {
                                 ::GetModuleHandleA(nullptr), nullptr);
     if (window_ == nullptr) throw EDisplayError("Cannot create the window of " + form_.Name());
     ::SetPropA(window_, kFormProperty, this);
+    if (form_.OnDropFile) ::DragAcceptFiles(window_, TRUE);
     if (LargeIcon()) {
       ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LargeIcon()));
     }
@@ -233,6 +235,9 @@ class FormPeer : public TFormPeer {
       case WM_SETFOCUS:
         RestoreFocus();
         return 0;
+      case WM_DROPFILES:
+        TakeDrop(reinterpret_cast<HDROP>(wparam));
+        return 0;
       default:
         break;
     }
@@ -258,6 +263,20 @@ class FormPeer : public TFormPeer {
         ::ShowWindow(window_, SW_SHOWNORMAL);
         break;
     }
+  }
+
+  // The first dropped file, its path in the ANSI code page like every
+  // other path. While a box or dialog is open the window is disabled and
+  // takes no drop.
+  void TakeDrop(HDROP drop) {
+    struct Finish {
+      HDROP drop;
+      ~Finish() { ::DragFinish(drop); }
+    } finish{drop};
+    if (!::IsWindowEnabled(window_) || ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) == 0) return;
+    std::string path(::DragQueryFileA(drop, 0, nullptr, 0) + 1, '\0');
+    path.resize(::DragQueryFileA(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    if (!path.empty()) form_.UserDropFile(path);
   }
 
   HWND FirstTabStop() const {

@@ -4,7 +4,9 @@
 // Needs windows.h first.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ class TTestForm : public TForm {
     edit = Create<TEdit>("EditOpenFile", {24, 50, 353, 21});
     edit->SetTabOrder(3);
     edit->OnChange = [this](TObject*) { ++changes; };
+    OnDropFile = [this](TObject*, const std::string& path) { dropped.push_back(path); };
   }
 
   TLabel* label;
@@ -59,6 +62,7 @@ class TTestForm : public TForm {
   int open_clicks = 0;
   int go_clicks = 0;
   int changes = 0;
+  std::vector<std::string> dropped;
 };
 
 std::string ClassOf(HWND window) {
@@ -242,6 +246,67 @@ TEST_F(Win32PeersTest, ThePictureShowsTheHandAndRaisesItsClick) {
   ::SendMessageA(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
   ::SendMessageA(Image(), WM_LBUTTONUP, 0, MAKELPARAM(500, 10));
   EXPECT_EQ(clicks, 1);
+}
+
+// What the shell hands a window that takes dropped files: a DROPFILES
+// header and the names, each ended by a zero, the list by one more; names
+// of wide characters as the shell writes them, or ANSI ones.
+HGLOBAL MakeDrop(const std::vector<std::wstring>& names) {
+  std::vector<wchar_t> list;
+  for (const std::wstring& name : names) {
+    list.insert(list.end(), name.begin(), name.end());
+    list.push_back(L'\0');
+  }
+  list.push_back(L'\0');
+  const std::size_t bytes = list.size() * sizeof(wchar_t);
+  const HGLOBAL drop = ::GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+  auto* header = static_cast<DROPFILES*>(::GlobalLock(drop));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), bytes);
+  ::GlobalUnlock(drop);
+  return drop;
+}
+
+HGLOBAL MakeAnsiDrop(const std::string& name) {
+  const std::size_t bytes = name.size() + 2;
+  const HGLOBAL drop = ::GlobalAlloc(GHND, sizeof(DROPFILES) + bytes);
+  auto* header = static_cast<DROPFILES*>(::GlobalLock(drop));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = FALSE;
+  std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), name.c_str(), name.size());
+  ::GlobalUnlock(drop);
+  return drop;
+}
+
+std::string Ansi(const std::wstring& text) {
+  std::string ansi(text.size() * 2 + 1, '\0');
+  ansi.resize(::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                    ansi.data(), static_cast<int>(ansi.size()), nullptr, nullptr));
+  return ansi;
+}
+
+TEST_F(Win32PeersTest, TheFormTakesTheFirstDroppedFileInTheAnsiCodePage) {
+  EXPECT_TRUE(::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  // The window frees the drop (DragFinish).
+  const std::wstring chinese = L"Z:\\\u6570\u636e\\feed.xml";
+  ::SendMessageA(window, WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(MakeDrop({chinese, L"Z:\\second.xml"})), 0);
+  ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\a.xml")), 0);
+  EXPECT_EQ(form.dropped, (std::vector<std::string>{Ansi(chinese), "Z:\\a.xml"}));
+
+  // Disabled, as while a box is open, it takes none.
+  ::EnableWindow(window, FALSE);
+  ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\b.xml")), 0);
+  ::EnableWindow(window, TRUE);
+  EXPECT_EQ(form.dropped.size(), 2u);
+}
+
+TEST_F(Win32PeersTest, AFormWithoutADropHandlerTakesNoFiles) {
+  TForm bare("Bare");
+  bare.SetClientSize(100, 50);
+  Backend().Realize(bare);
+  EXPECT_FALSE(::GetWindowLongPtrA(win32::FormWindow(bare), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 // A graphic whose pixels cannot be decoded.

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/gui/window_session.h"
 #include "tests/gui/x_session.h"
 
 namespace qarvel::testing {
@@ -20,30 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kMainTitle = "拆分xml for Mossbay";
-const std::string kBoxTitle = "Zinnow";
-
 // Layout of the main window (its definition, at 96 dots per inch).
-struct Area {
-  int left, top, width, height;
-};
 constexpr Area kLabel{24, 16, 112, 13};
 constexpr Area kEditInside{24 + 3, 50 + 3, 353 - 6, 21 - 6};
 constexpr Area kGoInside{406 + 4, 88 + 4, 75 - 8, 25 - 8};
 constexpr Area kBarInside{24 + 1, 98 + 1, 353 - 2, 9 - 2};
+// Inside the bar's frame and the one-pixel gap around its blocks.
+constexpr Area kBarBlocks{24 + 2, 98 + 2, 353 - 4, 9 - 4};
 
 bool IsWhite(std::uint32_t pixel) { return pixel == 0xFFFFFF; }
 bool IsDark(std::uint32_t pixel) {
   return ((pixel >> 16) & 0xFF) < 80 && ((pixel >> 8) & 0xFF) < 80 && (pixel & 0xFF) < 80;
 }
 bool IsBlock(std::uint32_t pixel) { return pixel == 0x000080; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A feed of `items` items of 5 lines behind a 3-line header.
 void WriteFeed(const fs::path& path, int items) {
@@ -53,96 +43,17 @@ void WriteFeed(const fs::path& path, int items) {
   out << "</channel>\n</rss>\n";
 }
 
-class WindowTest : public ::testing::Test {
+// A session at 96 dots per inch without a window manager, for each test.
+class WindowTest : public ::testing::Test, protected WindowSession {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qarvel-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    // The stand-in opener records its arguments, one per line, per call.
-    fs::create_directory(folder_ / "bin");
-    const fs::path opener = folder_ / "bin" / "xdg-open";
-    std::ofstream(opener)
-        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/../opened\"\n";
-    fs::permissions(opener, fs::perms::owner_all);
-
-    ASSERT_FALSE(x_.Display().empty()) << "Xvfb did not start";
-    client_ = std::make_unique<XClient>(x_.Display());
-    ASSERT_TRUE(client_->Connected());
-    const std::string path = "PATH=" + (folder_ / "bin").string() + ":" + getenv("PATH");
-    // Under the sanitizers the leak check at exit would count fontconfig's
-    // process-long caches.
-    const std::string leaks = "LSAN_OPTIONS=suppressions=" QARVEL_LSAN_SUPPRESSIONS;
-    program_ = ChildProcess({QARVEL_BINARY}, {"DISPLAY=" + x_.Display(), path, leaks}, folder_);
-    window_ = client_->WaitForWindow(kMainTitle);
-    ASSERT_NE(window_, 0u) << "the main window did not appear";
-  }
-
-  void TearDown() override {
-    program_.Stop();
-    client_.reset();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
-  // xdotool with the test's display.
-  void Do(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {"xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    ASSERT_EQ(RunToEnd(argv, {"DISPLAY=" + x_.Display()}), 0);
-  }
-  void ClickAt(int x, int y) {
-    Do({"mousemove", "--window", std::to_string(window_), std::to_string(x), std::to_string(y)});
-    Do({"click", "1"});
-  }
-  void Type(const std::string& text) { Do({"type", "--delay", "5", text}); }
-  void Key(const std::string& key) { Do({"key", key}); }
-  // Grabs the window until `holds` is true of what it shows, or the patience
-  // runs out (the last grab is returned either way).
-  Capture GrabWhen(const std::function<bool(const Capture&)>& holds) {
-    const auto deadline = Clock::now() + kPatience;
-    Capture capture = client_->Grab(window_);
-    while (!holds(capture) && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      capture = client_->Grab(window_);
-    }
-    return capture;
+    const std::string problem = Start();
+    ASSERT_EQ(problem, "");
   }
 
   static int Count(const Capture& capture, const Area& area, bool (*test)(std::uint32_t)) {
     return capture.Count(area.left, area.top, area.width, area.height, test);
   }
-
-  // Waits for a box, checks its text, closes it with `key`.
-  void CloseBox(const std::string& text, const std::string& key) {
-    const unsigned long box = client_->WaitForWindow(kBoxTitle);
-    ASSERT_NE(box, 0u) << "no box for: " << text;
-    std::string shown = client_->TextProperty(box, "_QARVEL_TEXT");
-    for (const auto deadline = Clock::now() + kPatience; shown.empty() && Clock::now() < deadline;
-         shown = client_->TextProperty(box, "_QARVEL_TEXT")) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(shown, text);
-    client_->Focus(box);
-    Key(key);
-    ASSERT_TRUE(client_->WaitUntilGone(kBoxTitle)) << key << " did not close the box";
-  }
-
-  std::string Opened() { return ReadFile(folder_ / "opened"); }
-  bool WaitForOpened(const std::string& expected) {
-    const auto deadline = Clock::now() + kPatience;
-    while (Clock::now() < deadline) {
-      if (Opened() == expected) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  fs::path folder_;
-  XvfbServer x_;
-  std::unique_ptr<XClient> client_;
-  ChildProcess program_;
-  unsigned long window_ = 0;
 };
 
 TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
@@ -155,8 +66,8 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   EXPECT_TRUE(start.SavePng(QARVEL_ARTEFACTS "/main_window.png"));
   // The application's title names its windows' class (the taskbar groups by
   // it) and its 32 x 32 icon is theirs.
-  EXPECT_EQ(client_->TextProperty(window_, "WM_CLASS"), std::string("Zinnow\0Zinnow\0", 14));
-  const std::vector<long> icon = client_->CardinalProperty(window_, "_NET_WM_ICON");
+  EXPECT_EQ(Client().TextProperty(Window(), "WM_CLASS"), std::string("Zinnow\0Zinnow\0", 14));
+  const std::vector<long> icon = Client().CardinalProperty(Window(), "_NET_WM_ICON");
   ASSERT_EQ(icon.size(), 2u + 32u * 32u);
   EXPECT_EQ(icon[0], 32);
   EXPECT_EQ(icon[1], 32);
@@ -167,9 +78,9 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
 
   // The focus starts on the browse button; Tab passes the disabled start
   // button and reaches the edit.
-  const fs::path feed = folder_ / "feed.xml";
+  const fs::path feed = Folder() / "feed.xml";
   WriteFeed(feed, 2000);  // 10,005 lines: three part files
-  client_->Focus(window_);
+  Client().Focus(Window());
   Key("Tab");
   Type(feed.string());
   Capture typed = GrabWhen([&](const Capture& c) { return Count(c, kGoInside, IsDark) > 0; });
@@ -182,11 +93,11 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   Key("space");
   CloseBox("行了，哥们", "Return");
   // The folder reaches the opener only after the box has closed.
-  ASSERT_TRUE(WaitForOpened(folder_.string() + "/\n")) << Opened();
+  ASSERT_TRUE(WaitForOpened(Folder().string() + "/\n")) << Opened();
   for (int part = 1; part <= 3; ++part) {
-    EXPECT_TRUE(fs::exists(folder_ / ("feed_" + std::to_string(part) + ".xml"))) << part;
+    EXPECT_TRUE(fs::exists(Folder() / ("feed_" + std::to_string(part) + ".xml"))) << part;
   }
-  EXPECT_FALSE(fs::exists(folder_ / "feed_4.xml"));
+  EXPECT_FALSE(fs::exists(Folder() / "feed_4.xml"));
   Capture done = GrabWhen(
       [&](const Capture& c) { return IsBlock(c.At(kBarInside.left + 348, kBarInside.top + 3)); });
   EXPECT_GT(Count(done, kBarInside, IsBlock), 0);
@@ -195,30 +106,30 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   // A second run from a click; Esc closes the box just as well.
   ClickAt(406 + 37, 88 + 12);
   CloseBox("行了，哥们", "Escape");
-  ASSERT_TRUE(WaitForOpened(folder_.string() + "/\n" + folder_.string() + "/\n")) << Opened();
+  ASSERT_TRUE(WaitForOpened(Folder().string() + "/\n" + Folder().string() + "/\n")) << Opened();
 }
 
 TEST_F(WindowTest, AMissingSourceIsShownAndTheWindowGoesOn) {
-  const fs::path missing = folder_ / "missing.xml";
+  const fs::path missing = Folder() / "missing.xml";
   ClickAt(24 + 100, 50 + 10);
   Type(missing.string());
   ClickAt(406 + 37, 88 + 12);
   CloseBox("Cannot open file \"" + missing.string() + "\". No such file or directory.", "Return");
-  EXPECT_TRUE(program_.Running());
+  EXPECT_TRUE(Program().Running());
 
   // The window takes input again at once: a source of 4999 lines now.
-  const fs::path short_feed = folder_ / "missing.xml";
+  const fs::path short_feed = Folder() / "missing.xml";
   {
     std::ofstream out(short_feed);
     for (int i = 0; i < 4999; ++i) out << "<x/>\n";
   }
   ClickAt(406 + 37, 88 + 12);
   CloseBox("不用拆分", "Escape");
-  EXPECT_FALSE(fs::exists(folder_ / "opened"));
+  EXPECT_FALSE(fs::exists(Folder() / "opened"));
 }
 
 TEST_F(WindowTest, ASourceOfMoreThan65535LinesFillsTheBar) {
-  const fs::path feed = folder_ / "long.xml";
+  const fs::path feed = Folder() / "long.xml";
   WriteFeed(feed, 14'000);  // 70,005 lines
   ClickAt(24 + 100, 50 + 10);
   Type(feed.string());
@@ -227,31 +138,33 @@ TEST_F(WindowTest, ASourceOfMoreThan65535LinesFillsTheBar) {
   Capture done = GrabWhen(
       [&](const Capture& c) { return IsBlock(c.At(kBarInside.left + 348, kBarInside.top + 3)); });
   // Every block of the bar is drawn: the run's last position equals its
-  // maximum, the line count.
-  EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 1, kBarInside.top + 3)));
+  // maximum, the line count. The blocks, 3 x 5 pixels two apart, fill the
+  // inside of the bar but for the one-pixel gap along its frame.
+  EXPECT_TRUE(IsBlock(done.At(kBarBlocks.left, kBarBlocks.top)));
   EXPECT_TRUE(IsBlock(done.At(kBarInside.left + 348, kBarInside.top + 3)));
-  EXPECT_GE(Count(done, kBarInside, IsBlock), 59 * 4 * kBarInside.height - 4 * kBarInside.height);
-  EXPECT_TRUE(fs::exists(folder_ / "long_15.xml"));
+  EXPECT_EQ(Count(done, kBarBlocks, IsBlock), 70 * 3 * 5);
+  EXPECT_EQ(Count(done, kBarInside, IsBlock), Count(done, kBarBlocks, IsBlock));
+  EXPECT_TRUE(fs::exists(Folder() / "long_15.xml"));
 }
 
 TEST_F(WindowTest, TheOpenDialogTakesANewNameWithItsDefaultExtension) {
   ClickAt(24 + 100, 50 + 10);
   Type("typed first");
   ClickAt(406 + 37, 46 + 12);
-  const unsigned long dialog = client_->WaitForWindow("Open");
+  const unsigned long dialog = Client().WaitForWindow(kDialogTitle);
   ASSERT_NE(dialog, 0u) << "the open dialog did not appear";
-  client_->Focus(dialog);
+  Client().Focus(dialog);
   // Its file-name field has the focus and offers the folder it opened in,
   // the program's current folder: add the name of a file that does not
   // exist, without extension.
   Type("chosen");
   Key("Return");
-  ASSERT_TRUE(client_->WaitUntilGone("Open"));
+  ASSERT_TRUE(Client().WaitUntilGone(kDialogTitle));
 
   // The chosen path replaced the typed text: the run reports it.
   ClickAt(406 + 37, 88 + 12);
   CloseBox(
-      "Cannot open file \"" + (folder_ / "chosen.xml").string() + "\". No such file or directory.",
+      "Cannot open file \"" + (Folder() / "chosen.xml").string() + "\". No such file or directory.",
       "Return");
 }
 
@@ -263,7 +176,7 @@ TEST_F(WindowTest, TheTabKeySelectsTheEditsWholeText) {
   Key("Tab");
   Key("Tab");
   Key("Tab");
-  const fs::path typed = folder_ / "second.xml";
+  const fs::path typed = Folder() / "second.xml";
   Type(typed.string());
   ClickAt(406 + 37, 88 + 12);
   CloseBox("Cannot open file \"" + typed.string() + "\". No such file or directory.", "Return");
@@ -271,7 +184,7 @@ TEST_F(WindowTest, TheTabKeySelectsTheEditsWholeText) {
 
 TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
   const Capture before = GrabWhen([](const Capture& c) { return Count(c, kLabel, IsDark) > 0; });
-  client_->Resize(window_, 700, 300);
+  Client().Resize(Window(), 700, 300);
   const std::uint32_t face = before.At(0, 0);
   const Capture larger = GrabWhen([&](const Capture& c) {
     return c.width == 700 && c.height == 300 && c.At(699, 299) == face &&
@@ -285,7 +198,7 @@ TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
     }
   }
   EXPECT_EQ(larger.Count(489, 0, 700 - 489, 300, [&](std::uint32_t p) { return p != face; }), 0);
-  client_->Resize(window_, 300, 80);
+  Client().Resize(Window(), 300, 80);
   const Capture smaller = GrabWhen([&](const Capture& c) {
     return c.width == 300 && c.height == 80 && Count(c, kLabel, IsDark) > 0 &&
            c.At(299, 79) == before.At(299, 79);
@@ -296,8 +209,8 @@ TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
-  client_->RequestClose(window_);
-  const std::optional<int> status = program_.Wait(kPatience);
+  Client().RequestClose(Window());
+  const std::optional<int> status = Program().Wait(kPatience);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);

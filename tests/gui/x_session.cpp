@@ -114,13 +114,14 @@ int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string
   return WEXITSTATUS(*status);
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int dpi) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
   // The write end must survive the exec: dup2 onto itself clears CLOEXEC.
-  server_ = ChildProcess({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                          "1024x768x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"},
-                         {}, "", pipe_fds[1]);
+  server_ =
+      ChildProcess({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                    "1024x768x24", "-dpi", std::to_string(dpi), "-nolisten", "tcp", "-noreset"},
+                   {}, "", pipe_fds[1]);
   close(pipe_fds[1]);
   std::string number;
   const auto deadline = Clock::now() + kPatience;
@@ -140,6 +141,17 @@ XvfbServer::XvfbServer() {
 
 XvfbServer::~XvfbServer() { server_.Stop(); }
 
+WindowManager::WindowManager(const std::string& display) {
+  process_ = ChildProcess({"openbox", "--sm-disable"}, {"DISPLAY=" + display}, "", -1, true);
+  XClient client(display);
+  if (!client.Connected()) return;
+  const auto deadline = Clock::now() + kPatience;
+  while (!managing_ && process_.Running() && Clock::now() < deadline) {
+    managing_ = !client.CardinalProperty(client.Root(), "_NET_SUPPORTING_WM_CHECK").empty();
+    if (!managing_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 std::uint32_t Capture::At(int x, int y) const {
   const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
   return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
@@ -156,7 +168,16 @@ bool Capture::SavePng(const std::string& path) const {
   return ok;
 }
 
+namespace {
+
+// A window may go while the test looks at it (a box closing, a window
+// manager's frame): the request fails, and the test goes on.
+int IgnoreXErrors(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 XClient::XClient(const std::string& display) {
+  XSetErrorHandler(IgnoreXErrors);
   const auto deadline = Clock::now() + kPatience;
   while (display_ == nullptr && Clock::now() < deadline) {
     display_ = XOpenDisplay(display.c_str());
@@ -168,23 +189,39 @@ XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
+unsigned long XClient::Root() const { return DefaultRootWindow(display_); }
+
+namespace {
+
+// The viewable windows below `window`, down to `depth` levels, whose
+// _NET_WM_NAME is `title`, in stacking order.
+void FindBelow(XClient& client, ::Display* display, Window window, int depth,
+               const std::string& title, std::vector<unsigned long>& found) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    if (attributes.map_state != IsViewable) continue;
+    if (client.TextProperty(children[i], "_NET_WM_NAME") == title) {
+      found.push_back(children[i]);
+    } else if (depth > 1) {
+      FindBelow(client, display, children[i], depth - 1, title, found);
+    }
+  }
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
 std::vector<unsigned long> XClient::FindWindows(const std::string& title) {
   std::vector<unsigned long> found;
   if (display_ == nullptr) return found;
   XSync(display_, False);
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-    return found;
-  }
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
-    if (attributes.map_state != IsViewable) continue;
-    if (TextProperty(children[i], "_NET_WM_NAME") == title) found.push_back(children[i]);
-  }
-  if (children != nullptr) XFree(children);
+  // A window manager puts each window into a frame of one or two levels.
+  FindBelow(*this, display_, DefaultRootWindow(display_), 3, title, found);
   return found;
 }
 
@@ -271,6 +308,12 @@ Capture XClient::Grab(unsigned long window) {
   }
   XDestroyImage(image);
   return capture;
+}
+
+XClient::Size XClient::SizeOf(unsigned long window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  return {attributes.width, attributes.height};
 }
 
 void XClient::RequestClose(unsigned long window) {

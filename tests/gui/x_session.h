@@ -51,10 +51,10 @@ int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string
              std::chrono::milliseconds patience = std::chrono::milliseconds(kPatience));
 
 /// Xvfb on a display number that it picks itself (-displayfd), 1024 x 768 at
-/// 24 bits and 96 dots per inch, without a window manager.
+/// 24 bits and `dpi` dots per inch, without a window manager.
 class XvfbServer {
  public:
-  XvfbServer();
+  explicit XvfbServer(int dpi = 96);
   ~XvfbServer();
   /// ":N", or empty when the server did not come up.
   const std::string& Display() const { return display_; }
@@ -62,6 +62,18 @@ class XvfbServer {
  private:
   ChildProcess server_;
   std::string display_;
+};
+
+/// openbox managing the windows of `display`, ended with the object.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  /// Whether it came up and manages the screen (the root window names it).
+  bool Managing() const { return managing_; }
+
+ private:
+  ChildProcess process_;
+  bool managing_ = false;
 };
 
 /// 24-bit pixels of a window, rows top-down.
@@ -90,7 +102,9 @@ class XClient {
   ~XClient();
   bool Connected() const { return display_ != nullptr; }
 
-  /// The viewable top-level windows whose title is `title`, newest last.
+  unsigned long Root() const;
+  /// The viewable top-level windows whose title is `title`, newest last
+  /// (under a window manager, inside its frames).
   std::vector<unsigned long> FindWindows(const std::string& title);
   /// Waits for one such window; 0 when none came within kPatience.
   unsigned long WaitForWindow(const std::string& title);
@@ -99,6 +113,12 @@ class XClient {
   /// A UTF-8 text property of `window` ("" when it has none).
   std::string TextProperty(unsigned long window, const std::string& name);
   Capture Grab(unsigned long window);
+  /// The size of `window` (without a window manager's frame).
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  Size SizeOf(unsigned long window);
   /// A 32-bit property of `window` (empty when it has none).
   std::vector<long> CardinalProperty(unsigned long window, const std::string& name);
   /// Resizes `window` as a user dragging its frame would.

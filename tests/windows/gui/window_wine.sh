@@ -16,7 +16,9 @@
 # centre line and appends ".xml". Alt+F4 closes the window: exit code 0. The
 # taskbar button is the application window's (X properties show it). Started
 # again with show command 3 the main window is maximised; with 7 only the
-# taskbar button shows. Screenshots go to BUILD_DIR/tests/windows/gui/.
+# taskbar button shows. Started once more, it takes a feed dropped onto it
+# (WM_DROPFILES from drop_files.exe) and splits it when the start button is
+# pressed. Screenshots go to BUILD_DIR/tests/windows/gui/.
 #
 # Expects the Wine prefix and the locales that tests/windows/run.sh makes
 # (WINEPREFIX, LOCPATH). Ends any Wine server first, so that Wine's desktop
@@ -218,10 +220,22 @@ close_box Return "message box" message-box.png
 # explorer.exe, which shows it in a window named after the folder; that
 # window is closed again and a click on the main window's label takes the
 # input back.
-traced() { # the trace of ShellExecuteA(NULL, "OPEN", $1, "", "", 3)
-  local escaped=${1//\\/\\\\}
+# The trace of ShellExecuteA(NULL, "OPEN", $1, "", "", 3), in Wine's trace
+# $2 (wine-trace.log by default). The trace writes a string of the ANSI code
+# page with its backslashes doubled and its bytes above 0x7F as \xNN.
+traced() {
+  local hex escaped=
+  for hex in $(printf '%s' "$1" | iconv -f UTF-8 -t GBK | od -An -v -tx1); do
+    if [[ $hex == 5c ]]; then
+      escaped+='\\'
+    elif ((16#$hex < 0x80)); then
+      escaped+=$(printf "\\x$hex")
+    else
+      escaped+="\\x$hex"
+    fi
+  done
   grep -a -q -F "ShellExecuteA 0000000000000000,\"OPEN\",\"$escaped\",\"\",\"\",3" \
-    "$artefacts/wine-trace.log"
+    "$artefacts/${2:-wine-trace.log}"
 }
 wait_for 30 traced "$(windows_path "$work/feed/")" ||
   fail "no ShellExecuteA(NULL, \"OPEN\", folder, \"\", \"\", 3) for the source's folder"
@@ -353,6 +367,47 @@ timeout 30 wineserver -k >/dev/null 2>&1 || true
 wait "$wine_pid" || true
 wine_pid=
 
+
+# Files dropped onto the window as from Explorer (drop_files.exe posts
+# WM_DROPFILES with wide-character names), in a program of its own, started
+# afresh: the path edit takes the first one's path in the ANSI code page, no
+# run starts until the start button is pressed, and the run then splits the
+# dropped feed, in a folder with a Chinese name, beside it.
+(cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$program" \
+  </dev/null >"$artefacts/wine-stdout-drop.log" 2>"$artefacts/wine-trace-drop.log") &
+wine_pid=$!
+window=
+wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
+  fail "the main window did not appear for the drop"
+dropper=$work/drop_files.exe
+x86_64-w64-mingw32-gcc -O2 -Wall -o "$dropper" tests/windows/gui/drop_files.c -lshell32 ||
+  fail "cannot build drop_files.exe"
+dropped=$work/拖放
+mkdir "$dropped"
+cp "$work/feed/feed.xml" "$dropped/feed.xml"
+if [[ -n $window ]]; then
+  (cd "$work" && timeout 60 wine "$dropper" TFormQarvel "$(windows_path "$dropped/feed.xml")" \
+    "$(windows_path "$work/feed/small.xml")" </dev/null >"$artefacts/drop.log" 2>&1) ||
+    fail "drop_files.exe failed: $(tr -d '\r' <"$artefacts/drop.log")"
+  sleep 2
+  [[ -z $(find_window Zinnow) && ! -e "$dropped/feed_1.xml" ]] || fail "a drop started a run"
+  sleep 1
+  timeout 20 import -window root "$artefacts/dropped.png" || fail "no screenshot"
+  timeout 10 xdotool mousemove --window "$window" 443 100 click 1
+  close_box Return "message box for the dropped feed"
+  for n in 1 2 3; do
+    cmp -s "$dropped/feed_$n.xml" "$work/reference/feed_$n.xml" ||
+      fail "feed_$n.xml of the dropped feed differs from qarvel-split's"
+  done
+  [[ ! -e "$dropped/feed_4.xml" && ! -e "$work/feed/small_1.xml" ]] ||
+    fail "the dropped files were split otherwise"
+  echo "dropped feed split into: $(cd "$dropped" && ls feed_*.xml | tr '\n' ' ')"
+  wait_for 30 traced "$(windows_path "$dropped/")" wine-trace-drop.log ||
+    fail "no ShellExecuteA for the dropped feed's folder"
+fi
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+wait "$wine_pid" || true
+wine_pid=
 
 ((failed == 0)) && echo "PASS: qarvel.exe in a window under Wine; screenshots in $artefacts"
 exit $failed

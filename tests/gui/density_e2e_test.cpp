@@ -1,0 +1,240 @@
+// The window program at 96 and at 144 dots per inch under a window manager:
+// the boxes and the open dialog scale with the main window and speak in its
+// font, their OK button is plain, the disabled start button has the classic
+// look. Screenshots of each go to the artefacts folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <tuple>
+
+#include "tests/gui/window_session.h"
+#include "tests/gui/x_session.h"
+
+namespace qarvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsDark(std::uint32_t pixel) {
+  return ((pixel >> 16) & 0xFF) < 80 && ((pixel >> 8) & 0xFF) < 80 && (pixel & 0xFF) < 80;
+}
+
+// The rows of `area` from the first that holds a dark pixel to the last of
+// that run: the height of a line of text, drawn dark.
+int InkHeight(const Capture& capture, const Area& area) {
+  int first = -1;
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    const bool ink = capture.Count(area.left, y, area.width, 1, IsDark) > 0;
+    if (ink && first < 0) first = y;
+    if (!ink && first >= 0) return y - first;
+  }
+  return first < 0 ? 0 : area.top + area.height - first;
+}
+
+std::uint32_t Gray(std::uint32_t pixel) { return (pixel >> 8) & 0xFF; }
+
+// The OK button of a box: centred in its lower half, found by its black
+// right and bottom edges.
+Area OkButton(const Capture& box) {
+  int right = -1, bottom = -1;
+  for (int y = box.height / 2; y < box.height; ++y)
+    for (int x = 0; x < box.width; ++x)
+      if (box.At(x, y) == 0x000000) right = std::max(right, x), bottom = std::max(bottom, y);
+  int top = bottom;
+  while (top > box.height / 2 && box.At(right, top - 1) == 0x000000) --top;
+  const int left = box.width - 1 - right;
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The bounding box of the pixels of `area` that differ from `face`.
+Area InkBox(const Capture& capture, const Area& area, std::uint32_t face) {
+  int left = area.left + area.width, right = -1, top = area.top + area.height, bottom = -1;
+  for (int y = area.top; y < area.top + area.height; ++y)
+    for (int x = area.left; x < area.left + area.width; ++x)
+      if (capture.At(x, y) != face) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The box's OK button shows its caption alone, centred: no symbol beside it
+// (such as FLTK's return arrow).
+void CheckPlainOkButton(const Capture& box, const WindowSession& session) {
+  const Area ok = OkButton(box);
+  ASSERT_GT(ok.width, session.Scaled(40)) << "no OK button found";
+  // Inside its frame and its focus mark.
+  const int inset = session.Scaled(5);
+  const Area inside{ok.left + inset, ok.top + inset, ok.width - 2 * inset, ok.height - 2 * inset};
+  const Area ink = InkBox(box, inside, box.At(1, 1));
+  ASSERT_GT(ink.width, 0) << "no caption on the OK button";
+  const int gap_left = ink.left - ok.left;
+  const int gap_right = ok.left + ok.width - (ink.left + ink.width);
+  EXPECT_LE(std::abs(gap_left - gap_right), session.Scaled(2))
+      << "caption at " << gap_left << " from the left, " << gap_right << " from the right";
+  EXPECT_LT(ink.width, ok.width / 3);
+}
+
+// The disabled start button in the classic look: the border of the enabled
+// browse button, and a caption in grey (about 0x808080, nothing dark) with
+// a white copy showing below and right of it.
+void CheckDisabledStartButton(const Capture& main, const WindowSession& session) {
+  auto place = [&session](int left, int top) {
+    return Area{session.Scaled(left), session.Scaled(top),
+                session.Scaled(left + 75) - session.Scaled(left),
+                session.Scaled(top + 25) - session.Scaled(top)};
+  };
+  const Area go = place(406, 88);
+  const Area open = place(406, 46);
+  for (int depth = 0; depth < 2; ++depth) {
+    const int go_middle_x = go.left + go.width / 2, open_middle_x = open.left + open.width / 2;
+    const int go_middle_y = go.top + go.height / 2, open_middle_y = open.top + open.height / 2;
+    EXPECT_EQ(main.At(go_middle_x, go.top + depth), main.At(open_middle_x, open.top + depth));
+    EXPECT_EQ(main.At(go_middle_x, go.top + go.height - 1 - depth),
+              main.At(open_middle_x, open.top + open.height - 1 - depth));
+    EXPECT_EQ(main.At(go.left + depth, go_middle_y), main.At(open.left + depth, open_middle_y));
+    EXPECT_EQ(main.At(go.left + go.width - 1 - depth, go_middle_y),
+              main.At(open.left + open.width - 1 - depth, open_middle_y));
+  }
+  const int face = static_cast<int>(Gray(main.At(2, 2)));
+  double darker_x = 0, darker_y = 0, whiter_x = 0, whiter_y = 0;
+  int darker = 0, whiter = 0, darkest = 255;
+  for (int y = go.top + 4; y < go.top + go.height - 4; ++y) {
+    for (int x = go.left + 4; x < go.left + go.width - 4; ++x) {
+      const int gray = static_cast<int>(Gray(main.At(x, y)));
+      if (gray < face) darker_x += x, darker_y += y, ++darker;
+      if (gray > face) whiter_x += x, whiter_y += y, ++whiter;
+      darkest = std::min(darkest, gray);
+    }
+  }
+  ASSERT_GT(darker, 0) << "no caption";
+  ASSERT_GT(whiter, 0) << "no white copy of the caption";
+  EXPECT_NEAR(darkest, 0x80, 0x10);
+  const double shift_x = whiter_x / whiter - darker_x / darker;
+  const double shift_y = whiter_y / whiter - darker_y / darker;
+  EXPECT_GT(shift_x, 0.5);
+  EXPECT_GT(shift_y, 0.5);
+  EXPECT_LT(shift_x, 3.0);
+  EXPECT_LT(shift_y, 3.0);
+}
+
+// What one run of the program shows at one density.
+struct Seen {
+  double scale = 0;
+  XClient::Size main, message_box, failure_box, dialog;
+  int label_ink = 0;
+  int message_ink = 0;
+};
+
+std::string Artefact(int dpi, const std::string& what) {
+  fs::create_directories(QARVEL_ARTEFACTS);
+  return std::string(QARVEL_ARTEFACTS) + "/density_" + std::to_string(dpi) + "_" + what + ".png";
+}
+
+// Saves the box's own pixels and the whole screen, frame and all.
+void SaveScreenshots(XClient& client, unsigned long window, int dpi, const std::string& what) {
+  EXPECT_TRUE(client.Grab(window).SavePng(Artefact(dpi, what)));
+  EXPECT_TRUE(client.Grab(client.Root()).SavePng(Artefact(dpi, what + "_screen")));
+}
+
+void Look(int dpi, Seen& seen) {
+  WindowSession session(dpi, /*managed=*/true);
+  const std::string problem = session.Start();
+  ASSERT_EQ(problem, "");
+  XClient& client = session.Client();
+  seen.scale = session.Scale();
+  seen.main = client.SizeOf(session.Window());
+  const Area label{session.Scaled(24), session.Scaled(10), session.Scaled(140), session.Scaled(26)};
+  const Capture main =
+      session.GrabWhen([&](const Capture& c) { return c.width > 0 && InkHeight(c, label) > 0; });
+  seen.label_ink = InkHeight(main, label);
+  SaveScreenshots(client, session.Window(), dpi, "main_window");
+  CheckDisabledStartButton(main, session);
+
+  // A source too short to split: the message box.
+  const fs::path short_feed = session.Folder() / "short.xml";
+  std::ofstream(short_feed) << "<rss>\n<item>\n</item>\n</rss>\n";
+  session.ClickAt(124, 60);
+  session.Type(short_feed.string());
+  session.ClickAt(443, 100);
+  const unsigned long message_box = session.WaitForBox();
+  ASSERT_NE(message_box, 0u) << "no message box";
+  seen.message_box = client.SizeOf(message_box);
+  const Capture box = client.Grab(message_box);
+  seen.message_ink = InkHeight(box, {0, 0, box.width, box.height / 2});
+  CheckPlainOkButton(box, session);
+  SaveScreenshots(client, message_box, dpi, "message_box");
+  client.Focus(message_box);
+  session.Key("Return");
+  ASSERT_TRUE(client.WaitUntilGone(kBoxTitle));
+
+  // A source that does not exist: the failure display.
+  session.ClickAt(124, 60);
+  session.Key("ctrl+a");
+  session.Type((session.Folder() / "missing.xml").string());
+  session.ClickAt(443, 100);
+  const unsigned long failure_box = session.WaitForBox();
+  ASSERT_NE(failure_box, 0u) << "no failure display";
+  seen.failure_box = client.SizeOf(failure_box);
+  SaveScreenshots(client, failure_box, dpi, "failure_display");
+  client.Focus(failure_box);
+  session.Key("Escape");
+  ASSERT_TRUE(client.WaitUntilGone(kBoxTitle));
+
+  // The browse button's open dialog.
+  session.ClickAt(443, 58);
+  const unsigned long dialog = client.WaitForWindow(kDialogTitle);
+  ASSERT_NE(dialog, 0u) << "no open dialog";
+  seen.dialog = client.SizeOf(dialog);
+  SaveScreenshots(client, dialog, dpi, "open_dialog");
+  client.Focus(dialog);
+  session.Key("Escape");
+  ASSERT_TRUE(client.WaitUntilGone(kDialogTitle));
+}
+
+TEST(DensityTest, TheBoxesAndTheOpenDialogScaleWithTheWindow) {
+  Seen at96, at144;
+  ASSERT_NO_FATAL_FAILURE(Look(96, at96));
+  ASSERT_NO_FATAL_FAILURE(Look(144, at144));
+  std::printf("96 dpi: main %dx%d, message box %dx%d, failure display %dx%d, dialog %dx%d\n",
+              at96.main.width, at96.main.height, at96.message_box.width, at96.message_box.height,
+              at96.failure_box.width, at96.failure_box.height, at96.dialog.width,
+              at96.dialog.height);
+  std::printf("144 dpi: main %dx%d, message box %dx%d, failure display %dx%d, dialog %dx%d\n",
+              at144.main.width, at144.main.height, at144.message_box.width,
+              at144.message_box.height, at144.failure_box.width, at144.failure_box.height,
+              at144.dialog.width, at144.dialog.height);
+  std::printf("text heights: label %d / %d, message %d / %d\n", at96.label_ink, at144.label_ink,
+              at96.message_ink, at144.message_ink);
+
+  // The main window: 13-pixel text at 96 dots per inch, 20 at 144.
+  EXPECT_EQ(at96.main.width, kDesignWidth);
+  EXPECT_EQ(at96.main.height, kDesignHeight);
+  EXPECT_EQ(at144.main.width, 752);
+  EXPECT_EQ(at144.main.height, 205);
+  const double scale = at144.scale / at96.scale;
+  // The boxes grow with the window (their text's width does not scale to the
+  // pixel), the dialog exactly.
+  for (const auto& [name, small, large] :
+       {std::tuple{"message box", at96.message_box, at144.message_box},
+        std::tuple{"failure display", at96.failure_box, at144.failure_box}}) {
+    EXPECT_NEAR(static_cast<double>(large.width) / small.width, scale, 0.04 * scale) << name;
+    EXPECT_NEAR(static_cast<double>(large.height) / small.height, scale, 0.04 * scale) << name;
+  }
+  EXPECT_NEAR(at144.dialog.width, at96.dialog.width * scale, 1.0);
+  EXPECT_NEAR(at144.dialog.height, at96.dialog.height * scale, 1.0);
+  // The box's text in the window's font at the window's height.
+  EXPECT_NEAR(at96.message_ink, at96.label_ink, 1);
+  EXPECT_NEAR(at144.message_ink, at144.label_ink, 1);
+}
+
+}  // namespace
+}  // namespace qarvel::testing
