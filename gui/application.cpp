@@ -1,10 +1,11 @@
 #include "gui/application.h"
 
 #include <exception>
+#include <utility>
 
+#include "base/text_rules.h"
 #include "gui/backend.h"
 #include "gui/form.h"
-#include "base/text_rules.h"
 
 namespace qarvel {
 
@@ -56,6 +57,18 @@ void TApplication::ShowFailure() {
     text = "Unknown failure";
   }
   Backend().ErrorBox(title_, FailureText ? FailureText(text) : text);
+}
+
+void TApplication::KeepFailure(std::exception_ptr failure) {
+  if (kept_failure_) return;
+  kept_failure_ = std::move(failure);
+  Backend().WakeLoop();
+}
+
+void TApplication::ShowKeptFailure() {
+  if (!kept_failure_) return;
+  const std::exception_ptr failure = std::exchange(kept_failure_, nullptr);
+  HandleEvent([&failure] { std::rethrow_exception(failure); });
 }
 
 int TApplication::ReportStartupFailure(std::string_view report) {

@@ -1,6 +1,7 @@
 // The application object: title, icon, forms and the message loop.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,12 @@ class TApplication {
   /// catch block): its text, by FailureText, in the backend's ErrorBox with
   /// the title as caption.
   void ShowFailure();
+  /// Keeps a failure that arose where no box can be shown (while painting,
+  /// inside a native callback): the first one, when several arise before the
+  /// loop's next turn. The backend's loop shows it with ShowKeptFailure().
+  void KeepFailure(std::exception_ptr failure);
+  /// Shows the kept failure, if any, as an event of the loop, and forgets it.
+  void ShowKeptFailure();
 
   /// Turns a failure's text into the text shown (the full-stop rule). By
   /// default the full-stop rule without double-byte characters; the program may put
@@ -79,6 +86,7 @@ class TApplication {
   TIcon icon_;
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
+  std::exception_ptr kept_failure_;
 };
 
 /// The process's application object.

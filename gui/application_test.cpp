@@ -7,7 +7,9 @@
 #include "gui/button.h"
 #include "gui/dialogs.h"
 #include "gui/edit.h"
+#include "gui/failure.h"
 #include "gui/form.h"
+#include "gui/image.h"
 #include "tests/support/fake_backend.h"
 
 namespace qarvel {
@@ -28,6 +30,47 @@ TEST_F(ApplicationTest, AFailureInAHandlerIsShownAndGoesNoFurther) {
   });
   EXPECT_FALSE(after);
   EXPECT_EQ(backend.error_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "Disk full."}}));
+}
+
+// Failures where no box can be shown (while painting) wait for the loop.
+TEST_F(ApplicationTest, AKeptFailureIsShownOnceAtTheLoopsNextTurn) {
+  Application().KeepFailure(std::make_exception_ptr(std::runtime_error("Bad picture")));
+  Application().KeepFailure(std::make_exception_ptr(std::runtime_error("Later")));
+  EXPECT_EQ(backend.wakes, 1);
+  EXPECT_TRUE(backend.error_boxes.empty());
+  Application().ShowKeptFailure();
+  Application().ShowKeptFailure();
+  EXPECT_EQ(backend.error_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "Bad picture."}}));
+}
+
+// A picture whose pixels cannot be decoded draws as empty; its failure is
+// kept once, and tried again only when the picture changes.
+TEST_F(ApplicationTest, AnUndecodablePictureDrawsEmptyAndIsReportedOnce) {
+  struct Undecodable : TGraphic {
+    const char* ClassName() const override { return "TUndecodable"; }
+    int Width() const override { return 1; }
+    int Height() const override { return 1; }
+    void LoadFromData(std::string_view) override {}
+    const TBitmap& Bitmap() override {
+      ++decodes;
+      throw EJPEG(42);
+    }
+    int decodes = 0;
+  };
+  TForm form("Form");
+  auto* image = form.Create<TImage>("Image", {0, 0, 10, 10});
+  image->Picture().SetGraphic(std::make_unique<Undecodable>());
+  auto& graphic = static_cast<Undecodable&>(*image->Picture().Graphic());
+
+  EXPECT_EQ(image->DrawableBitmap(), nullptr);
+  EXPECT_EQ(image->DrawableBitmap(), nullptr);
+  EXPECT_EQ(graphic.decodes, 1);
+  Application().ShowKeptFailure();
+  EXPECT_EQ(backend.error_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "JPEG error #42."}}));
+
+  image->PictureChanged();
+  EXPECT_EQ(image->DrawableBitmap(), nullptr);
+  EXPECT_EQ(graphic.decodes, 2);
 }
 
 TEST_F(ApplicationTest, FailureTextRuleCanBeReplaced) {

@@ -39,8 +39,12 @@ class TBackend {
   /// shown.
   virtual void Realize(TForm& form) = 0;
   /// Takes and dispatches input until `application` is Terminated(), then
-  /// returns after the current message.
+  /// returns after the current message. A failure kept meanwhile
+  /// (TApplication::KeepFailure) is shown at the loop's next turn.
   virtual void RunLoop(TApplication& application) = 0;
+  /// A failure was just kept: the loop is to turn soon, even without input,
+  /// so that it is shown.
+  virtual void WakeLoop() = 0;
 
   /// The message box (see ShowMessage), captioned `caption`.
   virtual void MessageBox(std::string_view caption, std::string_view text) = 0;

@@ -1,6 +1,7 @@
 // A push button.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gui/control.h"
@@ -13,6 +14,9 @@ namespace qarvel {
 class TButton : public TControl {
  public:
   using TControl::TControl;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerMaker& maker) override {
+    return maker.MakeButton(*this);
+  }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);

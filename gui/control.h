@@ -60,6 +60,11 @@ class TControl : public TObject {
   /// Scales the bounds by `multiplier` / `divisor` (TForm::ScaleBy).
   void ScaleBy(int multiplier, int divisor);
 
+  /// Backend only: the native counterpart of this kind of control, from
+  /// `maker`.
+  virtual std::unique_ptr<TControlPeer> MakePeer(TPeerMaker& maker) {
+    return maker.MakePlain(*this);
+  }
   /// Backend only: gives the control its peer (or takes it away with null).
   void AttachPeer(std::unique_ptr<TControlPeer> peer);
   TControlPeer* Peer() const { return peer_.get(); }

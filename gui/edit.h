@@ -1,6 +1,7 @@
 // A single-line edit box.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gui/control.h"
@@ -13,6 +14,9 @@ namespace qarvel {
 class TEdit : public TControl {
  public:
   using TControl::TControl;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerMaker& maker) override {
+    return maker.MakeEdit(*this);
+  }
 
   const std::string& Text() const { return text_; }
   /// Replaces the text. When `text` differs from the current text, raises

@@ -51,6 +51,22 @@ std::vector<TControl*> TForm::TabCycle() const {
   return cycle;
 }
 
+std::vector<TControl*> TForm::RealizationOrder() const {
+  std::vector<TControl*> order = TabCycle();
+  for (const auto& control : controls_) {
+    if (std::find(order.begin(), order.end(), control.get()) == order.end())
+      order.push_back(control.get());
+  }
+  return order;
+}
+
+TControl* TForm::FirstTabStop() const {
+  for (TControl* control : TabCycle()) {
+    if (control->TabStopNow()) return control;
+  }
+  return nullptr;
+}
+
 void TForm::ScaleBy(int multiplier, int divisor) {
   if (multiplier == divisor || multiplier <= 0 || divisor <= 0) return;
   auto scale = [&](int value) {

@@ -76,6 +76,14 @@ class TForm : public TObject {
   /// The controls with a tab order, sorted by it: the Tab key's cycle (the
   /// backend skips those that are not TabStopNow()).
   std::vector<TControl*> TabCycle() const;
+  /// The order in which a backend makes the controls' native counterparts:
+  /// the Tab key's cycle first, in its order (native Tab keys follow the
+  /// order in which windows were made), then the other controls in the order
+  /// of creation.
+  std::vector<TControl*> RealizationOrder() const;
+  /// The control that takes the keyboard focus when the form is first shown:
+  /// the first of the Tab key's cycle that is TabStopNow(); null for none.
+  TControl* FirstTabStop() const;
 
   /// Scales the font height, the client size and every control's bounds by
   /// `multiplier` / `divisor`, rounding each value to the nearest pixel.

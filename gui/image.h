@@ -1,6 +1,8 @@
 // A picture control.
 #pragma once
 
+#include <memory>
+
 #include "gui/control.h"
 #include "gui/picture.h"
 
@@ -11,12 +13,21 @@ namespace qarvel {
 class TImage : public TControl {
  public:
   using TControl::TControl;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerMaker& maker) override {
+    return maker.MakeImage(*this);
+  }
 
   /// After changing the picture of a shown control, call PictureChanged().
   TPicture& Picture() { return picture_; }
   const TPicture& Picture() const { return picture_; }
   /// Tells the peer that the picture was replaced.
-  void PictureChanged() { NotifyPeer(TChange::kPicture); }
+  void PictureChanged();
+
+  /// Backend: the pixels to draw, decoded on the first call; null when there
+  /// are none. A picture that cannot be decoded draws as empty: its failure
+  /// is kept for the message loop (TApplication::KeepFailure) once, and the
+  /// picture stays empty until it changes.
+  const TBitmap* DrawableBitmap();
 
   /// Raised by a left-button click on the control.
   TNotifyEvent OnClick;
@@ -26,6 +37,7 @@ class TImage : public TControl {
 
  private:
   TPicture picture_;
+  bool undecodable_ = false;
 };
 
 }  // namespace qarvel

@@ -1,6 +1,7 @@
 // A text label.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gui/control.h"
@@ -11,6 +12,9 @@ namespace qarvel {
 class TLabel : public TControl {
  public:
   using TControl::TControl;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerMaker& maker) override {
+    return maker.MakeLabel(*this);
+  }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);

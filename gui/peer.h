@@ -10,6 +10,8 @@
 // points, which update the state and raise the events.
 #pragma once
 
+#include <memory>
+
 namespace qarvel {
 
 /// What part of a control's or form's state changed.
@@ -30,6 +32,29 @@ class TControlPeer {
  public:
   virtual ~TControlPeer() = default;
   virtual void Changed(TChange change) = 0;
+};
+
+class TButton;
+class TControl;
+class TEdit;
+class TImage;
+class TLabel;
+class TProgressBar;
+
+/// A backend's maker of native counterparts, one call per kind of control:
+/// a control asks for its own kind (TControl::MakePeer), so the backend
+/// never has to find out which kind it was given. Each call makes the native
+/// window or widget with the control's current state and returns its peer.
+class TPeerMaker {
+ public:
+  virtual ~TPeerMaker() = default;
+  virtual std::unique_ptr<TControlPeer> MakeLabel(TLabel& label) = 0;
+  virtual std::unique_ptr<TControlPeer> MakeButton(TButton& button) = 0;
+  virtual std::unique_ptr<TControlPeer> MakeEdit(TEdit& edit) = 0;
+  virtual std::unique_ptr<TControlPeer> MakeProgressBar(TProgressBar& bar) = 0;
+  virtual std::unique_ptr<TControlPeer> MakeImage(TImage& image) = 0;
+  /// A control of no kind above: an empty area.
+  virtual std::unique_ptr<TControlPeer> MakePlain(TControl& control) = 0;
 };
 
 /// The native counterpart of a form: a top-level window.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gui/control.h"
 
@@ -14,6 +15,9 @@ namespace qarvel {
 class TProgressBar : public TControl {
  public:
   using TControl::TControl;
+  std::unique_ptr<TControlPeer> MakePeer(TPeerMaker& maker) override {
+    return maker.MakeProgressBar(*this);
+  }
 
   std::int32_t Min() const { return min_; }
   std::int32_t Max() const { return max_; }

@@ -91,7 +91,16 @@ class FltkBackend : public TBackend {
   void Realize(TForm& form) override { fltk::RealizeForm(form); }
 
   void RunLoop(TApplication& application) override {
-    while (!application.Terminated() && Fl::first_window() != nullptr) Fl::wait(1e20);
+    while (!application.Terminated() && Fl::first_window() != nullptr) {
+      Fl::wait(1e20);
+      application.ShowKeptFailure();
+    }
+  }
+
+  // Fl::wait returns once a timeout is due.
+  void WakeLoop() override {
+    Fl::add_timeout(
+        0.0, [](void*) {}, nullptr);
   }
 
   void MessageBox(std::string_view caption, std::string_view text) override {

@@ -133,19 +133,8 @@ class ImageWidget : public Fl_Widget {
   }
 
   void draw() override {
-    TGraphic* graphic = image_.Picture().Graphic();
-    if (graphic == nullptr || failed_) return;
-    const TBitmap* bitmap = nullptr;
-    try {
-      bitmap = &graphic->Bitmap();
-    } catch (...) {
-      // Drawing cannot stop for a box: the failure is shown from the loop.
-      failed_ = true;
-      failure_ = std::current_exception();
-      Fl::add_timeout(0.0, &ImageWidget::ShowFailure, this);
-      return;
-    }
-    if (bitmap->width <= 0 || bitmap->height <= 0) return;
+    const TBitmap* bitmap = image_.DrawableBitmap();
+    if (bitmap == nullptr) return;
     fl_push_clip(x(), y(), w(), h());
     fl_draw_image(bitmap->rgb.data(), x(), y(), bitmap->width, bitmap->height, 3);
     fl_pop_clip();
@@ -169,22 +158,8 @@ class ImageWidget : public Fl_Widget {
     }
   }
 
-  void PictureChanged() {
-    failed_ = false;
-    redraw();
-  }
-
  private:
-  static void ShowFailure(void* data) {
-    auto* widget = static_cast<ImageWidget*>(data);
-    std::exception_ptr failure = widget->failure_;
-    widget->failure_ = nullptr;
-    Application().HandleEvent([failure] { std::rethrow_exception(failure); });
-  }
-
   TImage& image_;
-  bool failed_ = false;
-  std::exception_ptr failure_;
 };
 
 // Text at the control's top-left corner, as the label measures it: no inset
@@ -263,7 +238,8 @@ class EditWidget : public Fl_Input {
   TEdit& edit_;
 };
 
-// One peer for every kind: what it does depends on the widget behind it.
+// What every control's widget does: take its place, its state and the font.
+// The kinds below add what their widget does with its text or picture.
 class ControlPeer : public TControlPeer {
  public:
   ControlPeer(TControl& control, Fl_Widget& widget) : control_(control), widget_(widget) {}
@@ -274,7 +250,8 @@ class ControlPeer : public TControlPeer {
         Place();
         break;
       case TChange::kText:
-        UpdateText();
+        TextChanged();
+        widget_.redraw();
         break;
       case TChange::kEnabled:
         control_.Enabled() ? widget_.activate() : widget_.deactivate();
@@ -283,12 +260,13 @@ class ControlPeer : public TControlPeer {
         control_.Visible() ? widget_.show() : widget_.hide();
         break;
       case TChange::kFont:
-        UpdateFont();
+        FontChanged();
+        widget_.redraw();
         break;
       case TChange::kCursor:
         break;
       case TChange::kPicture:
-        if (auto* image = dynamic_cast<ImageWidget*>(&widget_)) image->PictureChanged();
+        widget_.redraw();
         break;
       case TChange::kProgress:
         // Painted at once: Fl::flush() draws what is damaged without taking
@@ -299,70 +277,127 @@ class ControlPeer : public TControlPeer {
     }
   }
 
+  /// Gives the new widget the control's state.
+  void Realized() {
+    FontChanged();
+    Place();
+    if (!control_.Enabled()) widget_.deactivate();
+    if (!control_.Visible()) widget_.hide();
+  }
+
+  Fl_Widget& Widget() { return widget_; }
+
+ protected:
+  virtual void TextChanged() {}
+  virtual void FontChanged() {
+    const FontChoice font = ChooseFont(control_.Owner().Font());
+    widget_.labelfont(font.face);
+    widget_.labelsize(font.size);
+  }
+
   void Place() {
     const TRect& bounds = control_.Bounds();
     widget_.resize(bounds.left, bounds.top, bounds.width, bounds.height);
     if (widget_.window()) widget_.window()->redraw();
   }
 
-  void UpdateText() {
-    if (auto* label = dynamic_cast<TLabel*>(&control_)) {
-      FitLabel(*label);
-    } else if (auto* button = dynamic_cast<TButton*>(&control_)) {
-      widget_.copy_label(button->Caption().c_str());
-    } else if (auto* edit = dynamic_cast<TEdit*>(&control_)) {
-      auto& input = static_cast<Fl_Input&>(widget_);
-      if (edit->Text() != input.value()) input.value(edit->Text().c_str(), edit->Text().size());
-    }
-    widget_.redraw();
-  }
-
-  void UpdateFont() {
-    const FontChoice font = ChooseFont(control_.Owner().Font());
-    widget_.labelfont(font.face);
-    widget_.labelsize(font.size);
-    if (auto* input = dynamic_cast<Fl_Input*>(&widget_)) {
-      input->textfont(font.face);
-      input->textsize(font.size);
-    }
-    if (auto* label = dynamic_cast<TLabel*>(&control_)) FitLabel(*label);
-    widget_.redraw();
-  }
-
-  void FitLabel(TLabel& label) {
-    if (!label.AutoSize()) return;
-    const FontChoice font = ChooseFont(control_.Owner().Font());
-    fl_font(font.face, font.size);
-    int width = 0;
-    int height = 0;
-    fl_measure(label.Caption().c_str(), width, height, 0);
-    height = std::max(height, fl_height());
-    label.SetBounds({label.Left(), label.Top(), width, height});
-  }
-
- private:
   TControl& control_;
   Fl_Widget& widget_;
 };
 
-Fl_Widget* MakeWidget(TControl& control) {
-  if (auto* label = dynamic_cast<TLabel*>(&control)) return new LabelWidget(*label);
-  if (auto* button = dynamic_cast<TButton*>(&control)) {
-    auto* widget = new ButtonWidget(*button);
-    widget->copy_label(button->Caption().c_str());
-    return widget;
+class LabelPeer : public ControlPeer {
+ public:
+  LabelPeer(TLabel& label, Fl_Widget& widget) : ControlPeer(label, widget), label_(label) {}
+
+ protected:
+  void TextChanged() override { Fit(); }
+  void FontChanged() override {
+    ControlPeer::FontChanged();
+    Fit();
   }
-  if (auto* edit = dynamic_cast<TEdit*>(&control)) {
-    auto* widget = new EditWidget(*edit);
-    widget->value(edit->Text().c_str(), edit->Text().size());
-    return widget;
+
+ private:
+  // An auto-sized label takes the size of its caption in the form's font.
+  void Fit() {
+    if (!label_.AutoSize()) return;
+    const FontChoice font = ChooseFont(control_.Owner().Font());
+    fl_font(font.face, font.size);
+    int width = 0;
+    int height = 0;
+    fl_measure(label_.Caption().c_str(), width, height, 0);
+    height = std::max(height, fl_height());
+    label_.SetBounds({label_.Left(), label_.Top(), width, height});
   }
-  if (auto* bar = dynamic_cast<TProgressBar*>(&control)) return new ProgressWidget(*bar);
-  if (auto* image = dynamic_cast<TImage*>(&control)) return new ImageWidget(*image);
-  auto* box = new Fl_Box(0, 0, 0, 0);
-  box->box(FL_NO_BOX);
-  return box;
-}
+
+  TLabel& label_;
+};
+
+class ButtonPeer : public ControlPeer {
+ public:
+  ButtonPeer(TButton& button, Fl_Widget& widget) : ControlPeer(button, widget), button_(button) {}
+
+ protected:
+  void TextChanged() override { widget_.copy_label(button_.Caption().c_str()); }
+
+ private:
+  TButton& button_;
+};
+
+class EditPeer : public ControlPeer {
+ public:
+  EditPeer(TEdit& edit, EditWidget& input) : ControlPeer(edit, input), edit_(edit), input_(input) {}
+
+ protected:
+  void TextChanged() override {
+    if (edit_.Text() != input_.value()) input_.value(edit_.Text().c_str(), edit_.Text().size());
+  }
+  void FontChanged() override {
+    ControlPeer::FontChanged();
+    const FontChoice font = ChooseFont(control_.Owner().Font());
+    input_.textfont(font.face);
+    input_.textsize(font.size);
+  }
+
+ private:
+  TEdit& edit_;
+  EditWidget& input_;
+};
+
+// Makes each kind's widget inside the window being built, and its peer.
+class PeerMaker final : public TPeerMaker {
+ public:
+  std::unique_ptr<TControlPeer> MakeLabel(TLabel& label) override {
+    return Realized(std::make_unique<LabelPeer>(label, *new LabelWidget(label)));
+  }
+  std::unique_ptr<TControlPeer> MakeButton(TButton& button) override {
+    auto* widget = new ButtonWidget(button);
+    widget->copy_label(button.Caption().c_str());
+    return Realized(std::make_unique<ButtonPeer>(button, *widget));
+  }
+  std::unique_ptr<TControlPeer> MakeEdit(TEdit& edit) override {
+    auto* widget = new EditWidget(edit);
+    widget->value(edit.Text().c_str(), edit.Text().size());
+    return Realized(std::make_unique<EditPeer>(edit, *widget));
+  }
+  std::unique_ptr<TControlPeer> MakeProgressBar(TProgressBar& bar) override {
+    return Realized(std::make_unique<ControlPeer>(bar, *new ProgressWidget(bar)));
+  }
+  std::unique_ptr<TControlPeer> MakeImage(TImage& image) override {
+    return Realized(std::make_unique<ControlPeer>(image, *new ImageWidget(image)));
+  }
+  std::unique_ptr<TControlPeer> MakePlain(TControl& control) override {
+    auto* box = new Fl_Box(0, 0, 0, 0);
+    box->box(FL_NO_BOX);
+    return Realized(std::make_unique<ControlPeer>(control, *box));
+  }
+
+ private:
+  template <class Peer>
+  static std::unique_ptr<TControlPeer> Realized(std::unique_ptr<Peer> peer) {
+    peer->Realized();
+    return peer;
+  }
+};
 
 class FormPeer : public TFormPeer {
  public:
@@ -385,24 +420,16 @@ class FormPeer : public TFormPeer {
 
   void Show() override {
     window_->show();
-    if (first_show_) {
-      first_show_ = false;
-      for (TControl* control : form_.TabCycle()) {
-        if (!control->TabStopNow()) continue;
-        for (int i = 0; i < window_->children(); ++i) {
-          if (children_[i] == control) {
-            window_->child(i)->take_focus();
-            return;
-          }
-        }
-      }
-    }
+    if (!first_show_) return;
+    first_show_ = false;
+    // Every peer of this form's controls was made by PeerMaker.
+    if (TControl* first = form_.FirstTabStop())
+      static_cast<ControlPeer*>(first->Peer())->Widget().take_focus();
   }
 
   void Hide() override { window_->hide(); }
 
   FormWindow& Window() { return *window_; }
-  std::vector<TControl*> children_;
 
  private:
   TForm& form_;
@@ -464,28 +491,12 @@ void RealizeForm(TForm& form) {
   window->resizable(nullptr);
   window->size_range(1, 1, 0, 0);
 
-  // FLTK's Tab key follows the order of the children, so the tab cycle comes
-  // first and the controls that take no focus after it.
-  std::vector<TControl*> order = form.TabCycle();
-  for (TControl* control : form.Controls()) {
-    if (std::find(order.begin(), order.end(), control) == order.end()) order.push_back(control);
-  }
-  window->begin();
-  std::vector<std::pair<TControl*, Fl_Widget*>> widgets;
-  for (TControl* control : order) widgets.emplace_back(control, MakeWidget(*control));
-  window->end();
-
+  // FLTK's Tab key follows the order of the children.
   auto peer = std::make_unique<FormPeer>(form, std::move(window));
-  for (auto& [control, widget] : widgets) {
-    peer->children_.push_back(control);
-    auto control_peer = std::make_unique<ControlPeer>(*control, *widget);
-    ControlPeer* raw = control_peer.get();
-    control->AttachPeer(std::move(control_peer));
-    raw->UpdateFont();
-    raw->Place();
-    if (!control->Enabled()) widget->deactivate();
-    if (!control->Visible()) widget->hide();
-  }
+  PeerMaker maker;
+  peer->Window().begin();
+  for (TControl* control : form.RealizationOrder()) control->AttachPeer(control->MakePeer(maker));
+  peer->Window().end();
   form.AttachPeer(std::move(peer));
 }
 

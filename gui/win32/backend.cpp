@@ -26,7 +26,6 @@ constexpr char kApplicationClass[] = "TApplication";
 HWND application_window = nullptr;
 HICON large_icon = nullptr;
 HICON small_icon = nullptr;
-std::exception_ptr kept_failure;
 // The forms that the taskbar button shows again when it restores the
 // application.
 std::vector<HWND> shown_on_restore;
@@ -155,17 +154,6 @@ void MinimiseApplication(int show_command, HWND also_show) {
   ::ShowWindow(application_window, show_command);
 }
 
-void KeepFailure(std::exception_ptr failure) {
-  if (!kept_failure) kept_failure = failure;
-}
-
-void ShowKeptFailure() {
-  if (!kept_failure) return;
-  std::exception_ptr failure = kept_failure;
-  kept_failure = nullptr;
-  Application().HandleEvent([&failure] { std::rethrow_exception(failure); });
-}
-
 void DispatchInput(MSG& message) {
   if (IsTabKey(message)) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
@@ -240,9 +228,13 @@ class Win32Backend : public TBackend {
       const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
       win32::DispatchInput(message);
-      win32::ShowKeptFailure();
+      application.ShowKeptFailure();
     }
   }
+
+  // A failure is kept inside a dispatch, and shown after it; a message makes
+  // sure there is one to come back from.
+  void WakeLoop() override { ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0); }
 
   void MessageBox(std::string_view caption, std::string_view text) override {
     win32::RunMessageBox(caption, text);

@@ -146,7 +146,7 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
         break;
     }
   } catch (...) {
-    KeepFailure(std::current_exception());
+    Application().KeepFailure(std::current_exception());
   }
   return FALSE;
 }

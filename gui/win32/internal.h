@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/application.h"
 #include "gui/form.h"
 #include "gui/open_dialog.h"
 
@@ -40,24 +41,20 @@ HWND FormWindow(const TForm& form);
 /// Whether `window` is the top-level window of one of the program's forms.
 bool IsFormWindow(HWND window);
 
-/// A window procedure must not let a C++ exception leave it, since Win32's
-/// frames lie between it and the message loop. It keeps the exception here
-/// (the first one, when several arise in one dispatch), and the loop shows it
-/// by the failure display once the dispatch has returned.
-void KeepFailure(std::exception_ptr failure);
 /// Runs `handle` for a window or dialog procedure: its result, or, when it
-/// throws, the failure kept and a zero result.
+/// throws, a zero result. A window procedure must not let a C++ exception
+/// leave it, since Win32's frames lie between it and the message loop: the
+/// failure is kept (TApplication::KeepFailure), and the loop shows it once
+/// the dispatch has returned.
 template <typename Handle>
 auto KeepingFailures(Handle handle) -> decltype(handle()) {
   try {
     return handle();
   } catch (...) {
-    KeepFailure(std::current_exception());
+    Application().KeepFailure(std::current_exception());
     return {};
   }
 }
-/// Shows the kept failure, if any, as an event of the message loop.
-void ShowKeptFailure();
 
 /// Translates and dispatches one message. The Tab key moves the focus
 /// between the controls of a form (IsDialogMessage); every other key goes to

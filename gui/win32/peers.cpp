@@ -280,11 +280,9 @@ class FormPeer : public TFormPeer {
   }
 
   HWND FirstTabStop() const {
-    for (TControl* control : form_.TabCycle()) {
-      if (!control->TabStopNow()) continue;
-      if (auto* peer = dynamic_cast<ControlPeer*>(control->Peer())) return peer->Window();
-    }
-    return nullptr;
+    TControl* first = form_.FirstTabStop();
+    // Every peer of this form's controls was made by PeerMaker.
+    return first != nullptr ? static_cast<ControlPeer*>(first->Peer())->Window() : nullptr;
   }
 
   void RestoreFocus() {
@@ -463,7 +461,6 @@ class ImagePeer : public ControlPeer {
  protected:
   void FontChanged() override {}
   void PictureChanged() override {
-    failed_ = false;
     pixels_.clear();
     ::InvalidateRect(window_, nullptr, TRUE);
   }
@@ -511,18 +508,8 @@ class ImagePeer : public ControlPeer {
   // padded to four bytes), made once from the decoded bitmap.
   bool PreparePixels() {
     if (!pixels_.empty()) return true;
-    TGraphic* graphic = image_.Picture().Graphic();
-    if (graphic == nullptr || failed_) return false;
-    const TBitmap* bitmap = nullptr;
-    try {
-      bitmap = &graphic->Bitmap();
-    } catch (...) {
-      // Shown once by the loop; the picture stays empty.
-      failed_ = true;
-      KeepFailure(std::current_exception());
-      return false;
-    }
-    if (bitmap->width <= 0 || bitmap->height <= 0) return false;
+    const TBitmap* bitmap = image_.DrawableBitmap();
+    if (bitmap == nullptr) return false;
     width_ = bitmap->width;
     height_ = bitmap->height;
     const std::size_t stride = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
@@ -569,7 +556,6 @@ class ImagePeer : public ControlPeer {
 
   TImage& image_;
   bool pressed_ = false;
-  bool failed_ = false;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
@@ -608,38 +594,44 @@ int DisplayTextHeight(const TFont& font) {
   return metrics.tmHeight > 0 ? metrics.tmHeight : TForm::kDesignTextHeight;
 }
 
-std::unique_ptr<ControlPeer> MakePeer(TControl& control, FormPeer& form, HWND parent, int id) {
-  if (auto* label = dynamic_cast<TLabel*>(&control)) {
-    auto peer = std::make_unique<LabelPeer>(*label, form);
-    peer->Create(parent, id, "STATIC", label->Caption().c_str(), SS_LEFT | SS_NOPREFIX);
+// Makes each kind's window as a child of the form's, with the next identifier.
+class PeerMaker final : public TPeerMaker {
+ public:
+  explicit PeerMaker(FormPeer& form) : form_(form) {}
+
+  std::unique_ptr<TControlPeer> MakeLabel(TLabel& label) override {
+    return Made(std::make_unique<LabelPeer>(label, form_), "STATIC", label.Caption(),
+                SS_LEFT | SS_NOPREFIX);
+  }
+  std::unique_ptr<TControlPeer> MakeButton(TButton& button) override {
+    return Made(std::make_unique<ButtonPeer>(button, form_), "BUTTON",
+                WithoutAccelerator(button.Caption()), BS_PUSHBUTTON | WS_TABSTOP);
+  }
+  std::unique_ptr<TControlPeer> MakeEdit(TEdit& edit) override {
+    return Made(std::make_unique<EditPeer>(edit, form_), "EDIT", edit.Text(),
+                ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+  }
+  std::unique_ptr<TControlPeer> MakeProgressBar(TProgressBar& bar) override {
+    return Made(std::make_unique<ProgressPeer>(bar, form_), PROGRESS_CLASSA, "", 0);
+  }
+  std::unique_ptr<TControlPeer> MakeImage(TImage& image) override {
+    return Made(std::make_unique<ImagePeer>(image, form_), kImageClass, "", 0);
+  }
+  std::unique_ptr<TControlPeer> MakePlain(TControl& control) override {
+    return Made(std::make_unique<ControlPeer>(control, form_), "STATIC", "", 0);
+  }
+
+ private:
+  std::unique_ptr<TControlPeer> Made(std::unique_ptr<ControlPeer> peer, const char* window_class,
+                                     const std::string& text, DWORD style, DWORD ex_style = 0) {
+    peer->Create(form_.Window(), next_id_++, window_class, text.c_str(), style, ex_style);
+    form_.AddControl(*peer);
     return peer;
   }
-  if (auto* button = dynamic_cast<TButton*>(&control)) {
-    auto peer = std::make_unique<ButtonPeer>(*button, form);
-    peer->Create(parent, id, "BUTTON", WithoutAccelerator(button->Caption()).c_str(),
-                 BS_PUSHBUTTON | WS_TABSTOP);
-    return peer;
-  }
-  if (auto* edit = dynamic_cast<TEdit*>(&control)) {
-    auto peer = std::make_unique<EditPeer>(*edit, form);
-    peer->Create(parent, id, "EDIT", edit->Text().c_str(), ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
-                 WS_EX_CLIENTEDGE);
-    return peer;
-  }
-  if (auto* bar = dynamic_cast<TProgressBar*>(&control)) {
-    auto peer = std::make_unique<ProgressPeer>(*bar, form);
-    peer->Create(parent, id, PROGRESS_CLASSA, "", 0);
-    return peer;
-  }
-  if (auto* image = dynamic_cast<TImage*>(&control)) {
-    auto peer = std::make_unique<ImagePeer>(*image, form);
-    peer->Create(parent, id, kImageClass, "", 0);
-    return peer;
-  }
-  auto peer = std::make_unique<ControlPeer>(control, form);
-  peer->Create(parent, id, "STATIC", "", 0);
-  return peer;
-}
+
+  FormPeer& form_;
+  int next_id_ = kFirstControlId;
+};
 
 }  // namespace
 
@@ -655,19 +647,9 @@ void RealizeForm(TForm& form) {
   form_peer.Create(window_class);
   form.AttachPeer(std::move(peer));
 
-  // The Tab key follows the windows' order, so the tab cycle's controls are
-  // made first, in its order, and the others after them.
-  std::vector<TControl*> order = form.TabCycle();
-  for (TControl* control : form.Controls()) {
-    if (std::find(order.begin(), order.end(), control) == order.end()) order.push_back(control);
-  }
-  int id = kFirstControlId;
-  for (TControl* control : order) {
-    std::unique_ptr<ControlPeer> control_peer =
-        MakePeer(*control, form_peer, form_peer.Window(), id++);
-    form_peer.AddControl(*control_peer);
-    control->AttachPeer(std::move(control_peer));
-  }
+  // The Tab key follows the windows' order.
+  PeerMaker maker(form_peer);
+  for (TControl* control : form.RealizationOrder()) control->AttachPeer(control->MakePeer(maker));
 }
 
 HWND FormWindow(const TForm& form) {

@@ -327,13 +327,13 @@ TEST_F(Win32PeersTest, AFailureWhilePaintingIsKeptForTheLoopAndShownOnce) {
   ::UpdateWindow(Image());
   TFakeBackend boxes;
   TScopedBackend scoped(boxes);
-  win32::ShowKeptFailure();
+  Application().ShowKeptFailure();
   ASSERT_EQ(boxes.error_boxes.size(), 1u);
   EXPECT_EQ(boxes.error_boxes[0], (TFakeBackend::Box{"Zinnow", "JPEG error #42."}));
   // From then on the picture is drawn empty.
   ::InvalidateRect(Image(), nullptr, TRUE);
   ::UpdateWindow(Image());
-  win32::ShowKeptFailure();
+  Application().ShowKeptFailure();
   EXPECT_EQ(boxes.error_boxes.size(), 1u);
   form.Close();
 }

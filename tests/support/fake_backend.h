@@ -25,6 +25,7 @@ class TFakeBackend : public TBackend {
   void SetApplicationTitle(std::string_view) override {}
   void Realize(TForm&) override {}
   void RunLoop(TApplication&) override {}
+  void WakeLoop() override { ++wakes; }
   void MessageBox(std::string_view caption, std::string_view text) override;
   void ErrorBox(std::string_view caption, std::string_view text) override;
   void StartupFailureBox(std::string_view caption, std::string_view text) override;
@@ -32,6 +33,7 @@ class TFakeBackend : public TBackend {
   void ShellOpen(std::string_view target) override;
 
   int starts = 0;
+  int wakes = 0;
   std::vector<Box> message_boxes;
   std::vector<Box> error_boxes;
   std::vector<Box> startup_boxes;
