@@ -70,11 +70,13 @@ DWORD OpenSourceError(const std::string& path) {
 }
 
 std::string OpenText(const std::string& full_path, DWORD error) {
-  return "Cannot open file \"" + full_path + "\". " + WithoutTrailingBlanksAndDots(SystemMessage(error));
+  return "Cannot open file \"" + full_path + "\". " +
+         WithoutTrailingBlanksAndDots(SystemMessage(error));
 }
 
 std::string CreateText(const std::string& full_path, DWORD error) {
-  return "Cannot create file \"" + full_path + "\". " + WithoutTrailingBlanksAndDots(SystemMessage(error));
+  return "Cannot create file \"" + full_path + "\". " +
+         WithoutTrailingBlanksAndDots(SystemMessage(error));
 }
 
 TEST(FeedFilesWin32Test, TheSystemWordsTheFailureToOpenTheSource) {

@@ -14,12 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
+#include "split/guarded_views.h"
 #include "split/mapped_source.h"
 #include "split/posix_files.h"
 
@@ -27,30 +28,20 @@ namespace qarvel {
 
 namespace {
 
-// The mappings that the SIGBUS handler may mend. A handler can take no lock,
-// so the table is fixed and its slots are atomics.
-struct GuardedRange {
-  std::atomic<char*> begin{nullptr};
-  std::atomic<std::size_t> length{0};
-  std::atomic<bool> faulted{false};
-};
-constexpr int kGuardedRanges = 64;
-GuardedRange guarded_ranges[kGuardedRanges];
 std::size_t page_size = 4096;
 struct sigaction previous_bus_action;
 
 void OnBusError(int, siginfo_t* info, void*) {
-  char* const address = static_cast<char*>(info->si_addr);
-  for (GuardedRange& range : guarded_ranges) {
-    char* const begin = range.begin.load(std::memory_order_acquire);
-    const std::size_t length = range.length.load(std::memory_order_relaxed);
-    if (begin == nullptr || address < begin || address >= begin + length) continue;
+  if (GuardedView* view = FindGuardedView(info->si_addr)) {
+    char* const begin = view->Begin();
+    char* const address = static_cast<char*>(info->si_addr);
     char* const page = begin + (static_cast<std::size_t>(address - begin) & ~(page_size - 1));
-    const std::size_t rest = static_cast<std::size_t>(begin + length - page);
-    if (::mmap(page, rest, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
-      break;
-    range.faulted.store(true, std::memory_order_relaxed);
-    return;  // the read is made again, and finds a zero
+    const std::size_t rest = static_cast<std::size_t>(begin + view->Length() - page);
+    if (::mmap(page, rest, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      view->MarkFaulted(static_cast<std::uint32_t>(EIO));
+      return;  // the read is made again, and finds a zero
+    }
   }
   // Not ours: put the earlier action back; the faulting access repeats and
   // meets it.
@@ -69,41 +60,25 @@ void InstallBusErrorHandler() {
   });
 }
 
-// Puts a mapping under the handler's care; null when every slot is taken,
-// which only a process holding dozens of sources at once could see.
-GuardedRange* Guard(char* begin, std::size_t length) {
-  InstallBusErrorHandler();
-  static std::mutex slots;
-  const std::lock_guard<std::mutex> lock(slots);
-  for (GuardedRange& range : guarded_ranges) {
-    if (range.begin.load(std::memory_order_relaxed) != nullptr) continue;
-    range.length.store(length, std::memory_order_relaxed);
-    range.faulted.store(false, std::memory_order_relaxed);
-    range.begin.store(begin, std::memory_order_release);
-    return &range;
-  }
-  return nullptr;
-}
-
 class MappedSource final : public TextStore {
  public:
   MappedSource(posix::ScopedFd fd, std::string path, char* data, std::size_t size)
-      : fd_(std::move(fd)),
-        path_(std::move(path)),
-        data_(data),
-        size_(size),
-        guard_(data ? Guard(data, size) : nullptr) {}
+      : fd_(std::move(fd)), path_(std::move(path)), data_(data), size_(size) {
+    if (data_ == nullptr) return;
+    InstallBusErrorHandler();
+    guard_.emplace(data_, size_);
+  }
   MappedSource(const MappedSource&) = delete;
   MappedSource& operator=(const MappedSource&) = delete;
   ~MappedSource() override {
-    if (guard_) guard_->begin.store(nullptr, std::memory_order_release);
+    guard_.reset();  // out of the handler's table before the pages go
     if (data_) ::munmap(data_, size_);
   }
 
   std::string_view Bytes() const override { return {data_, size_}; }
 
   void CheckIntact(bool changed) const override {
-    if (changed || (guard_ && guard_->faulted.load(std::memory_order_relaxed)))
+    if (changed || (guard_ && guard_->get() && guard_->get()->Faulted()))
       posix::ThrowOpenError(path_, EIO);
   }
 
@@ -112,7 +87,7 @@ class MappedSource final : public TextStore {
   const std::string path_;
   char* const data_;
   const std::size_t size_;
-  GuardedRange* const guard_;
+  std::optional<ViewGuard> guard_;
 };
 
 }  // namespace

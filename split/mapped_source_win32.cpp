@@ -10,27 +10,18 @@
 // anything made from those bytes is written.
 #include <windows.h>
 
-#include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
+#include "split/guarded_views.h"
 #include "split/mapped_source.h"
 #include "split/win32_files.h"
 
 namespace qarvel {
 
 namespace {
-
-// The views that the exception handler may replace. Slots are atomics: the
-// handler can take no lock.
-struct GuardedView {
-  std::atomic<char*> begin{nullptr};
-  std::atomic<std::size_t> length{0};
-  std::atomic<bool> zeroed{false};
-  std::atomic<DWORD> status{0};  // the NTSTATUS of the failed page-in
-};
-constexpr int kGuardedViews = 64;
-GuardedView guarded_views[kGuardedViews];
 
 // A page of a view that could not be read in. Windows says so with an in-page
 // error; Wine, whose views are Unix mappings, with a read access violation
@@ -46,39 +37,22 @@ bool IsFailedPageIn(const EXCEPTION_RECORD& record) {
 LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
   const EXCEPTION_RECORD& record = *info->ExceptionRecord;
   if (!IsFailedPageIn(record)) return EXCEPTION_CONTINUE_SEARCH;
-  char* const address = reinterpret_cast<char*>(record.ExceptionInformation[1]);
-  for (GuardedView& view : guarded_views) {
-    char* const begin = view.begin.load(std::memory_order_acquire);
-    const std::size_t length = view.length.load(std::memory_order_relaxed);
-    if (begin == nullptr || view.zeroed.load() || address < begin || address >= begin + length)
-      continue;
-    if (!::UnmapViewOfFile(begin)) break;
-    // Zero pages at the very same addresses: every later read finds zeros.
-    if (::VirtualAlloc(begin, length, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) != begin) break;
-    view.status.store(record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR &&
-                              record.NumberParameters >= 3
-                          ? static_cast<DWORD>(record.ExceptionInformation[2])
-                          : 0);
-    view.zeroed.store(true);
-    return EXCEPTION_CONTINUE_EXECUTION;
-  }
-  return EXCEPTION_CONTINUE_SEARCH;
+  GuardedView* view = FindGuardedView(reinterpret_cast<void*>(record.ExceptionInformation[1]));
+  if (view == nullptr || view->Faulted()) return EXCEPTION_CONTINUE_SEARCH;
+  char* const begin = view->Begin();
+  if (!::UnmapViewOfFile(begin)) return EXCEPTION_CONTINUE_SEARCH;
+  // Zero pages at the very same addresses: every later read finds zeros.
+  if (::VirtualAlloc(begin, view->Length(), MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) != begin)
+    return EXCEPTION_CONTINUE_SEARCH;
+  view->MarkFaulted(record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR && record.NumberParameters >= 3
+                        ? static_cast<std::uint32_t>(record.ExceptionInformation[2])
+                        : 0);
+  return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-GuardedView* Guard(char* begin, std::size_t length) {
+void InstallExceptionHandler() {
   static std::once_flag installed;
   std::call_once(installed, [] { ::AddVectoredExceptionHandler(1, OnException); });
-  static std::mutex slots;
-  const std::lock_guard<std::mutex> lock(slots);
-  for (GuardedView& view : guarded_views) {
-    if (view.begin.load(std::memory_order_relaxed) != nullptr) continue;
-    view.length.store(length, std::memory_order_relaxed);
-    view.zeroed.store(false);
-    view.status.store(0);
-    view.begin.store(begin, std::memory_order_release);
-    return &view;
-  }
-  return nullptr;
 }
 
 // The Win32 error for the status of a failed page-in; a read fault when the
@@ -99,13 +73,16 @@ class MappedSource final : public TextStore {
         mapping_(std::move(mapping)),
         path_(std::move(path)),
         data_(data),
-        size_(size),
-        guard_(data ? Guard(data, size) : nullptr) {}
+        size_(size) {
+    if (data_ == nullptr) return;
+    InstallExceptionHandler();
+    guard_.emplace(data_, size_);
+  }
   MappedSource(const MappedSource&) = delete;
   MappedSource& operator=(const MappedSource&) = delete;
   ~MappedSource() override {
-    const bool zeroed = guard_ && guard_->zeroed.load();
-    if (guard_) guard_->begin.store(nullptr, std::memory_order_release);
+    const bool zeroed = Faulted();
+    guard_.reset();  // out of the handler's table before the pages go
     if (zeroed) {
       ::VirtualFree(data_, 0, MEM_RELEASE);
     } else if (data_) {
@@ -116,18 +93,19 @@ class MappedSource final : public TextStore {
   std::string_view Bytes() const override { return {data_, size_}; }
 
   void CheckIntact(bool changed) const override {
-    if (guard_ && guard_->zeroed.load())
-      win32::ThrowOpenError(path_, ErrorOfStatus(guard_->status.load()));
+    if (Faulted()) win32::ThrowOpenError(path_, ErrorOfStatus(guard_->get()->FaultCode()));
     if (changed) win32::ThrowOpenError(path_, ERROR_READ_FAULT);
   }
 
  private:
+  bool Faulted() const { return guard_ && guard_->get() && guard_->get()->Faulted(); }
+
   win32::ScopedHandle file_;  // open, with its sharing, as long as the view lives
   win32::ScopedHandle mapping_;
   const std::string path_;
   char* const data_;
   const std::size_t size_;
-  GuardedView* const guard_;
+  std::optional<ViewGuard> guard_;
 };
 
 }  // namespace
