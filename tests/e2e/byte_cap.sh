@@ -6,15 +6,8 @@
 #
 #   byte_cap.sh QARVEL_SPLIT MAKE_FEED
 set -euo pipefail
-binary=$1
+source "$(dirname "$0")/e2e_lib.sh"
 make_feed=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-e2e.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 "$make_feed" small.xml 1 --lf
 # The large item goes between two items, some 2000 lines in.
 at=$(awk 'NR >= 2000 && /<\/item>/ {print NR; exit}' small.xml)
@@ -45,4 +38,5 @@ done
 ((alone == 1)) || fail "$alone part files over the cap, expected the large item's only"
 items <feed.xml >items.source
 cmp -s items.source items.parts || fail "the items differ from the source's"
-echo "$parts part files within 64 KiB but the large item's, all items in order"
+((failed == 0)) && echo "$parts part files within 64 KiB but the large item's, all items in order"
+exit $failed

@@ -4,14 +4,7 @@
 #
 #   large_inputs.sh QARVEL_SPLIT
 set -euo pipefail
-binary=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-e2e.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 closing=$' </channel>\r\n</rss>\r\n'
 declaration=$'<?xml version="1.0" standalone="yes"?>\r\n'
 
@@ -39,4 +32,5 @@ head -c 10000000 /dev/zero | tr '\0' '\n' >empty.xml
 "$binary" --quiet empty.xml >out || fail "empty.xml failed"
 cmp -s empty_1.xml <(printf '%s%s' "$declaration" "$closing") || fail "empty_1.xml differs"
 [[ ! -e empty_2.xml ]] || fail "more than one part"
-echo "large inputs split as expected"
+((failed == 0)) && echo "large inputs split as expected"
+exit $failed

@@ -5,16 +5,8 @@
 #
 #   source_held.sh QARVEL_SPLIT MAKE_FEED
 set -uo pipefail
-binary=$1
+source "$(dirname "$0")/e2e_lib.sh"
 make_feed=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-e2e.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
 
 # The source under another name, as part file 2: (how to make the name).
 printf '<rss>\n<item>\n1\n</item>\n<item>\n2\n</item>\n</rss>\n' >original.xml
@@ -46,13 +38,6 @@ status=$?
 [[ "$(cat err)" == "Cannot open file \"$work/big.xml\". Input/output error." ]] ||
   fail "shortened source: said [$(cat err)]"
 # Every part file on disk is whole, and every one is listed.
-listed=$(grep -c . out)
-on_disk=$(ls big_*.xml | wc -l)
-((listed == on_disk)) || fail "shortened source: $on_disk part files, $listed listed"
-for part in big_*.xml; do
-  [[ "$(tail -c 21 "$part" | od -An -c | tr -d ' \n')" == '</channel>\r\n</rss>\r\n' ]] ||
-    fail "$part does not end with the closing lines"
-  ! grep -qaP '\x00' "$part" || fail "$part holds a zero byte"
-done
-((failed == 0)) && echo "the source is held for the whole run"
-exit $failed
+parts=$(whole_parts "shortened source" big)
+((parts >= 2)) || fail "shortened source: only $parts part files"
+finish
