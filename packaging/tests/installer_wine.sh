@@ -40,32 +40,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export XDG_DATA_HOME=$work/xdg-data XDG_CONFIG_HOME=$work/xdg-config
 export LOCPATH=$work/locale
-xvfb_pid=
-program_pid=
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# A test runner's timeout ends the script with a signal: clean up then too.
-trap 'exit 143' TERM INT HUP
-
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
+source "$root/tests/windows/gui/wine_window_session.sh"
 run_wine() { timeout --kill-after=10 120 wine "$@" </dev/null; }
 # Waits until every Wine process of the prefix has ended, so that the files
 # and the registry on disk are final.
@@ -85,17 +60,7 @@ shipped=$work/zip/qarvel-$version-win64
 x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/read_shortcut.exe" \
   "$root/packaging/tests/read_shortcut.c" -lole32 -luuid -lshell32
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$artefacts/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 20 test -s "$work/display" || {
-  echo "FAIL: Xvfb did not start" >&2
-  exit 1
-}
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_display
 
 echo "== Making the Wine prefix"
 timeout --kill-after=10 300 wineboot --init >/dev/null 2>&1 </dev/null

@@ -37,31 +37,7 @@ rm -f "$artefacts"/*.png "$artefacts"/*.log
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export LC_ALL=zh_CN.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-window-wine.XXXXXX")
-xvfb_pid=
-wine_pid=
-cleanup() {
-  [[ -n $wine_pid ]] && kill "$wine_pid" 2>/dev/null || true
-  timeout 30 wineserver -k >/dev/null 2>&1 || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
+source tests/windows/gui/wine_window_session.sh
 
 # The program itself: a GUI-subsystem program (no console) that runs on its
 # own (no runtime DLL) and declares no visual styles (no manifest that asks
@@ -112,16 +88,7 @@ timeout 120 wine "$splitter" --quiet "$(windows_path "$work/reference/feed.xml")
   >/dev/null 2>&1 </dev/null || fail "qarvel-split.exe failed"
 timeout 30 wineserver -k >/dev/null 2>&1 || true
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$artefacts/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-wait_for 20 test -s "$work/display" || {
-  echo "FAIL: Xvfb did not start" >&2
-  exit 1
-}
-export DISPLAY=:$(head -n 1 "$work/display")
+start_display
 
 # The backend's windows read back through the Win32 API: classes, styles,
 # owner, tab order, the bar's range, the edit's events and selection.
@@ -132,7 +99,7 @@ echo "== qarvel_gui_win32_tests.exe"
 # The program, with the stand-ins first on PATH and ShellExecute traced.
 (cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$program" \
   </dev/null >"$artefacts/wine-stdout.log" 2>"$artefacts/wine-trace.log") &
-wine_pid=$!
+program_pid=$!
 
 place_of() { # "x y width height" of a window
   timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null |
@@ -179,9 +146,9 @@ close_box() {
 # expect_exit WHEN: waits for the program to end and checks its exit code 0.
 expect_exit() {
   local status=0
-  wait_for 30 eval '! kill -0 $wine_pid 2>/dev/null' || fail "the program did not end $1"
-  wait "$wine_pid" || status=$?
-  wine_pid=
+  wait_for 30 eval '! kill -0 $program_pid 2>/dev/null' || fail "the program did not end $1"
+  wait "$program_pid" || status=$?
+  program_pid=
   [[ $status == 0 ]] || fail "exit code $status $1, expected 0"
 }
 
@@ -343,7 +310,7 @@ x86_64-w64-mingw32-gcc -O2 -Wall -o "$launcher" tests/windows/gui/launch_show.c 
 start_with() { # SHOW_COMMAND
   (cd "$work" && timeout 120 wine "$launcher" "$1" "$(windows_path "$program")" \
     </dev/null >/dev/null 2>&1) &
-  wine_pid=$!
+  program_pid=$!
 }
 start_with 3
 window=
@@ -364,8 +331,8 @@ wait_for 60 eval '[[ -n $(timeout 5 xdotool search --onlyvisible --name "^Zinnow
 sleep 3
 [[ -z $(find_window "拆分xml for Mossbay") ]] || fail "show command 7 showed the main window"
 timeout 30 wineserver -k >/dev/null 2>&1 || true
-wait "$wine_pid" || true
-wine_pid=
+wait "$program_pid" || true
+program_pid=
 
 
 # Files dropped onto the window as from Explorer (drop_files.exe posts
@@ -375,7 +342,7 @@ wine_pid=
 # dropped feed, in a folder with a Chinese name, beside it.
 (cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$program" \
   </dev/null >"$artefacts/wine-stdout-drop.log" 2>"$artefacts/wine-trace-drop.log") &
-wine_pid=$!
+program_pid=$!
 window=
 wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
   fail "the main window did not appear for the drop"
@@ -406,8 +373,8 @@ if [[ -n $window ]]; then
     fail "no ShellExecuteA for the dropped feed's folder"
 fi
 timeout 30 wineserver -k >/dev/null 2>&1 || true
-wait "$wine_pid" || true
-wine_pid=
+wait "$program_pid" || true
+program_pid=
 
 ((failed == 0)) && echo "PASS: qarvel.exe in a window under Wine; screenshots in $artefacts"
 exit $failed
