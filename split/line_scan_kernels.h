@@ -149,7 +149,42 @@ struct ScanKernels {
     return found;
   }
 
+  // Block by block while the text and the room allow it: a CR LF stays as it
+  // is, a lone LF gets a CR before it and a lone CR an LF after it. Each
+  // stretch between two such line ends is moved as a whole block, whose bytes
+  // past the stretch the next move overwrites: so the loop keeps a block of
+  // text and three of room ahead. The rest goes line by line.
   static char* CopyLinesWithCrLf(const char* p, const char* end, char* out, char* out_end) {
+    std::uint64_t cr_before = 0;  // 1 when the byte before p is a CR
+    while (end - p >= 2 * kWidth && out_end - out >= 3 * kWidth) {
+      const std::uint64_t cr = V::Equal(p, '\r');
+      const std::uint64_t lf = V::Equal(p, '\n');
+      const std::uint64_t lf_after = (lf >> 1) | (std::uint64_t{p[kWidth] == '\n'} << 63);
+      const std::uint64_t lone_lf = lf & ~((cr << 1) | cr_before);
+      std::uint64_t fixes = lone_lf | (cr & ~lf_after);
+      std::ptrdiff_t copied = 0;
+      for (; fixes != 0; fixes &= fixes - 1) {
+        const int at = __builtin_ctzll(fixes);
+        const bool is_lf = (lone_lf >> at) & 1;
+        // Up to the lone LF, or through the lone CR.
+        const std::ptrdiff_t upto = at + (is_lf ? 0 : 1);
+        std::memcpy(out, p + copied, kWidth);
+        out += upto - copied;
+        if (is_lf) *out++ = '\r';
+        *out++ = '\n';
+        copied = at + 1;
+      }
+      std::memcpy(out, p + copied, kWidth);
+      out += kWidth - copied;
+      cr_before = cr >> 63;
+      p += kWidth;
+    }
+    // A CR that ended the last block and the LF after it are one line end.
+    if (cr_before && p < end && *p == '\n') {
+      if (out == out_end) return out;
+      *out++ = '\n';
+      ++p;
+    }
     while (p < end) {
       const char* line_end = FindLineEnd(p, end);
       if (out_end - out < line_end - p + 2) break;

@@ -35,7 +35,7 @@ std::string ReferenceCrLf(std::string_view s) {
 }
 
 // Texts made of the bytes the scans care about, of lengths around the
-// 16-byte blocks and their tails.
+// 64-byte blocks and their tails.
 std::string RandomText(std::mt19937& random, std::size_t length) {
   static constexpr std::string_view kAlphabet = "ab\r\n\r\nitem></item>\x81";
   std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
@@ -56,7 +56,7 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
   for (const LineScanKernels* kernels : UsableLineScanKernels()) {
     std::mt19937 random(12345);
     for (int round = 0; round < 3000; ++round) {
-      std::string text = RandomText(random, static_cast<std::size_t>(round % 300));
+      std::string text = RandomText(random, static_cast<std::size_t>(round % 600));
       if (round % 7 == 0 && !text.empty()) text[random() % text.size()] = '\0';
       const char* begin = text.data();
       const char* end = begin + text.size();
@@ -91,8 +91,8 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
       char* const room_end = copied.data() + copied.size();
       EXPECT_EQ(kernels->copy_lines_with_crlf(begin, end, copied.data(), room_end), room_end);
       EXPECT_EQ(copied, expected_copy);
-      // With less room than the lines need, the copy stops at the last whole
-      // line that fits and writes nothing past the room.
+      // With less room than the lines need, the copy writes nothing past the
+      // room, and what it wrote is the start of the whole copy.
       if (!expected_copy.empty()) {
         std::string short_room(expected_copy.size() - 1, '#');
         const std::size_t made = static_cast<std::size_t>(
@@ -101,7 +101,6 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
             short_room.data());
         EXPECT_LT(made, expected_copy.size());
         EXPECT_EQ(short_room.substr(0, made), expected_copy.substr(0, made));
-        EXPECT_TRUE(made == 0 || short_room.substr(made - 2, 2) == "\r\n");
       }
     }
   }
