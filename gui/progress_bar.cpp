@@ -1,6 +1,7 @@
 #include "gui/progress_bar.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qarvel {
 
@@ -15,11 +16,6 @@ void TProgressBar::SetRange(std::int32_t min, std::int32_t max) {
   Update();
 }
 
-void TProgressBar::SetPosition(std::int32_t position) {
-  position_ = std::clamp(position, min_, max_);
-  Update();
-}
-
 int TProgressBar::FilledWidth() const {
   const std::int64_t inner = std::max(Width() - 4, 0);
   const std::int64_t span = std::int64_t{max_} - min_;
@@ -29,6 +25,17 @@ int TProgressBar::FilledWidth() const {
 
 void TProgressBar::Update() {
   const int filled = FilledWidth();
+  const std::int64_t inner = std::max(Width() - 4, 0);
+  const std::int64_t span = std::int64_t{max_} - min_;
+  if (inner > 0 && span > 0) {
+    // The smallest offset from min_ that fills `filled` pixels, and the one
+    // that fills one more.
+    same_from_ = min_ + (filled * span + inner - 1) / inner;
+    same_below_ = min_ + ((filled + 1) * span + inner - 1) / inner;
+  } else {
+    same_from_ = std::numeric_limits<std::int64_t>::min();
+    same_below_ = std::numeric_limits<std::int64_t>::max();
+  }
   if (filled == drawn_filled_width_) return;
   drawn_filled_width_ = filled;
   NotifyPeer(TChange::kProgress);

@@ -28,7 +28,12 @@ class TProgressBar : public TControl {
   void SetMin(std::int32_t min);
   void SetMax(std::int32_t max);
   void SetRange(std::int32_t min, std::int32_t max);
-  void SetPosition(std::int32_t position);
+  /// Cheap while the filled width stays: a long loop may call it on every
+  /// step.
+  void SetPosition(std::int32_t position) {
+    position_ = position < min_ ? min_ : position > max_ ? max_ : position;
+    if (position_ < same_from_ || position_ >= same_below_) Update();
+  }
 
   /// Pixels drawn filled inside the frame: the inner width (the width less
   /// the frame and the gap on either side, four pixels) times
@@ -36,7 +41,10 @@ class TProgressBar : public TControl {
   int FilledWidth() const;
 
  protected:
-  void BoundsChanged() override { drawn_filled_width_ = FilledWidth(); }
+  void BoundsChanged() override {
+    drawn_filled_width_ = FilledWidth();
+    same_from_ = same_below_ = position_;  // the next position works it out again
+  }
 
  private:
   void Update();
@@ -45,6 +53,9 @@ class TProgressBar : public TControl {
   std::int32_t max_ = 100;
   std::int32_t position_ = 0;
   int drawn_filled_width_ = 0;
+  // The positions [same_from_, same_below_) give the filled width drawn.
+  std::int64_t same_from_ = 0;
+  std::int64_t same_below_ = 0;
 };
 
 }  // namespace qarvel

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "gui/form.h"
@@ -41,6 +42,22 @@ TEST_F(ProgressBarTest, DrawsOnlyWhenTheFilledWidthChanges) {
   EXPECT_EQ(bar.FilledWidth(), 349);
   // One draw per filled pixel at most, not one per position.
   EXPECT_EQ(Draws(), 349);
+}
+
+// Positions in any order, over ranges of every size: a draw exactly when the
+// filled width differs from the one drawn last.
+TEST_F(ProgressBarTest, DrawsExactlyWhenTheFilledWidthChangesInAnyOrder) {
+  std::mt19937 random(7);
+  for (const std::int32_t max : {1, 7, 349, 350, 351, 1000, 123'457, 70'000'000}) {
+    bar.SetRange(0, max);
+    std::uniform_int_distribution<std::int32_t> position(-2, max + 2);
+    for (int step = 0; step < 2000; ++step) {
+      const int drawn = bar.FilledWidth();
+      const int draws = Draws();
+      bar.SetPosition(step % 5 == 0 ? position(random) : bar.Position() + step % 3);
+      EXPECT_EQ(Draws() - draws, bar.FilledWidth() != drawn ? 1 : 0) << max << " " << step;
+    }
+  }
 }
 
 TEST_F(ProgressBarTest, SameStateDrawsNothing) {

@@ -14,7 +14,9 @@ TProgressScale::TProgressScale(std::int64_t maximum) {
 }
 
 std::int32_t TProgressScale::ToBar(std::int64_t count) const {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(count / divisor_, 0, kBarLimit));
+  // Dividing by one would cost a division for every line of a run.
+  const std::int64_t scaled = divisor_ == 1 ? count : count / divisor_;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(scaled, 0, kBarLimit));
 }
 
 }  // namespace qarvel

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     }
     window_times.push_back(Seconds(Clock::now() - window_start));
     if (box == 0 || client.TextProperty(box, "_QARVEL_TEXT") != "行了，哥们") {
-      std::fprintf(stderr, "the window's run did not complete\n");
+      std::fprintf(stderr, "the window's run did not complete: [%s]\n",
+                   box == 0 ? "no box" : client.TextProperty(box, "_QARVEL_TEXT").c_str());
       return 1;
     }
     client.Focus(box);
