@@ -10,8 +10,9 @@ QARVEL_GUI_TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick)
 # what the Linux qarvel-split that the tests compare with needs.
 QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++ cmake ninja-build
   googletest libcli11-dev dpkg-dev xz-utils wine wine64 locales)
-# The window program links Xlib itself (its boxes and the window tests use it).
-QARVEL_GUI_PACKAGES+=(libx11-dev)
+# The window program links Xlib itself (its boxes and the window tests use it);
+# the window benchmark clicks through the XTest extension.
+QARVEL_GUI_PACKAGES+=(libx11-dev libxtst-dev)
 # The art script and the window tests' screenshots write PNG files with libpng.
 QARVEL_GUI_PACKAGES+=(libpng-dev)
 # The fuzz build of the splitting core: clang with libFuzzer and the sanitizers.

@@ -6,7 +6,11 @@
 // folder), then times, ROUNDS times each (default 5) and alternating: qarvel-split --quiet
 // (its list of written files to /dev/null) from start to exit, and the window program from the
 // click on its start button to the appearance of its completion box, on a private Xvfb. Prints the
-// medians and their ratio. Part files are removed between runs.
+// medians and their ratio. Part files are removed between runs. The timed click goes
+// through the XTest extension from this process: starting a program for it (xdotool) would
+// add its start-up to every window time.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -37,6 +41,13 @@ void RemoveParts(const fs::path& folder) {
 }
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// A left click where the pointer is, as the X server would get it from the mouse.
+void Click(Display* display) {
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -70,6 +81,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   XClient client(x.Display());
+  Display* clicker = XOpenDisplay(x.Display().c_str());
+  if (clicker == nullptr) {
+    std::fprintf(stderr, "cannot open the display\n");
+    return 1;
+  }
   const std::vector<std::string> display = {"DISPLAY=" + x.Display()};
   // The opener is a no-op: the benchmark opens no file browser.
   const fs::path bin = folder / "bin";
@@ -108,7 +124,7 @@ int main(int argc, char** argv) {
 
     xdotool({"mousemove", "--window", std::to_string(main_window), "443", "100"});
     const auto window_start = Clock::now();
-    xdotool({"click", "1"});
+    Click(clicker);
     unsigned long box = 0;
     while (box == 0 && Clock::now() - window_start < std::chrono::minutes(10)) {
       const auto boxes = client.FindWindows("Zinnow");
@@ -134,6 +150,7 @@ int main(int argc, char** argv) {
   const double in_window = Median(window_times);
   std::printf("median: qarvel-split %.2f s, window %.2f s, window / qarvel-split = %.3f x\n", split,
               in_window, in_window / split);
+  XCloseDisplay(clicker);
   client.RequestClose(main_window);
   window.Wait(std::chrono::seconds(10));
   if (argc <= 2) fs::remove_all(folder);

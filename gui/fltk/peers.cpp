@@ -103,26 +103,34 @@ class ProgressWidget : public Fl_Widget {
   // two thirds as wide as they are high, two pixels apart.
   void draw() override {
     draw_box(FL_THIN_DOWN_BOX, FL_BACKGROUND_COLOR);
-    const int inner_x = x() + 2;
-    const int inner_y = y() + 2;
-    const int inner_w = w() - 4;
+    drawn_blocks_ = Blocks();
+    if (drawn_blocks_ == 0) return;
     const int inner_h = h() - 4;
-    if (inner_w <= 0 || inner_h <= 0) return;
-    const int filled = bar_.FilledWidth();
-    const int block = std::max((inner_h * 2 + 1) / 3, 1);
-    const int step = block + 2;
-    fl_push_clip(inner_x, inner_y, inner_w, inner_h);
+    fl_push_clip(x() + 2, y() + 2, w() - 4, inner_h);
     fl_color(kHighlight);
-    for (int start = 0; start < filled; start += step) {
-      fl_rectf(inner_x + start, inner_y, block, inner_h);
-    }
+    for (int i = 0; i < drawn_blocks_; ++i)
+      fl_rectf(x() + 2 + i * Step(), y() + 2, Block(), inner_h);
     fl_pop_clip();
   }
 
   int handle(int) override { return 0; }
 
+  /// Whether the bar would look other than it was last drawn: only a new
+  /// block, not every filled pixel, changes what it shows.
+  bool LooksChanged() const { return Blocks() != drawn_blocks_; }
+
  private:
+  int Block() const { return std::max(((h() - 4) * 2 + 1) / 3, 1); }
+  int Step() const { return Block() + 2; }
+  // The blocks that the filled width starts: one at every step below it.
+  int Blocks() const {
+    if (w() - 4 <= 0 || h() - 4 <= 0) return 0;
+    const int filled = bar_.FilledWidth();
+    return filled <= 0 ? 0 : (filled + Step() - 1) / Step();
+  }
+
   TProgressBar& bar_;
+  int drawn_blocks_ = -1;
 };
 
 class ImageWidget : public Fl_Widget {
@@ -332,6 +340,21 @@ class LabelPeer : public ControlPeer {
   TLabel& label_;
 };
 
+class ProgressPeer : public ControlPeer {
+ public:
+  ProgressPeer(TProgressBar& bar, ProgressWidget& widget)
+      : ControlPeer(bar, widget), widget_(widget) {}
+
+  void Changed(TChange change) override {
+    // A new filled width that starts no block draws the same bar: no paint.
+    if (change == TChange::kProgress && !widget_.LooksChanged()) return;
+    ControlPeer::Changed(change);
+  }
+
+ private:
+  ProgressWidget& widget_;
+};
+
 class ButtonPeer : public ControlPeer {
  public:
   ButtonPeer(TButton& button, Fl_Widget& widget) : ControlPeer(button, widget), button_(button) {}
@@ -380,7 +403,7 @@ class PeerMaker final : public TPeerMaker {
     return Realized(std::make_unique<EditPeer>(edit, *widget));
   }
   std::unique_ptr<TControlPeer> MakeProgressBar(TProgressBar& bar) override {
-    return Realized(std::make_unique<ControlPeer>(bar, *new ProgressWidget(bar)));
+    return Realized(std::make_unique<ProgressPeer>(bar, *new ProgressWidget(bar)));
   }
   std::unique_ptr<TControlPeer> MakeImage(TImage& image) override {
     return Realized(std::make_unique<ControlPeer>(image, *new ImageWidget(image)));
