@@ -35,8 +35,9 @@ ViewGuard::ViewGuard(char* begin, std::size_t length) {
   }
 }
 
-ViewGuard::~ViewGuard() {
+void ViewGuard::Release() {
   if (view_) view_->begin_.store(nullptr, std::memory_order_release);
+  view_ = nullptr;
 }
 
 }  // namespace qarvel

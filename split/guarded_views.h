@@ -35,16 +35,19 @@ class GuardedView {
 /// The guarded view that holds `address`, or null. Safe in a handler.
 GuardedView* FindGuardedView(const void* address);
 
-/// Puts a view under guard for its lifetime. When every slot of the table is
-/// taken (only a process holding dozens of sources at once could see that),
-/// the view goes unguarded and get() is null.
+/// Puts a view under guard until Release() or the end of its lifetime. A null
+/// view, or one that finds every slot of the table taken (only a process
+/// holding dozens of sources at once could see that), goes unguarded.
 class ViewGuard {
  public:
   ViewGuard(char* begin, std::size_t length);
   ViewGuard(const ViewGuard&) = delete;
   ViewGuard& operator=(const ViewGuard&) = delete;
-  ~ViewGuard();
-  GuardedView* get() const { return view_; }
+  ~ViewGuard() { Release(); }
+  /// Takes the view out of the table: call it before the view's pages go.
+  void Release();
+  bool Faulted() const { return view_ != nullptr && view_->Faulted(); }
+  std::uint32_t FaultCode() const { return view_ != nullptr ? view_->FaultCode() : 0; }
 
  private:
   GuardedView* view_ = nullptr;

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string_view>
 
 #include "split/guarded_views.h"
@@ -63,23 +62,20 @@ void InstallBusErrorHandler() {
 class MappedSource final : public TextStore {
  public:
   MappedSource(posix::ScopedFd fd, std::string path, char* data, std::size_t size)
-      : fd_(std::move(fd)), path_(std::move(path)), data_(data), size_(size) {
-    if (data_ == nullptr) return;
-    InstallBusErrorHandler();
-    guard_.emplace(data_, size_);
+      : fd_(std::move(fd)), path_(std::move(path)), data_(data), size_(size), guard_(data, size) {
+    if (data_ != nullptr) InstallBusErrorHandler();
   }
   MappedSource(const MappedSource&) = delete;
   MappedSource& operator=(const MappedSource&) = delete;
   ~MappedSource() override {
-    guard_.reset();  // out of the handler's table before the pages go
+    guard_.Release();  // out of the handler's table before the pages go
     if (data_) ::munmap(data_, size_);
   }
 
   std::string_view Bytes() const override { return {data_, size_}; }
 
   void CheckIntact(bool changed) const override {
-    if (changed || (guard_ && guard_->get() && guard_->get()->Faulted()))
-      posix::ThrowOpenError(path_, EIO);
+    if (changed || guard_.Faulted()) posix::ThrowOpenError(path_, EIO);
   }
 
  private:
@@ -87,7 +83,7 @@ class MappedSource final : public TextStore {
   const std::string path_;
   char* const data_;
   const std::size_t size_;
-  std::optional<ViewGuard> guard_;
+  ViewGuard guard_;
 };
 
 }  // namespace

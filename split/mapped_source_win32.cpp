@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string_view>
 
 #include "split/guarded_views.h"
@@ -73,16 +72,15 @@ class MappedSource final : public TextStore {
         mapping_(std::move(mapping)),
         path_(std::move(path)),
         data_(data),
-        size_(size) {
-    if (data_ == nullptr) return;
-    InstallExceptionHandler();
-    guard_.emplace(data_, size_);
+        size_(size),
+        guard_(data, size) {
+    if (data_ != nullptr) InstallExceptionHandler();
   }
   MappedSource(const MappedSource&) = delete;
   MappedSource& operator=(const MappedSource&) = delete;
   ~MappedSource() override {
-    const bool zeroed = Faulted();
-    guard_.reset();  // out of the handler's table before the pages go
+    const bool zeroed = guard_.Faulted();
+    guard_.Release();  // out of the handler's table before the pages go
     if (zeroed) {
       ::VirtualFree(data_, 0, MEM_RELEASE);
     } else if (data_) {
@@ -93,19 +91,17 @@ class MappedSource final : public TextStore {
   std::string_view Bytes() const override { return {data_, size_}; }
 
   void CheckIntact(bool changed) const override {
-    if (Faulted()) win32::ThrowOpenError(path_, ErrorOfStatus(guard_->get()->FaultCode()));
+    if (guard_.Faulted()) win32::ThrowOpenError(path_, ErrorOfStatus(guard_.FaultCode()));
     if (changed) win32::ThrowOpenError(path_, ERROR_READ_FAULT);
   }
 
  private:
-  bool Faulted() const { return guard_ && guard_->get() && guard_->get()->Faulted(); }
-
   win32::ScopedHandle file_;  // open, with its sharing, as long as the view lives
   win32::ScopedHandle mapping_;
   const std::string path_;
   char* const data_;
   const std::size_t size_;
-  std::optional<ViewGuard> guard_;
+  ViewGuard guard_;
 };
 
 }  // namespace
