@@ -6,6 +6,7 @@
 #include <charconv>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace qarvel::cli {
 
@@ -13,64 +14,59 @@ namespace {
 
 constexpr char kProgram[] = "qarvel-split";
 
-// Why `text` is no count from `least` up to the 64-bit limit, or empty when
-// it is one. Only decimal digits are taken: no sign, no blanks, no base
-// prefix, and a leading zero is just a zero.
-std::string CountProblem(const std::string& text, std::int64_t least) {
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return "takes a number in decimal digits, not '" + text + "'";
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range || end != text.data() + text.size())
-    return "'" + text + "' is too large: at most " +
-           std::to_string(std::numeric_limits<std::int64_t>::max());
-  if (value < least) return "must be at least " + std::to_string(least) + ", not '" + text + "'";
-  return {};
-}
+constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
 
-// A size in bytes, or with K, M or G (powers of 1024) after the digits: its
-// value, or why it is none.
-struct Size {
-  std::int64_t bytes = 0;
+// A number read from the command line, or why there is none.
+struct Number {
+  std::int64_t value = 0;
   std::string problem;
 };
 
-Size SizeOf(const std::string& given) {
-  std::string text = given;
+enum class Digits { kNumber, kNotDigits, kTooLarge };
+
+// Decimal digits only: no sign, no blanks, no base prefix, and a leading zero
+// is just a zero.
+Digits ReadDigits(std::string_view text, std::int64_t& value) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return Digits::kNotDigits;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? Digits::kNumber
+                                                                  : Digits::kTooLarge;
+}
+
+// A line limit: a count of at least 1.
+Number LinesOf(const std::string& text) {
+  std::int64_t value = 0;
+  switch (ReadDigits(text, value)) {
+    case Digits::kNotDigits:
+      return {0, "takes a number in decimal digits, not '" + text + "'"};
+    case Digits::kTooLarge:
+      return {0, "'" + text + "' is too large: at most " + std::to_string(kMost)};
+    case Digits::kNumber:
+      break;
+  }
+  if (value < 1) return {0, "must be at least 1, not '" + text + "'"};
+  return {value, {}};
+}
+
+// A size in bytes, or with K, M or G (powers of 1024) after the digits.
+Number SizeOf(const std::string& given) {
+  std::string_view text = given;
   int shift = 0;
   if (!text.empty()) {
     const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
     shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : 0;
-    if (shift != 0) text.pop_back();
-  }
-  Size size;
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    size.problem =
-        "takes a size in bytes (decimal digits, K, M or G after them), not '" + given + "'";
-    return size;
+    if (shift != 0) text.remove_suffix(1);
   }
   std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
-  if (error == std::errc::result_out_of_range || end != text.data() + text.size() ||
-      value > (kMost >> shift)) {
-    size.problem = "is too large: at most " + std::to_string(kMost) + " bytes";
-    return size;
-  }
-  if (value == 0) {
-    size.problem = "must be at least 1 byte";
-    return size;
-  }
-  size.bytes = value << shift;
-  return size;
-}
-
-std::int64_t CountOf(const std::string& text) {
-  std::int64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  const Digits digits = ReadDigits(text, value);
+  if (digits == Digits::kNotDigits)
+    return {0, "takes a size in bytes (decimal digits, K, M or G after them), not '" + given + "'"};
+  if (digits == Digits::kTooLarge || value > (kMost >> shift))
+    return {0, "is too large: at most " + std::to_string(kMost) + " bytes"};
+  if (value == 0) return {0, "must be at least 1 byte"};
+  return {value << shift, {}};
 }
 
 // CLI11's help, with the usage line of one source and room for the longest
@@ -154,19 +150,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                       extra + " or -- " + extra);
   }
   Options options;
-  if (const std::string problem = CountProblem(lines, 1); !problem.empty())
-    return UsageError("--lines " + problem);
+  const Number limit = LinesOf(lines);
+  if (!limit.problem.empty()) return UsageError("--lines " + limit.problem);
+  options.lines = limit.value;
   if (app.count("--max-bytes") > 0) {
-    const Size size = SizeOf(max_bytes);
+    const Number size = SizeOf(max_bytes);
     if (!size.problem.empty()) return UsageError("--max-bytes " + size.problem);
-    options.max_bytes = static_cast<std::uint64_t>(size.bytes);
+    options.max_bytes = static_cast<std::uint64_t>(size.value);
   }
   if (sources.empty()) return UsageError("SOURCE is required: the feed file to split");
   if (sources.size() > 1)
     return UsageError("one SOURCE only; unexpected: " +
                       Joined({sources.begin() + 1, sources.end()}));
   options.source = sources.front();
-  options.lines = CountOf(lines);
   options.quiet = quiet;
   if (code_page == "936") options.code_page = CodePage::Gbk();
   if (code_page == "none") options.code_page = CodePage();
