@@ -17,6 +17,7 @@ void CodePage::AddLeadRange(unsigned char first, unsigned char last) {
 
 bool IsSecondByte(std::string_view text, std::size_t index, const CodePage& code_page) {
   if (!code_page.IsDoubleByte()) return false;
+  if (static_cast<unsigned char>(text[index]) < kLowestSecondByte) return false;
   std::size_t leads = 0;
   while (index > leads && code_page.IsLeadByte(static_cast<unsigned char>(text[index - leads - 1])))
     ++leads;

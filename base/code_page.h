@@ -32,10 +32,16 @@ class CodePage {
 /// (call it once at start-up) and unchanged for the rest of the process.
 const CodePage& SystemCodePage();
 
+/// No ANSI double-byte code page (932, 936, 949, 950) has a second byte below
+/// this one: "<", "." and ":" always stand for themselves.
+inline constexpr unsigned char kLowestSecondByte = 0x40;
+
 /// True when byte `index` of `text` is the second byte of a double-byte
-/// character: the run of lead bytes directly before it, counted back to the
-/// first byte that is no lead byte or to the start of `text`, is odd in length.
-/// Never true under a single-byte code page, nor for index 0.
+/// character: it is no lower than kLowestSecondByte, and the run of lead bytes
+/// directly before it, counted back to the first byte that is no lead byte or
+/// to the start of `text`, is odd in length. Never true under a single-byte
+/// code page, nor for index 0. (A UTF-8 character read as code page 936 is
+/// three lead-range bytes; the byte floor keeps a tag after it a tag.)
 bool IsSecondByte(std::string_view text, std::size_t index, const CodePage& code_page);
 
 }  // namespace qarvel

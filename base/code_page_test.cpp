@@ -17,8 +17,12 @@ TEST(CodePageTest, SecondByteTestCountsTheLeadBytesBefore) {
       {"\x9C\x9C\\", 2, false},     // two lead bytes: a whole character, then the byte
       {"\x9C\x9C\x9C\\", 3, true},  // three: the last one leads the byte
       {"\\", 0, false},             // the first byte never is
-      {"\xE4\xB8\xAD<", 3, true},   // 中 in UTF-8, read as code page 936
-      {"a\xE4\xB8<", 3, false},
+      {"\xE4\xB8\xAD<", 3, false},  // 中 in UTF-8: no byte below 0x40 is a second byte
+      {"\xE4\xB8\xAD.", 3, false},
+      {"\xE4\xB8\xAD:", 3, false},
+      {"\xE4\xB8\xAD\x3F", 3, false},
+      {"\xE4\xB8\xAD@", 3, true},  // 0x40 is the lowest second byte
+      {"\xB5\x40", 1, true},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IsSecondByte(c.text, c.index, gbk), c.second)

@@ -8,16 +8,15 @@ namespace {
 
 // The 1-based position of the last byte of `path` that is one of `delimiters`
 // and no second byte, or 0. A delimiter that is a second byte is passed over
-// together with its lead byte; those in `never_second` always cut.
+// together with its lead byte.
 std::size_t FindLastDelimiter(std::string_view path, std::string_view delimiters,
-                              std::string_view never_second, const CodePage& code_page) {
+                              const CodePage& code_page) {
   std::size_t i = path.size();
   while (i > 0) {
     const char byte = path[i - 1];
     if (delimiters.find(byte) == std::string_view::npos) {
       --i;
-    } else if (never_second.find(byte) == std::string_view::npos &&
-               IsSecondByte(path, i - 1, code_page)) {
+    } else if (IsSecondByte(path, i - 1, code_page)) {
       i -= 2;  // a second byte is never the first byte, so i >= 2 here
     } else {
       return i;
@@ -30,8 +29,7 @@ std::size_t FindLastDelimiter(std::string_view path, std::string_view delimiters
 
 std::string PartFileName(std::string_view source_path, std::int64_t part_number,
                          const CodePage& code_page, const PathRules& rules) {
-  const std::size_t k =
-      FindLastDelimiter(source_path, rules.name_delimiters, rules.never_second_bytes, code_page);
+  const std::size_t k = FindLastDelimiter(source_path, rules.name_delimiters, code_page);
   const std::string_view stem =
       k > 0 && source_path[k - 1] == '.' ? source_path.substr(0, k - 1) : source_path;
   std::string name(stem);
@@ -47,8 +45,8 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number)
 
 std::string FolderOfSource(std::string_view source_path, const CodePage& code_page,
                            const PathRules& rules) {
-  return std::string(source_path.substr(0, FindLastDelimiter(source_path, rules.folder_separators,
-                                                             rules.never_second_bytes, code_page)));
+  return std::string(
+      source_path.substr(0, FindLastDelimiter(source_path, rules.folder_separators, code_page)));
 }
 
 }  // namespace qarvel
