@@ -26,8 +26,9 @@ EWriteError::EWriteError(std::string full_path, std::string_view reason)
       full_path_(std::move(full_path)),
       reason_(WithoutTrailingBlanksAndDots(reason)) {}
 
-EFOpenError MakeOpenError(std::string_view full_path, std::string_view description) {
-  return EFOpenError(FailureText("open", full_path, description));
+EFOpenError MakeOpenError(std::string_view full_path, std::string_view description,
+                          SourceFailure cause) {
+  return EFOpenError(FailureText("open", full_path, description), cause);
 }
 
 EFCreateError MakeCreateError(std::string_view full_path, std::string_view description) {

@@ -15,11 +15,25 @@ class EFileError : public EFailure {
   using EFailure::EFailure;
 };
 
-/// The source cannot be opened.
+/// Why the source could not be read, where the failure arose; the text
+/// stays the system's, a front end may say more.
+enum class SourceFailure {
+  kCannotOpen,      ///< the open itself failed (missing, no access, held, a folder)
+  kNotRegularFile,  ///< a device, FIFO or socket, which could block or never end
+  kUnreadable,      ///< part of the mapped text could not be read in
+  kChanged,         ///< another program changed the source during the run
+};
+
+/// The source cannot be opened, or could not be read whole.
 class EFOpenError : public EFileError {
  public:
-  using EFileError::EFileError;
+  explicit EFOpenError(const std::string& text, SourceFailure cause = SourceFailure::kCannotOpen)
+      : EFileError(text), cause_(cause) {}
   const char* KindName() const override { return "EFOpenError"; }
+  SourceFailure Cause() const { return cause_; }
+
+ private:
+  SourceFailure cause_;
 };
 
 /// A part file cannot be created or replaced.
@@ -48,7 +62,8 @@ class EWriteError : public EFileError {
 
 /// "Cannot open file "<full_path>". <description>", the description without
 /// its trailing blanks and dots (WithoutTrailingBlanksAndDots).
-EFOpenError MakeOpenError(std::string_view full_path, std::string_view description);
+EFOpenError MakeOpenError(std::string_view full_path, std::string_view description,
+                          SourceFailure cause = SourceFailure::kCannotOpen);
 /// "Cannot create file "<full_path>". <description>", trimmed the same way.
 EFCreateError MakeCreateError(std::string_view full_path, std::string_view description);
 

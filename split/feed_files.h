@@ -22,10 +22,13 @@ LineList LoadSourceLines(const std::string& source_path);
 /// written form of `lines` in `text` (resized to fit; its memory is kept for
 /// the next part) and writes it with one write. While it is open, no other
 /// program can open it. Throws EFCreateError when the file cannot be created
-/// or replaced (the existing file stays unchanged), EWriteError when fewer
-/// bytes reach it than the text holds (the file stays, closed, with what was
-/// written), and EFOpenError, before anything is written, when the lines'
-/// source could not be read whole (TextStore::CheckIntact).
+/// or replaced, or its name is something other than a regular file (the
+/// existing file stays unchanged); EWriteError when fewer bytes reach it than
+/// the text holds; EFOpenError, before anything is written, when the lines'
+/// source could not be read whole or was changed (TextStore::CheckIntact);
+/// std::bad_alloc. After any failure once it is created, the part file is
+/// removed again, so none is ever left cut off: only while its name still
+/// leads to the very file created, never through a link.
 void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffer& text);
 /// As above, with a buffer of its own.
 void SavePartFile(const LineList& lines, const std::string& part_path);

@@ -1,9 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -87,17 +92,22 @@ TEST(FeedFilesTest, SourceHeldForWritingCannotBeOpenedButMayBeShared) {
             "Cannot open file \"" + source + "\". Device or resource busy");
 }
 
-// Runs `body` in a child process as an unprivileged user, so that permission
-// checks apply even when the tests run as root. Returns the child's exit code.
-int RunAsNobody(const std::function<int()>& body) {
+// Runs `body` in a child process and returns its exit code.
+int RunInChild(const std::function<int()>& body) {
   const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
-    ::_exit(body());
-  }
+  if (child == 0) ::_exit(body());
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// Runs `body` in a child process as an unprivileged user, so that permission
+// checks apply even when the tests run as root. Returns the child's exit code.
+int RunAsNobody(const std::function<int()>& body) {
+  return RunInChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 99;
+    return body();
+  });
 }
 
 TEST(FeedFilesTest, SourceWithoutReadPermission) {
@@ -151,14 +161,102 @@ TEST(FeedFilesTest, PartFileThatCannotBeCreatedStaysUnchanged) {
   EXPECT_EQ(ReadBytes(held), "new\r\n");
 }
 
-TEST(FeedFilesTest, FullDiskGivesWriteErrorAndLeavesTheFile) {
+// A part file that cannot take its whole text (a full disk, a quota, a
+// file-size limit) goes again: nobody imports a part file cut off.
+TEST(FeedFilesTest, AWriteThatFallsShortRemovesThePartFile) {
   ScopedTempDir dir;
   const std::string part = dir.File("feed_1.xml");
-  std::filesystem::create_symlink("/dev/full", part);
+  WriteBytes(part, "an earlier run's part file");
+  LineList lines;
+  lines.Append(std::string(4096, 'x'));
+  std::string text;
+  // In a child: a file-size limit below the text, its signal ignored, makes
+  // the write fail as a full disk does.
+  EXPECT_EQ(RunInChild([&] {
+              const struct rlimit limit = {1000, 1000};
+              ::signal(SIGXFSZ, SIG_IGN);
+              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+              try {
+                SavePartFile(lines, part);
+              } catch (const EWriteError& failure) {
+                const bool named =
+                    failure.FullPath() == part && failure.Reason() == "File too large";
+                return std::string(failure.what()) == "Stream write error" && named ? 0 : 1;
+              }
+              return 2;
+            }),
+            0);
+  EXPECT_FALSE(std::filesystem::exists(part));
+}
+
+// Only the very file that was created goes: a part file name that is a link
+// to a regular file writes through the link, and a failure there removes
+// neither the link nor the file it leads to.
+TEST(FeedFilesTest, AFailedPartFileBehindALinkIsNotRemoved) {
+  ScopedTempDir dir;
+  const std::string target = dir.File("elsewhere.xml");
+  const std::string part = dir.File("feed_1.xml");
+  WriteBytes(target, "old");
+  std::filesystem::create_symlink(target, part);
+  LineList lines;
+  lines.Append(std::string(4096, 'x'));
+  EXPECT_EQ(RunInChild([&] {
+              const struct rlimit limit = {1000, 1000};
+              ::signal(SIGXFSZ, SIG_IGN);
+              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+              try {
+                SavePartFile(lines, part);
+              } catch (const EWriteError&) {
+                return 0;
+              }
+              return 2;
+            }),
+            0);
+  EXPECT_TRUE(std::filesystem::is_symlink(part));
+  EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+// Part file names that are no regular file are refused before anything is
+// written, emptied or waited for; a link to a regular file is followed.
+TEST(FeedFilesTest, PartFileNamesThatAreNoRegularFileAreRefused) {
+  ScopedTempDir dir;
+  const std::string fifo = dir.File("fifo.xml");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socket_path = dir.File("socket.xml");
+  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    std::string name;
+    std::string target;  // what the name is, or leads to
+    std::string reason;
+  } kCases[] = {
+      {"null_link.xml", "/dev/null", "Is a character device, not a regular file"},
+      {"zero_link.xml", "/dev/zero", "Is a character device, not a regular file"},
+      {"fifo_link.xml", fifo, "Is a FIFO, not a regular file"},
+      {"", fifo, "Is a FIFO, not a regular file"},
+      {"", socket_path, "Is a socket, not a regular file"},
+  };
   LineList lines;
   lines.Append("x");
-  EXPECT_EQ(FailureText<EWriteError>([&] { SavePartFile(lines, part); }), "Stream write error");
-  EXPECT_TRUE(std::filesystem::is_symlink(part));
+  for (const auto& c : kCases) {
+    const std::string part = c.name.empty() ? c.target : dir.File(c.name);
+    if (!c.name.empty()) std::filesystem::create_symlink(c.target, part);
+    SCOPED_TRACE(part);
+    EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, part); }),
+              "Cannot create file \"" + part + "\". " + c.reason);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(part)));
+  }
+  ::close(socket_fd);
+
+  const std::string target = dir.File("real.xml");
+  WriteBytes(target, "old");
+  std::filesystem::create_symlink(target, dir.File("real_link.xml"));
+  SavePartFile(lines, dir.File("real_link.xml"));
+  EXPECT_EQ(ReadBytes(target), "x\r\n");
 }
 
 }  // namespace

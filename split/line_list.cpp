@@ -27,6 +27,7 @@ LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
   const std::string_view bytes = store->Bytes();
   const TextMeasure measure = MeasureText(bytes);
   LineList list;
+  list.source_ = store;
   if (measure.length == 0) return list;
   Piece piece = MakeLinesPiece(std::move(store), bytes.substr(0, measure.length), measure.lines,
                                measure.counts);
@@ -37,11 +38,6 @@ LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
 
 LineList LineList::FromBytes(std::string_view bytes) {
   return FromStore(std::make_shared<const MemoryStore>(bytes));
-}
-
-LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const TextStore> owner,
-                                         std::string_view raw, std::int64_t lines) {
-  return MakeLinesPiece(std::move(owner), raw, lines, CountLineEnds(raw));
 }
 
 LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const TextStore> owner,
@@ -93,11 +89,16 @@ void LineList::AppendList(const LineList& other) {
 void LineList::Clear() {
   pieces_.clear();
   size_ = 0;
+  source_.reset();
 }
 
 std::string_view LineList::Text() const {
   if (pieces_.size() != 1 || !pieces_.front().is_lines) return {};
   return pieces_.front().raw;
+}
+
+std::string_view LineList::SourceBytes() const {
+  return source_ ? source_->Bytes() : std::string_view();
 }
 
 LineList LineList::Slice(std::string_view raw, std::int64_t lines) const {

@@ -56,9 +56,12 @@ class LineList {
   /// Removes every entry.
   void Clear();
 
-  /// For a list made by FromText or FromBytes: the whole text that its lines
+  /// For a list made by FromStore or FromBytes: the whole text that its lines
   /// were made from, line ends included (empty for other lists).
   std::string_view Text() const;
+  /// For a list made by FromStore or FromBytes: all of the store's bytes, the
+  /// first NUL byte and what follows it included (empty for other lists).
+  std::string_view SourceBytes() const;
   /// The lines that `raw` holds, as a new list sharing this list's text.
   /// `raw` lies inside Text(), starts at a line start and ends right after a
   /// line end or at the end of the text, and holds `lines` lines.
@@ -96,12 +99,11 @@ class LineList {
   };
 
   static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::string_view raw,
-                              std::int64_t lines);
-  static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::string_view raw,
                               std::int64_t lines, const LineEndCounts& counts);
 
   std::vector<Piece> pieces_;
   std::int64_t size_ = 0;
+  std::shared_ptr<const TextStore> source_;  // for a list made from a store
 };
 
 }  // namespace qarvel

@@ -3,7 +3,8 @@
 // the hot path of a run on a large feed: a run reads its source twice, once
 // to count the lines (MeasureText) and once to find the tags and count the
 // lines between them (the counting FindItemTagTail). Each works in blocks of
-// 16 or 32 bytes, with AVX2 where the processor has it.
+// 64 bytes, with AVX-512 or AVX2 where the processor has them (chosen at run
+// time) and SSE2 otherwise.
 #pragma once
 
 #include <cstddef>

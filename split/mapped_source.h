@@ -17,8 +17,11 @@ namespace qarvel {
 ///
 /// Should a page of the mapping become unreadable (another program shortens
 /// the file, a network drive goes away), it reads as zeros instead of ending
-/// the program, and the store's CheckIntact() throws EFOpenError with the
-/// system's text for an input/output error.
+/// the program. The store's CheckIntact() throws EFOpenError with the
+/// system's text for an input/output error when that happened
+/// (SourceFailure::kUnreadable) or when the file's size or modification time
+/// is no longer what it was at the open (kChanged: another program wrote it,
+/// which nothing stops on POSIX).
 ///
 /// Throws EFOpenError when the source cannot be opened, is no regular file, is
 /// held for writing by another program or cannot be mapped.

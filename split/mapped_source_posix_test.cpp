@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -82,37 +84,61 @@ TEST(MappedSourceTest, ASourceShortenedUnderTheMappingFailsBeforeAnythingIsWritt
   EXPECT_EQ(FailureText<EFOpenError>([&] { lines.CheckIntact(); }), expected);
 }
 
-// A receiver that shortens the source as soon as the scan has begun.
-struct Shortener final : RunReceiver {
-  explicit Shortener(std::string path) : path(std::move(path)) {}
+// A receiver that changes the source, as another program would, once the
+// scan has passed line 2000 (about twenty part files of 100 lines).
+struct Changer final : RunReceiver {
+  Changer(std::string path, bool shorten) : path(std::move(path)), shorten(shorten) {}
   void ProgressMaximum(std::int64_t) override {}
-  void ProgressPosition(std::int64_t) override {
-    if (!done) done = ::truncate(path.c_str(), 4096) == 0;
+  void ProgressPosition(std::int64_t position) override {
+    if (done || position < 2000) return;
+    if (shorten) {
+      done = ::truncate(path.c_str(), 4096) == 0;
+    } else {
+      // The same size, other bytes: nothing in the mapping faults.
+      std::string bytes = ReadBytes(path);
+      std::replace(bytes.begin(), bytes.end(), 'p', 'q');
+      WriteBytes(path, bytes);
+      done = true;
+    }
   }
   std::string path;
+  bool shorten;
   bool done = false;
 };
 
-TEST(MappedSourceTest, ARunOverASourceShortenedMidwayEndsWithTheOpenFailure) {
-  ScopedTempDir dir;
-  const std::string source = dir.File("feed.xml");
-  WriteBytes(source, ManyLines(20'000));
-  Shortener shortener(source);
-  RunSettings settings;
-  settings.line_limit = 100;
-  EXPECT_EQ(FailureText<EFOpenError>([&] { RunSplitting(source, shortener, settings); }),
-            "Cannot open file \"" + source + "\". Input/output error");
-  EXPECT_TRUE(shortener.done);
-  // The part files made from the first page, which is still there, are
-  // whole; none holds a byte read past the cut.
-  int parts = 0;
-  while (fs::exists(dir.File("feed_" + std::to_string(parts + 1) + ".xml"))) ++parts;
-  EXPECT_GT(parts, 0);
-  EXPECT_LT(parts, 10);
-  for (int part = 1; part <= parts; ++part) {
-    const std::string bytes = ReadBytes(dir.File("feed_" + std::to_string(part) + ".xml"));
-    EXPECT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part;
-    EXPECT_EQ(bytes.find('\0'), std::string::npos) << part;
+TEST(MappedSourceTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
+  for (const bool shorten : {true, false}) {
+    SCOPED_TRACE(shorten ? "shortened" : "rewritten at the same size");
+    ScopedTempDir dir;
+    const std::string source = dir.File("feed.xml");
+    WriteBytes(source, ManyLines(20'000));
+    // An hour old, so that the change shows however coarse the clock.
+    fs::last_write_time(source, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Changer changer(source, shorten);
+    RunSettings settings;
+    settings.line_limit = 100;
+    try {
+      RunSplitting(source, changer, settings);
+      ADD_FAILURE() << "the run completed";
+    } catch (const EFOpenError& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "Cannot open file \"" + source + "\". Input/output error");
+      EXPECT_EQ(failure.Cause(), SourceFailure::kChanged);
+    }
+    EXPECT_TRUE(changer.done);
+    // The part files written before the change are whole and hold only the
+    // old text; the one being made when it was seen is gone, and none after.
+    int parts = 0;
+    while (fs::exists(dir.File("feed_" + std::to_string(parts + 1) + ".xml"))) ++parts;
+    EXPECT_GT(parts, 10);
+    EXPECT_LT(parts, 40);
+    EXPECT_FALSE(fs::exists(dir.File("feed_" + std::to_string(parts + 2) + ".xml")));
+    for (int part = 1; part <= parts; ++part) {
+      const std::string bytes = ReadBytes(dir.File("feed_" + std::to_string(part) + ".xml"));
+      EXPECT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part;
+      EXPECT_EQ(bytes.find('\0'), std::string::npos) << part;
+      EXPECT_EQ(bytes.find("<q>"), std::string::npos) << part;
+    }
   }
 }
 

@@ -84,8 +84,8 @@ std::string FullPath(const std::string& path) {
 
 std::string Describe(int error) { return std::system_category().message(error); }
 
-void ThrowOpenError(const std::string& path, int error) {
-  throw MakeOpenError(FullPath(path), Describe(error));
+void ThrowOpenError(const std::string& path, int error, SourceFailure cause) {
+  throw MakeOpenError(FullPath(path), Describe(error), cause);
 }
 
 void ThrowCreateError(const std::string& path, int error) {

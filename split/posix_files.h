@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "split/feed_failures.h"
+
 namespace qarvel::posix {
 
 /// Owns a file descriptor; closes it when it goes out of scope.
@@ -34,7 +36,8 @@ std::string FullPath(const std::string& path);
 std::string Describe(int error);
 
 /// EFOpenError / EFCreateError for `path` with the description of `error`.
-[[noreturn]] void ThrowOpenError(const std::string& path, int error);
+[[noreturn]] void ThrowOpenError(const std::string& path, int error,
+                                 SourceFailure cause = SourceFailure::kCannotOpen);
 [[noreturn]] void ThrowCreateError(const std::string& path, int error);
 
 /// Takes a whole-file open-file-description lock (F_RDLCK or F_WRLCK) without

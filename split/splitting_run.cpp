@@ -13,6 +13,8 @@ std::string_view OutcomeMessage(RunOutcome outcome) {
       return "不用拆分";
     case RunOutcome::Problem:
       return "有问题";
+    case RunOutcome::Stopped:
+      return "";
     case RunOutcome::Completed:
       break;
   }
@@ -28,6 +30,9 @@ struct LineTags {
   bool start = false;
   bool end = false;
 };
+
+// How a step of the scan left it.
+enum class Step { kGoOn, kProblem, kStopped };
 
 // One run over one source. The scan does not visit lines one by one: it jumps
 // from one counted tag to the next and counts the lines in between, which hold
@@ -46,6 +51,7 @@ class SplittingRun {
 
   RunResult Run() {
     source_ = files_.LoadSourceLines(source_path_);
+    NoteText();
     RunResult result;
     result.outcome = Outcome();
     // What was counted and scanned came from the source as it is on disk.
@@ -55,6 +61,8 @@ class SplittingRun {
     ReleaseLists();
     if (result.outcome == RunOutcome::Completed)
       result.folder = FolderOfSource(source_path_, code_page_, rules_);
+    result.parts_written = parts_written_;
+    result.report = std::move(report_);
     return result;
   }
 
@@ -62,12 +70,34 @@ class SplittingRun {
   RunOutcome Outcome() {
     if (source_.empty()) return RunOutcome::Completed;
     receiver_.ProgressMaximum(source_.size());
+    if (receiver_.StopRequested()) return RunOutcome::Stopped;
     if (source_.size() < line_limit_) return RunOutcome::NotSplit;
-    return Scan() ? RunOutcome::Completed : RunOutcome::Problem;
+    switch (Scan()) {
+      case Step::kProblem:
+        return RunOutcome::Problem;
+      case Step::kStopped:
+        return RunOutcome::Stopped;
+      case Step::kGoOn:
+        break;
+    }
+    return RunOutcome::Completed;
   }
 
-  // Examines lines 1 to the last; false when the tags are out of order.
-  bool Scan() {
+  // Where the text ends and how it starts.
+  void NoteText() {
+    const std::string_view bytes = source_.SourceBytes();
+    const std::string_view text = source_.Text();
+    report_.source_bytes = bytes.size();
+    report_.text_bytes = text.size();
+    if (report_.CutAtNul()) {
+      const bool after_line_end = !text.empty() && (text.back() == '\r' || text.back() == '\n');
+      report_.nul_line = text.empty() || after_line_end ? source_.size() + 1 : source_.size();
+    }
+    report_.utf16_mark = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+  }
+
+  // Examines lines 1 to the last.
+  Step Scan() {
     const std::string_view text = source_.Text();
     begin_ = text.data();
     end_ = begin_ + text.size();
@@ -83,24 +113,37 @@ class SplittingRun {
       LineEndCounts passed;
       const char* line_start = NextTagLine(passed);
       if (line_start == nullptr) {
-        SkipLines(line_count - index_);
+        if (!SkipLines(line_count - index_)) return Step::kStopped;
         break;
       }
       counted_ += passed;
-      SkipLines(passed.ends());
+      if (!SkipLines(passed.ends())) return Step::kStopped;
       cursor_ = line_start;
-      if (!ExamineLine()) return false;
+      const Step step = ExamineLine();
+      if (step != Step::kGoOn) return step;
     }
-    pending_.Append(kClosingEntry);
-    files_.SavePartFile(pending_, PartFileName(source_path_, part_number_, code_page_, rules_));
-    return true;
+    if (header_.empty()) {
+      report_.no_item = true;
+    } else {
+      LeaveOut(end_, line_count);
+    }
+    return WritePendingPart() ? Step::kGoOn : Step::kStopped;
   }
 
-  // Lines without a counted tag: each one only moves the progress on.
-  void SkipLines(std::int64_t lines) {
-    if (lines <= 0) return;
+  // Lines without a counted tag: each one only moves the progress on. False
+  // when the receiver asks to stop.
+  bool SkipLines(std::int64_t lines) {
+    if (lines <= 0) return true;
     receiver_.ProgressPositions(index_ + 1, index_ + lines);
     index_ += lines;
+    return !receiver_.StopRequested();
+  }
+
+  // The lines from the first one no part file has taken yet up to the line
+  // at `until` (index `until_index`) go into none.
+  void LeaveOut(const char* until, std::int64_t until_index) {
+    report_.left_out.Add(Bytes(kept_until_, until), kept_until_index_,
+                         until_index - kept_until_index_);
   }
 
   // The start of the next line at or after the cursor that holds a counted
@@ -137,7 +180,7 @@ class SplittingRun {
   }
 
   // Examines the line at the cursor (line index_) and moves past it.
-  bool ExamineLine() {
+  Step ExamineLine() {
     const char* line_start = cursor_;
     const char* line_end = FindLineEnd(line_start, end_);
     LineTags tags;
@@ -158,19 +201,27 @@ class SplittingRun {
       if (header_.empty()) {
         header_ = source_.Slice(Bytes(begin_, line_start), i, counted_at_start);
         pending_.AppendList(header_);
+        kept_until_ = line_start;
+        kept_until_index_ = i;
       }
     }
     if (tags.end) end_marker_ = i;
     receiver_.ProgressPosition(i + 1);
-    if (start_marker_ == 0 || end_marker_ == 0) return true;
-    if (start_marker_ >= end_marker_) return false;
+    if (receiver_.StopRequested()) return Step::kStopped;
+    if (start_marker_ == 0 || end_marker_ == 0) return Step::kGoOn;
+    if (start_marker_ >= end_marker_) {
+      report_.order_broken_at = i + 1;
+      return Step::kProblem;
+    }
 
+    LeaveOut(start_line_, start_marker_);
+    kept_until_ = cursor_;
+    kept_until_index_ = end_marker_ + 1;
     source_.SliceInto(item_, Bytes(start_line_, cursor_), end_marker_ - start_marker_ + 1,
                       counted_ - counted_at_start_marker_);
     start_marker_ = 0;
     end_marker_ = 0;
-    Pack();
-    return true;
+    return Pack() ? Step::kGoOn : Step::kStopped;
   }
 
   // The item joins the pending part when both limits let it; otherwise the
@@ -182,19 +233,39 @@ class SplittingRun {
            pending_.WrittenSize() + item_.WrittenSize() + kClosingEntryWrittenSize <= max_bytes_;
   }
 
-  void Pack() {
+  // False when the receiver asked to stop before a part file was due.
+  bool Pack() {
     if (Fits()) {
       pending_.AppendList(item_);
+      last_item_lines_ = item_.size();
       item_.Clear();
-      return;
+      return true;
     }
-    pending_.Append(kClosingEntry);
-    files_.SavePartFile(pending_, PartFileName(source_path_, part_number_, code_page_, rules_));
+    if (!WritePendingPart()) return false;
     ++part_number_;
     pending_.Clear();
     pending_.AppendList(header_);
     pending_.AppendList(item_);
+    last_item_lines_ = item_.size();
     item_.Clear();
+    return true;
+  }
+
+  // Closes the pending part and writes it as part file part_number_, unless
+  // the receiver has asked to stop: then nothing is written and it is false.
+  bool WritePendingPart() {
+    if (receiver_.StopRequested()) return false;
+    const std::int64_t entries = pending_.size();
+    pending_.Append(kClosingEntry);
+    const std::uint64_t written_size = pending_.WrittenSize();
+    // Only one item can take a part past its limits: a second one would not
+    // have been let in.
+    if (entries > line_limit_ || (max_bytes_ != 0 && written_size > max_bytes_))
+      report_.oversized.push_back({part_number_, last_item_lines_, written_size, entries + 2});
+    files_.SavePartFile(pending_, PartFileName(source_path_, part_number_, code_page_, rules_));
+    ++parts_written_;
+    last_item_lines_ = 0;
+    return true;
   }
 
   // Moves the cursor past the line end at `line_end` (CR LF, CR or LF), or to
@@ -239,6 +310,7 @@ class SplittingRun {
   LineList item_;
   LineList header_;
   std::int64_t part_number_ = 1;
+  std::int64_t parts_written_ = 0;
 
   const char* begin_ = nullptr;
   const char* end_ = nullptr;
@@ -250,6 +322,13 @@ class SplittingRun {
   std::int64_t end_marker_ = 0;
   const char* start_line_ = nullptr;
   LineEndCounts counted_at_start_marker_;
+
+  // The first line after the header block or the last item packed: where
+  // the lines that no part file takes begin.
+  const char* kept_until_ = nullptr;
+  std::int64_t kept_until_index_ = 0;
+  std::int64_t last_item_lines_ = 0;  // of the pending part's last item
+  RunReport report_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/code_page.h"
 #include "split/feed_files.h"
+#include "split/left_out.h"
 #include "split/path_rules.h"
 
 namespace qarvel {
@@ -24,6 +25,7 @@ enum class RunOutcome {
   NotSplit,   ///< The source has lines, but fewer than the line limit: nothing written.
   Problem,    ///< The item tags are out of order; part files written before stay.
   Completed,  ///< Every part file is written (none for a source without lines).
+  Stopped,    ///< The receiver asked the run to stop; part files written stay.
 };
 
 /// What a run gives back to its front end.
@@ -32,18 +34,30 @@ struct RunResult {
   /// For a completed run, the folder to open: the source path up to and
   /// including its last folder separator, empty when it has none.
   std::string folder;
+  /// The part files written, 1 to this number.
+  std::int64_t parts_written = 0;
+  /// What of the source reached no part file, as far as the run got.
+  RunReport report;
 };
 
 /// The words that tell the user how a run ended; the window shows them in its
-/// message box and qarvel-split prints them.
+/// message box and qarvel-split prints them. Empty for a stopped run, which
+/// the front end that stopped it tells in its own way.
 std::string_view OutcomeMessage(RunOutcome outcome);
 
 /// Takes the run's progress. The run goes on only when a call returns:
 /// ProgressMaximum once, as soon as the source's lines are counted (not for a
 /// source without lines); ProgressPosition after every examined line.
+///
+/// The run asks StopRequested() after each of those calls and before it
+/// starts a part file: once it says yes, the run writes no further part file
+/// (the one being written is finished first) and returns RunOutcome::Stopped.
 class RunReceiver {
  public:
   virtual ~RunReceiver() = default;
+  /// Whether the run should stop at its next safe point. Cheap: it is asked
+  /// often.
+  virtual bool StopRequested() { return false; }
   /// The number of source lines (at least 1).
   virtual void ProgressMaximum(std::int64_t maximum) = 0;
   /// The number of source lines passed so far: 2, 3, ... up to the maximum.
@@ -75,7 +89,7 @@ struct RunSettings {
 /// released (and with them the source) before it returns, on every way out.
 /// File failures (EFOpenError, EFCreateError, EWriteError) and std::bad_alloc
 /// pass to the caller and end the run where it stands; part files already
-/// written stay.
+/// written stay. Exceptions that the receiver throws pass the same way.
 RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, FeedFiles& files,
                        const RunSettings& settings = {});
 /// As above, with the system's file operations.

@@ -211,16 +211,24 @@ TEST(SplittingRunTest, DroppedLinesAndReopenedItems) {
                   "</item>", " </channel>", "</rss>"}));
 }
 
-TEST(SplittingRunTest, TagAfterAnOddRunOfLeadBytesDoesNotCount) {
-  const Lines lines{"<rss>", "\xE4\xB8\xAD<item>", "a\xE4\xB8<item>", "x", "</item>", "end"};
+// UTF-8 text read under code page 936: the three bytes of 中 (E4 B8 AD) all
+// lie in the lead-byte range, yet "<" is never a second byte, so the tags
+// after them count and no item is lost.
+TEST(SplittingRunTest, TagsAfterDoubleByteLookingTextCount) {
+  const Lines lines{"<rss>",
+                    "<item>",
+                    "  <title>\xE4\xB8\xAD</item>",
+                    "\xE4\xB8\xAD<item>",
+                    "x\xE4\xB8\xAD</item>",
+                    "end"};
   for (const CodePage& code_page : {CodePage::Gbk(), CodePage()}) {
     RunRecord r;
     r.files.sources["f.xml"] = Join(lines);
     RunOn(r, "f.xml", 6, code_page);
     ASSERT_EQ(r.files.saved.size(), 1u);
-    const Lines part = PartLines(r.files.saved[0]);
-    // Under 936 the item opens on line 2; without double-byte characters on line 1.
-    EXPECT_EQ(part.size(), code_page.IsDoubleByte() ? 1u + 2 + 3 + 2 : 1u + 1 + 3 + 2);
+    EXPECT_EQ(PartLines(r.files.saved[0]),
+              (Lines{std::string(kDeclarationLine), "<rss>", lines[1], lines[2], lines[3], lines[4],
+                     " </channel>", "</rss>"}));
   }
 }
 
@@ -243,9 +251,25 @@ TEST(SplittingRunTest, FailuresPassThroughAndKeepEarlierParts) {
 // inside text, after lead bytes, across every kind of line end.
 std::string RandomFeed(std::mt19937& random, int lines) {
   static const char* const kLines[] = {
-      "<item>",   "</item>",     "  <title>t</title>", "x",      "",        "<item>a",
-      "b</item>", "\x81<item>",  "\x81\x81<item>",     "<ITEM>", "<item >", "</subitem>",
-      "item>",    "\x9C</item>", "<item></item>",
+      "<item>",
+      "</item>",
+      "  <title>t</title>",
+      "x",
+      "",
+      "<item>a",
+      "b</item>",
+      "\x81<item>",
+      "\x81\x81<item>",
+      "<ITEM>",
+      "<item >",
+      "</subitem>",
+      "item>",
+      "\x9C</item>",
+      "<item></item>",
+      " </channel>",
+      "</rss>",
+      "\t",
+      "\xE4\xB8\xAD</item>",
   };
   static const char* const kEnds[] = {"\r\n", "\n", "\r", "\r\n", "\r\n"};
   std::uniform_int_distribution<std::size_t> line(0, std::size(kLines) - 1);
@@ -287,6 +311,8 @@ TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
     ASSERT_EQ(r.receiver.maxima, expected.maxima) << ::testing::PrintToString(feed);
     ASSERT_EQ(r.receiver.positions, expected.positions) << ::testing::PrintToString(feed);
     ASSERT_EQ(r.files.saved, expected.saved) << ::testing::PrintToString(feed);
+    ASSERT_EQ(testing::AccountDifference(r.result, expected), "")
+        << ::testing::PrintToString(feed) << " limit " << line_limit;
   }
 }
 

@@ -7,10 +7,19 @@
 namespace qarvel::win32 {
 
 ScopedHandle::ScopedHandle(ScopedHandle&& other) noexcept
-    : handle_(std::exchange(other.handle_, other.invalid_)), invalid_(other.invalid_) {}
+    : handle_(std::exchange(other.handle_, nullptr)) {}
 
-ScopedHandle::~ScopedHandle() {
+ScopedHandle& ScopedHandle::operator=(ScopedHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, nullptr);
+  }
+  return *this;
+}
+
+void ScopedHandle::Close() {
   if (valid()) ::CloseHandle(handle_);
+  handle_ = nullptr;
 }
 
 std::string FullPath(const std::string& path) {
@@ -32,8 +41,8 @@ std::string Describe(DWORD error) {
   return std::string(buffer, length);
 }
 
-void ThrowOpenError(const std::string& path, DWORD error) {
-  throw MakeOpenError(FullPath(path), Describe(error));
+void ThrowOpenError(const std::string& path, DWORD error, SourceFailure cause) {
+  throw MakeOpenError(FullPath(path), Describe(error), cause);
 }
 
 void ThrowCreateError(const std::string& path, DWORD error) {

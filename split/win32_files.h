@@ -6,25 +6,27 @@
 
 #include <string>
 
+#include "split/feed_failures.h"
+
 namespace qarvel::win32 {
 
 /// Owns a handle; closes it when it goes out of scope, after success and
-/// failure alike. `invalid` is the value that means none (INVALID_HANDLE_VALUE
-/// for files, null for mappings).
+/// failure alike. Null and INVALID_HANDLE_VALUE both mean none: the file
+/// functions give the one on failure, the mapping functions the other.
 class ScopedHandle {
  public:
-  explicit ScopedHandle(HANDLE handle = INVALID_HANDLE_VALUE, HANDLE invalid = INVALID_HANDLE_VALUE)
-      : handle_(handle), invalid_(invalid) {}
+  explicit ScopedHandle(HANDLE handle = nullptr) : handle_(handle) {}
   ScopedHandle(ScopedHandle&& other) noexcept;
-  ScopedHandle& operator=(ScopedHandle&&) = delete;
+  ScopedHandle& operator=(ScopedHandle&& other) noexcept;
   ScopedHandle(const ScopedHandle&) = delete;
-  ~ScopedHandle();
+  ~ScopedHandle() { Close(); }
   HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != invalid_; }
+  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+  /// Closes it now, if it holds one.
+  void Close();
 
  private:
   HANDLE handle_;
-  HANDLE invalid_;
 };
 
 /// The full form of `path` from GetFullPathNameA with a 260-byte buffer; a
@@ -38,7 +40,8 @@ std::string Describe(DWORD error);
 
 /// EFOpenError / EFCreateError for `path` with the description of `error`.
 /// They take the error code first: the full-path call may change it.
-[[noreturn]] void ThrowOpenError(const std::string& path, DWORD error);
+[[noreturn]] void ThrowOpenError(const std::string& path, DWORD error,
+                                 SourceFailure cause = SourceFailure::kCannotOpen);
 [[noreturn]] void ThrowCreateError(const std::string& path, DWORD error);
 
 }  // namespace qarvel::win32

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Limits of the system met while writing are write failures, with the part
-# file and the system's reason on the line after the text.
+# file and the system's reason on the line after the text; the part file that
+# could not take its whole text is removed, those before it stay whole. A part
+# file name that is a device is refused before anything is written to it.
 #
 #   cli_limits.sh QARVEL_SPLIT
 set -uo pipefail
@@ -15,7 +17,26 @@ cp fs.xml full.xml
 status=0
 prlimit --fsize=200000 "$binary" --quiet --lines 60000 fs.xml >out 2>err || status=$?
 expect "file-size limit" 1 $'Stream write error.\nqarvel-split: '"$work/fs_1.xml: File too large"
+[[ ! -e fs_1.xml ]] || fail "file-size limit: fs_1.xml is left cut off"
 
 run --quiet --lines 60000 full.xml
-expect "full device" 1 $'Stream write error.\nqarvel-split: '"$work/full_1.xml: No space left on device"
+expect "full device" 1 "Cannot create file \"$work/full_1.xml\". Is a character device, not a regular file."
+
+# A full disk part-way (a small tmpfs, where root may mount one): the parts
+# written before stay whole and listed, the one that did not fit is gone.
+mkdir disk
+if mount -t tmpfs -o size=256k tmpfs disk 2>/dev/null; then
+  trap 'umount "$work/disk"; rm -rf "$work"' EXIT
+  cp fs.xml disk/feed.xml 2>/dev/null || head -c 200000 fs.xml >disk/feed.xml
+  printf '</rss>\n' >>disk/feed.xml 2>/dev/null || true
+  run --quiet --lines 3000 disk/feed.xml
+  [[ $status == 1 ]] || fail "full disk: exit status $status, expected 1"
+  [[ "$(head -1 err)" == "Stream write error." ]] || fail "full disk: said [$(cat err)]"
+  parts=$(whole_parts "full disk" disk/feed)
+  ((parts >= 1)) || fail "full disk: no part file was written before the disk was full"
+  [[ "$(tail -1 err)" == "qarvel-split: $work/disk/feed_$((parts + 1)).xml: No space left on device" ]] ||
+    fail "full disk: said [$(cat err)] with $parts part files whole"
+else
+  echo "cli_limits.sh: no tmpfs to fill (not root?): the full-disk case is not run"
+fi
 finish

@@ -35,7 +35,7 @@ truncate -s 4096 big.xml
 wait $pid
 status=$?
 ((status == 1)) || fail "shortened source: exit status $status (a signal is 128 and above)"
-[[ "$(cat err)" == "Cannot open file \"$work/big.xml\". Input/output error." ]] ||
+[[ "$(cat err)" == "Cannot open file \"$work/big.xml\". Input/output error."$'\n'"qarvel-split: the source was changed by another program during the run" ]] ||
   fail "shortened source: said [$(cat err)]"
 # Every part file on disk is whole, and every one is listed.
 parts=$(whole_parts "shortened source" big)

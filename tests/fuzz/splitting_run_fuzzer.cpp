@@ -82,5 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (receiver.positions_before_maximum != 0) Differ("a position before the maximum", source);
   if (receiver.positions != expected.positions) Differ("progress positions", source);
   if (files.saved != expected.saved) Differ("part files", source);
+  if (const std::string what = qarvel::testing::AccountDifference(result, expected); !what.empty())
+    Differ(what.c_str(), source);
   return 0;
 }

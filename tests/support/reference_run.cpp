@@ -1,6 +1,9 @@
 #include "tests/support/reference_run.h"
 
+#include <algorithm>
 #include <cassert>
+
+#include "split/left_out.h"
 
 namespace qarvel::testing {
 
@@ -25,14 +28,13 @@ std::string Written(const Lines& lines) {
 // second byte, or 0; a delimiter that is a second byte is passed over with its
 // lead byte.
 std::size_t LastDelimiter(std::string_view path, std::string_view delimiters,
-                          const CodePage& code_page, std::string_view always_delimiters) {
+                          const CodePage& code_page) {
   std::size_t i = path.size();
   while (i > 0) {
     const char byte = path[i - 1];
     if (delimiters.find(byte) == std::string_view::npos) {
       i -= 1;
-    } else if (always_delimiters.find(byte) == std::string_view::npos &&
-               ReferenceIsSecondByte(path, i - 1, code_page)) {
+    } else if (ReferenceIsSecondByte(path, i - 1, code_page)) {
       i -= 2;
     } else {
       return i;
@@ -59,6 +61,8 @@ Lines ReferenceLines(std::string_view bytes) {
 
 bool ReferenceIsSecondByte(std::string_view text, std::size_t index, const CodePage& code_page) {
   if (!code_page.IsDoubleByte() || index == 0) return false;
+  // Second bytes lie from 0x40 up in every double-byte code page.
+  if (static_cast<unsigned char>(text[index]) < 0x40) return false;
   std::size_t run = 0;
   for (std::size_t i = index;
        i > 0 && code_page.IsLeadByte(static_cast<unsigned char>(text[i - 1])); --i)
@@ -68,8 +72,7 @@ bool ReferenceIsSecondByte(std::string_view text, std::size_t index, const CodeP
 
 std::string ReferencePartFileName(std::string_view source_path, std::int64_t part_number,
                                   const CodePage& code_page, const PathRules& rules) {
-  const std::size_t k =
-      LastDelimiter(source_path, rules.name_delimiters, code_page, rules.never_second_bytes);
+  const std::size_t k = LastDelimiter(source_path, rules.name_delimiters, code_page);
   std::string stem(source_path);
   if (k > 0 && source_path[k - 1] == '.') stem = source_path.substr(0, k - 1);
   return stem + "_" + std::to_string(part_number) + ".xml";
@@ -77,8 +80,8 @@ std::string ReferencePartFileName(std::string_view source_path, std::int64_t par
 
 std::string ReferenceFolderOfSource(std::string_view source_path, const CodePage& code_page,
                                     const PathRules& rules) {
-  return std::string(source_path.substr(
-      0, LastDelimiter(source_path, rules.folder_separators, code_page, rules.never_second_bytes)));
+  return std::string(
+      source_path.substr(0, LastDelimiter(source_path, rules.folder_separators, code_page)));
 }
 
 ReferenceResult ReferenceRun(const std::string& source_path, std::string_view bytes,
@@ -93,11 +96,23 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
   const auto n = static_cast<std::int64_t>(source.size());
   auto save = [&](const Lines& lines, std::int64_t part) {
     const std::string written = Written(lines);
+    const auto entries = static_cast<std::int64_t>(lines.size()) - 1;  // before the closing
+    if (entries > settings.line_limit ||
+        (settings.max_bytes != 0 && written.size() > settings.max_bytes))
+      run.oversized_parts.push_back(part);
     run.saved.push_back(
         {ReferencePartFileName(source_path, part, code_page, rules), written, written.size()});
   };
+  // Which lines some part file holds: the header's and the packed items'.
+  std::vector<bool> kept(source.size(), false);
+  std::int64_t first_start = 0;
   auto complete = [&] {
-    run.result = {RunOutcome::Completed, ReferenceFolderOfSource(source_path, code_page, rules)};
+    run.result.outcome = RunOutcome::Completed;
+    run.result.folder = ReferenceFolderOfSource(source_path, code_page, rules);
+    if (first_start == 0) return run;
+    for (std::int64_t i = first_start; i < static_cast<std::int64_t>(source.size()); ++i) {
+      if (!kept[i] && !IsBlankOrClosingLine(source[i])) run.left_out.push_back(i + 1);
+    }
     return run;
   };
   if (n == 0) return complete();
@@ -113,6 +128,8 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
     if (HoldsTag(source[i], kItemStartTag, code_page)) {
       start = i;
       if (header.empty()) {
+        first_start = i;
+        std::fill(kept.begin(), kept.begin() + i, true);
         header.assign(source.begin(), source.begin() + i);
         pending.insert(pending.end(), header.begin(), header.end());
       }
@@ -122,8 +139,10 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
     if (start == 0 || end == 0) continue;
     if (start >= end) {
       run.result.outcome = RunOutcome::Problem;
+      run.order_broken_at = i + 1;
       return run;
     }
+    std::fill(kept.begin() + start, kept.begin() + end + 1, true);
     item.assign(source.begin() + start, source.begin() + end + 1);
     start = end = 0;
     const std::uint64_t closing_bytes = kClosingEntry.size() + 2;
@@ -144,7 +163,29 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
   }
   pending.emplace_back(kClosingEntry);
   save(pending, part);
+  run.no_item = first_start == 0;
   return complete();
+}
+
+std::string AccountDifference(const RunResult& result, const ReferenceResult& expected) {
+  const RunReport& report = result.report;
+  if (result.parts_written != static_cast<std::int64_t>(expected.saved.size()))
+    return "parts written";
+  if (report.order_broken_at != expected.order_broken_at) return "where the order broke";
+  if (result.outcome != RunOutcome::Completed) return {};
+  if (report.left_out.Count() != static_cast<std::int64_t>(expected.left_out.size()))
+    return "left-out line count: " + std::to_string(report.left_out.Count()) + " against " +
+           std::to_string(expected.left_out.size());
+  const std::size_t named = std::min(expected.left_out.size(), LeftOutLines::kNamed);
+  if (report.left_out.First() !=
+      std::vector<std::int64_t>(expected.left_out.begin(), expected.left_out.begin() + named))
+    return "left-out line numbers: " + std::to_string(report.left_out.First().front()) +
+           " first against " + std::to_string(expected.left_out.front());
+  if (report.no_item != expected.no_item) return "no item";
+  std::vector<std::int64_t> oversized;
+  for (const OversizedPart& part : report.oversized) oversized.push_back(part.part_number);
+  if (oversized != expected.oversized_parts) return "oversized parts";
+  return {};
 }
 
 }  // namespace qarvel::testing

@@ -32,11 +32,22 @@ std::string ReferenceFolderOfSource(std::string_view source_path, const CodePage
                                     const PathRules& rules);
 
 struct ReferenceResult {
-  RunResult result;
+  RunResult result;  // outcome and folder
   std::vector<std::int64_t> maxima;
   std::vector<std::int64_t> positions;
   std::vector<MemoryFeedFiles::Saved> saved;  // with their bytes
+  // The account of what reached no part file: every left-out line (1-based,
+  // blank and closing lines aside), whether a split source had no item, the
+  // parts larger than the limits and the line where the tag order broke.
+  std::vector<std::int64_t> left_out;
+  bool no_item = false;
+  std::vector<std::int64_t> oversized_parts;
+  std::int64_t order_broken_at = 0;
 };
+
+/// Where the run's account (RunResult::report, parts_written) differs from
+/// the reference's, or empty when it does not.
+std::string AccountDifference(const RunResult& result, const ReferenceResult& expected);
 
 /// The run over `bytes` as the source at `source_path`. `settings` must name
 /// its code page and path rules.

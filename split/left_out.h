@@ -1,0 +1,70 @@
+// What a splitting run read but put in no part file, so that a front end can
+// tell the user: a part file set is only trusted when nothing went missing
+// without a word.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qarvel {
+
+/// True for a line that says nothing a part file lacks: blank (spaces and
+/// tabs only), or only the source's own closing tags ("</channel>",
+/// "</rss>"), whose place every part file's closing lines take.
+bool IsBlankOrClosingLine(std::string_view line);
+
+/// The source lines after the header block that are in no complete item
+/// (between items, of an item opened again, of an item never closed, after
+/// the last item), blank and closing lines aside.
+class LeftOutLines {
+ public:
+  /// How many line numbers First() keeps.
+  static constexpr std::size_t kNamed = 5;
+
+  /// Lines `first_index` onwards (0-based), `count` of them, whose bytes
+  /// with their line ends are `raw`, went into no part file.
+  void Add(std::string_view raw, std::int64_t first_index, std::int64_t count);
+
+  std::int64_t Count() const { return count_; }
+  /// The first of them, as 1-based line numbers, at most kNamed.
+  const std::vector<std::int64_t>& First() const { return first_; }
+
+ private:
+  std::int64_t count_ = 0;
+  std::vector<std::int64_t> first_;
+};
+
+/// A part file larger than the limits let it be, because of one item.
+struct OversizedPart {
+  std::int64_t part_number = 0;
+  std::int64_t item_lines = 0;     ///< the lines of the item that forced it
+  std::uint64_t written_size = 0;  ///< the part file's size in bytes
+  std::int64_t file_lines = 0;     ///< the part file's text lines
+};
+
+/// The run's account of its source: where the text ended, and what of it
+/// reached no part file. `no_item`, `left_out` and `oversized` are whole only
+/// for a completed run.
+struct RunReport {
+  std::uint64_t source_bytes = 0;  ///< the size of the source file
+  std::uint64_t text_bytes = 0;    ///< up to the first NUL byte, or all
+  /// For a source holding a NUL byte: the 1-based line that the NUL stands in.
+  std::int64_t nul_line = 0;
+  /// The source starts with a UTF-16 byte-order mark (FF FE or FE FF).
+  bool utf16_mark = false;
+  /// Scanned, and no line holds the item-start tag: part 1 holds only the
+  /// declaration and the closing lines.
+  bool no_item = false;
+  LeftOutLines left_out;
+  std::vector<OversizedPart> oversized;
+  /// For item tags out of order: the 1-based line where the order broke.
+  std::int64_t order_broken_at = 0;
+
+  /// The NUL byte ended the text before the end of the file.
+  bool CutAtNul() const { return text_bytes < source_bytes; }
+  /// Source text that no part file holds: the case for a strict front end.
+  bool LeftOutText() const { return CutAtNul() || no_item || left_out.Count() > 0; }
+};
+
+}  // namespace qarvel
