@@ -12,8 +12,6 @@ namespace qarvel::cli {
 
 namespace {
 
-constexpr char kProgram[] = "qarvel-split";
-
 constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
 
 // A number read from the command line, or why there is none.
@@ -82,7 +80,8 @@ class HelpFormatter final : public CLI::Formatter {
 ParseResult UsageError(const std::string& text) {
   ParseResult result;
   result.exit_status = kExitUsage;
-  result.error = std::string(kProgram) + ": " + text + "\nRun with --help for more information.\n";
+  result.error =
+      std::string(kProgramName) + ": " + text + "\nRun with --help for more information.\n";
   return result;
 }
 
@@ -98,7 +97,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app(
       "Splits an RSS feed into numbered part files beside it (SOURCE_1.xml, SOURCE_2.xml, ...),\n"
       "each a whole feed with the source's header, whole items and the closing tags.",
-      kProgram);
+      std::string(kProgramName));
   app.formatter(std::make_shared<HelpFormatter>());
   // Unknown options and extra arguments are ours to report, with better words.
   app.allow_extras();
@@ -107,6 +106,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   std::string code_page;
   std::string max_bytes;
   bool quiet = false;
+  bool strict = false;
   // Every argument is taken, so that the extra ones can be named in order.
   app.add_option("SOURCE", sources, "The feed file to split (after --, a name may start with -)")
       ->type_name("")
@@ -122,12 +122,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  "on its own gets a part file of its own")
       ->type_name("SIZE");
   app.add_option("--code-page", code_page,
-                 "Double-byte characters for the tag search: 936 (GBK lead bytes 0x81-0xFE) or "
-                 "none; by default those of the system's locale")
+                 "Double-byte characters that the name and folder rules step over: 936 (GBK lead "
+                 "bytes 0x81-0xFE) or none; by default those of the system's locale")
       ->type_name("936|none")
       ->check(CLI::IsMember({"936", "none"}).description(""));
   app.add_flag("--quiet", quiet, "Show no progress bar");
-  app.set_version_flag("--version", std::string(kProgram) + " " + QARVEL_VERSION);
+  app.add_flag("--strict", strict,
+               "End with status 5 when the split completed but source text reached no part "
+               "file (lines in no complete item, text after a NUL byte, no <item> at all)");
+  app.set_version_flag("--version", std::string(kProgramName) + " " + QARVEL_VERSION);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them so
   try {
@@ -138,7 +141,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   } catch (const CLI::CallForVersion&) {
     ParseResult result;
-    result.output = std::string(kProgram) + " " + QARVEL_VERSION + "\n";
+    result.output = std::string(kProgramName) + " " + QARVEL_VERSION + "\n";
     return result;
   } catch (const CLI::ParseError& error) {
     return UsageError(error.what());
@@ -164,6 +167,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                       Joined({sources.begin() + 1, sources.end()}));
   options.source = sources.front();
   options.quiet = quiet;
+  options.strict = strict;
   if (code_page == "936") options.code_page = CodePage::Gbk();
   if (code_page == "none") options.code_page = CodePage();
   ParseResult result;

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/code_page.h"
 #include "split/splitting_run.h"
 
 namespace qarvel::cli {
+
+/// How the program names itself in its messages.
+inline constexpr std::string_view kProgramName = "qarvel-split";
 
 /// Exit statuses of qarvel-split; an interrupted run ends with 128 + the
 /// signal's number.
@@ -19,6 +23,8 @@ enum ExitStatus : int {
   kExitUsage = 2,
   kExitNoSplit = 3,
   kExitProblem = 4,
+  /// With --strict: the split completed, but source text reached no part file.
+  kExitLeftOut = 5,
 };
 
 struct Options {
@@ -29,6 +35,9 @@ struct Options {
   /// Lead bytes to use in place of the system's, when given.
   std::optional<CodePage> code_page;
   bool quiet = false;
+  /// A completed run that left source text out of the part files ends with
+  /// kExitLeftOut.
+  bool strict = false;
 };
 
 /// What parsing the command line came to: options to run with, or an exit

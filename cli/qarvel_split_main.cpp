@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/interruption.h"
 #include "cli/command_line.h"
-#include "cli/interruption.h"
 #include "cli/split_command.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
     std::fputs(parsed.error.c_str(), stderr);
     return parsed.exit_status;
   }
-  qarvel::cli::WatchForInterruptions();
+  const qarvel::InterruptionWatch watch;
   return qarvel::cli::RunSplitCommand(*parsed.options);
 }

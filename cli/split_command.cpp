@@ -1,82 +1,75 @@
 #include "cli/split_command.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
 #include <system_error>
 
-#include "cli/interruption.h"
+#include "base/interruption.h"
+#include "base/text_rules.h"
+#include "cli/run_notes.h"
 #include "cli/terminal.h"
 #include "cli/terminal_progress.h"
-#include "base/text_rules.h"
+#include "split/part_file_name.h"
 #include "split/splitting_run.h"
 
 namespace qarvel::cli {
 
 namespace {
 
-constexpr char kProgram[] = "qarvel-split: ";
+std::string Line(const std::string& text) { return std::string(kProgramName) + ": " + text + "\n"; }
 
-void PrintError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
 }
 
 // Standard output, line by line. A reader that has gone (a closed pipe) ends
 // the listing without a word; any other failure is kept for the end.
 class Listing {
  public:
+  explicit Listing(std::FILE* out) : out_(out) {}
+
   void Line(std::string_view text) {
     if (gone_ || failure_ != 0) return;
     errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                         std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size() &&
+                         std::fputc('\n', out_) != EOF && std::fflush(out_) == 0;
     if (written) return;
     if (errno == EPIPE) {
       gone_ = true;
     } else {
       failure_ = errno != 0 ? errno : EIO;
     }
-    std::clearerr(stdout);
+    std::clearerr(out_);
   }
   /// The errno of a failure other than a closed pipe, or 0.
   int Failure() const { return failure_; }
 
  private:
+  std::FILE* out_;
   bool gone_ = false;
   int failure_ = 0;
 };
 
-// A request to stop, noticed between lines or between part files.
-struct Interrupted {
-  int number;
-};
-
-void StopIfAsked() {
-  if (const int number = Interruption()) throw Interrupted{number};
-}
-
-// The real file operations, each part file listed once it is written.
+// The run's file operations, each part file listed once it is written.
 class ListingFiles final : public FeedFiles {
  public:
-  ListingFiles(Listing& listing, std::optional<TerminalProgress>& progress)
-      : listing_(listing), progress_(progress) {}
+  ListingFiles(FeedFiles& files, Listing& listing, std::optional<TerminalProgress>& progress)
+      : files_(files), listing_(listing), progress_(progress) {}
 
   LineList LoadSourceLines(const std::string& path) override {
     return files_.LoadSourceLines(path);
   }
   void SavePartFile(const LineList& lines, const std::string& path) override {
-    StopIfAsked();
     files_.SavePartFile(lines, path);
     if (first_.empty()) first_ = path;
     last_ = path;
     ++written_;
     if (progress_) progress_->Finish();
     listing_.Line(path);
-    StopIfAsked();
   }
 
   /// What the part files written so far are, for the interruption notice.
@@ -87,7 +80,7 @@ class ListingFiles final : public FeedFiles {
   }
 
  private:
-  SystemFeedFiles files_;
+  FeedFiles& files_;
   Listing& listing_;
   std::optional<TerminalProgress>& progress_;
   std::string first_;
@@ -97,58 +90,72 @@ class ListingFiles final : public FeedFiles {
 
 class PrintingReceiver final : public RunReceiver {
  public:
-  explicit PrintingReceiver(std::optional<TerminalProgress>& progress) : progress_(progress) {}
+  PrintingReceiver(std::optional<TerminalProgress>& progress, const std::function<int()>& stop)
+      : progress_(progress), stop_(stop) {}
 
   void ProgressMaximum(std::int64_t maximum) override {
-    StopIfAsked();
     if (progress_) progress_->SetMaximum(maximum);
   }
   void ProgressPosition(std::int64_t position) override {
-    StopIfAsked();
     if (progress_) progress_->SetPosition(position);
   }
   // The bar shows only the latest position.
   void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
+  bool StopRequested() override { return stop_() != 0; }
 
  private:
   std::optional<TerminalProgress>& progress_;
+  const std::function<int()>& stop_;
 };
 
-int ExitStatusOf(RunOutcome outcome) {
-  switch (outcome) {
+int ExitStatusOf(const RunResult& result, const Options& options) {
+  switch (result.outcome) {
     case RunOutcome::NotSplit:
       return kExitNoSplit;
     case RunOutcome::Problem:
       return kExitProblem;
+    case RunOutcome::Stopped:
     case RunOutcome::Completed:
       break;
   }
-  return kExitCompleted;
+  return options.strict && result.report.LeftOutText() ? kExitLeftOut : kExitCompleted;
 }
 
-// What the command line adds to a failure's text, on the lines after it.
-std::string Cause(const EFileError& failure, const std::string& source) {
+// What the command line adds to a failure's text, on the line after it.
+std::string Cause(const EFileError& failure) {
   if (const auto* write = dynamic_cast<const EWriteError*>(&failure))
-    return kProgram + write->FullPath() + ": " + write->Reason() + "\n";
-  if (dynamic_cast<const EFOpenError*>(&failure)) {
-    std::error_code error;
-    const auto status = std::filesystem::status(source, error);
-    if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_directory(status))
-      return std::string(kProgram) + "the source must be a regular file\n";
+    return Line(write->FullPath() + ": " + write->Reason());
+  if (const auto* open = dynamic_cast<const EFOpenError*>(&failure)) {
+    switch (open->Cause()) {
+      case SourceFailure::kNotRegularFile:
+        return Line("the source must be a regular file");
+      case SourceFailure::kChanged:
+        return Line("the source was changed by another program during the run");
+      case SourceFailure::kUnreadable:
+        return Line("the source could not be read whole: its storage failed during the run");
+      case SourceFailure::kCannotOpen:
+        break;
+    }
   }
   return {};
 }
 
 }  // namespace
 
-int RunSplitCommand(const Options& options) {
+int RunSplitCommand(const Options& options, const CommandEnvironment& environment) {
+  std::FILE* const out = environment.out ? environment.out : stdout;
+  std::FILE* const err = environment.err ? environment.err : stderr;
+  const std::function<int()> interruption =
+      environment.interruption ? environment.interruption : std::function<int()>(Interruption);
   const CodePage& code_page = options.code_page ? *options.code_page : SystemCodePage();
+
   std::optional<TerminalProgress> progress;
-  if (!options.quiet && StandardErrorIsTerminal()) progress.emplace(PrintError);
-  Listing listing;
-  PrintingReceiver receiver(progress);
-  ListingFiles files(listing, progress);
+  if (!options.quiet && err == stderr && StandardErrorIsTerminal())
+    progress.emplace([err](std::string_view text) { Print(err, text); });
+  Listing listing(out);
+  PrintingReceiver receiver(progress, interruption);
+  SystemFeedFiles system_files;
+  ListingFiles files(environment.files ? *environment.files : system_files, listing, progress);
   RunSettings settings;
   settings.line_limit = options.lines;
   settings.max_bytes = options.max_bytes;
@@ -159,23 +166,37 @@ int RunSplitCommand(const Options& options) {
   try {
     const RunResult result = RunSplitting(options.source, receiver, files, settings);
     if (progress) progress->Finish();
-    listing.Line(OutcomeMessage(result.outcome));
-    status = ExitStatusOf(result.outcome);
-  } catch (const Interrupted& interrupted) {
-    status = 128 + interrupted.number;
-    report = kProgram + ("interrupted by " + InterruptionName(interrupted.number) + " ") +
-             files.Written() + "\n";
+    if (result.outcome == RunOutcome::Stopped) {
+      const int number = interruption();
+      status = 128 + number;
+      report = Line("interrupted by " + InterruptionName(number) + " " + files.Written());
+    } else {
+      listing.Line(OutcomeMessage(result.outcome));
+      status = ExitStatusOf(result, options);
+      NoteContext context;
+      context.source = options.source;
+      context.lines = options.lines;
+      context.max_bytes = options.max_bytes;
+      context.part_name = [&](std::int64_t number) {
+        return PartFileName(options.source, number, code_page, SystemPathRules());
+      };
+      context.exists = environment.exists ? environment.exists : [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::exists(path, error);
+      };
+      for (const std::string& note : RunNotes(result, context)) report += note;
+    }
   } catch (const EFileError& failure) {
-    report = WithFullStop(failure.what(), code_page) + "\n" + Cause(failure, options.source);
+    report = WithFullStop(failure.what(), code_page) + "\n" + Cause(failure);
   } catch (const std::bad_alloc&) {
     report = WithFullStop("Out of memory", code_page) + "\n";
   }
   if (progress) progress->Finish();
   if (const int failure = listing.Failure()) {
-    report += kProgram + ("standard output: " + std::system_category().message(failure)) + "\n";
-    if (status == kExitCompleted) status = kExitFileFailure;
+    report += Line("standard output: " + std::system_category().message(failure));
+    if (status == kExitCompleted || status == kExitLeftOut) status = kExitFileFailure;
   }
-  PrintError(report);
+  Print(err, report);
   StoppedSafely();
   return status;
 }

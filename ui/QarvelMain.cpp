@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/interruption.h"
 #include "gui/dialogs.h"
 #include "split/feed_files.h"
 #include "split/splitting_run.h"
@@ -29,6 +30,7 @@ class FormRunReceiver : public RunReceiver {
   // The bar shows the latest position; those before it in one stretch would
   // all be drawn before the user could see any of them.
   void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
+  bool StopRequested() override { return Interruption() != 0; }
 
  private:
   TProgressBar& bar_;
@@ -82,8 +84,21 @@ void TFormQarvel::Image1Click(TObject*) { ShellOpen(kHomePageAddress); }
 void TFormQarvel::ButtonGOClick(TObject*) {
   const std::string source_path = EditOpenFile->Text();
   FormRunReceiver receiver(*pbWork);
-  const RunResult result = feed_files_ ? RunSplitting(source_path, receiver, *feed_files_)
-                                       : RunSplitting(source_path, receiver);
+  RunResult result;
+  {
+    // A request to stop during the run (a signal) lets the part file being
+    // written finish and starts no other; the program then ends as the
+    // request would have ended it. Outside a run requests act as always.
+    const InterruptionWatch watch;
+    try {
+      result = feed_files_ ? RunSplitting(source_path, receiver, *feed_files_)
+                           : RunSplitting(source_path, receiver);
+    } catch (...) {
+      if (const int number = Interruption()) EndAsInterrupted(number);
+      throw;
+    }
+  }
+  if (const int number = Interruption()) EndAsInterrupted(number);
   // The run has let go of its lines and of the source: the message, then,
   // once the user has closed it, the folder.
   ShowMessage(OutcomeMessage(result.outcome));

@@ -31,12 +31,12 @@ done <<CASES
 2|qarvel-split: --lines '9223372036854775808' is too large: at most 9223372036854775807$help|--lines=9223372036854775808 s16.xml
 2|qarvel-split: unknown option '-dash.xml'. To split a file of that name, write ./-dash.xml or -- -dash.xml$help|-dash.xml
 2|qarvel-split: unknown option '--frobnicate'. To split a file of that name, write ./--frobnicate or -- --frobnicate$help|--frobnicate s16.xml
-0||--quiet --lines 2 -- -dash.xml
-0||--quiet --lines 2 ./-dash.xml
+0||--quiet --lines 5 -- -dash.xml
+0||--quiet --lines 5 ./-dash.xml
 2|qarvel-split: one SOURCE only; unexpected: y z$help|x y z
 2|qarvel-split: one SOURCE only; unexpected: y$help|-- x y
 2|qarvel-split: --code-page: 1252 not in {936,none}$help|--code-page 1252 s16.xml
-0||--quiet --lines 2 --max-bytes 1K s16.xml
+0||--quiet --lines 5 --max-bytes 1K s16.xml
 2|qarvel-split: --max-bytes must be at least 1 byte$help|--max-bytes 0 s16.xml
 2|qarvel-split: --max-bytes takes a size in bytes (decimal digits, K, M or G after them), not '-5'$help|--max-bytes -5 s16.xml
 2|qarvel-split: --max-bytes takes a size in bytes (decimal digits, K, M or G after them), not 'G'$help|--max-bytes G s16.xml

@@ -1,6 +1,7 @@
 // The window program end to end: a real window on a private X server, driven
 // by xdotool as a user would drive it, looked at through its pixels.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -107,6 +109,37 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   ClickAt(406 + 37, 88 + 12);
   CloseBox("行了，哥们", "Escape");
   ASSERT_TRUE(WaitForOpened(Folder().string() + "/\n" + Folder().string() + "/\n")) << Opened();
+}
+
+// A signal while the run writes part files (the session ending, a kill from
+// a task manager) lets the part file being written finish, starts no other,
+// and then ends the program as the signal would have ended it.
+TEST_F(WindowTest, ASignalDuringARunLeavesNoPartFileCutOff) {
+  const fs::path feed = Folder() / "big.xml";
+  constexpr int kItems = 3'000'000;  // 15 million lines: 3,000 part files
+  WriteFeed(feed, kItems);
+  ClickAt(24 + 100, 50 + 10);
+  Type(feed.string());
+  Capture typed = GrabWhen([&](const Capture& c) { return Count(c, kGoInside, IsDark) > 0; });
+  ASSERT_GT(Count(typed, kGoInside, IsDark), 0);
+  ClickAt(406 + 37, 88 + 12);
+  const fs::path first = Folder() / "big_1.xml";
+  for (int wait = 0; wait < 30'000 && !fs::exists(first); ++wait) ::usleep(1000);
+  ASSERT_TRUE(fs::exists(first)) << "the run did not start";
+  ASSERT_EQ(::kill(Program().Pid(), SIGTERM), 0);
+  const std::optional<int> status = Program().Wait(std::chrono::seconds(30));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+
+  int parts = 0;
+  while (fs::exists(Folder() / ("big_" + std::to_string(parts + 1) + ".xml"))) ++parts;
+  EXPECT_LT(parts, kItems * 5 / 5000) << "the run ended before the signal came";
+  for (int part = 1; part <= parts; ++part) {
+    std::ifstream in(Folder() / ("big_" + std::to_string(part) + ".xml"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part << " is cut off";
+  }
+  EXPECT_FALSE(fs::exists(Folder() / ("big_" + std::to_string(parts + 2) + ".xml")));
 }
 
 TEST_F(WindowTest, AMissingSourceIsShownAndTheWindowGoesOn) {

@@ -1,10 +1,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 
-#include "cli/interruption.h"
+#include "base/interruption.h"
 
-namespace qarvel::cli {
+namespace qarvel {
 
 namespace {
 
@@ -23,17 +24,19 @@ BOOL WINAPI OnControl(DWORD type) {
   int none = 0;
   noted.compare_exchange_strong(none, number);
   // Windows ends the process when a close request's handler returns: first
-  // let the split finish the part file it is writing.
+  // let the run finish the part file it is writing.
   if (number == kClose && stopped) ::WaitForSingleObject(stopped, 4500);
   return TRUE;
 }
 
 }  // namespace
 
-void WatchForInterruptions() {
-  stopped = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+InterruptionWatch::InterruptionWatch() {
+  if (stopped == nullptr) stopped = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ::SetConsoleCtrlHandler(OnControl, TRUE);
 }
+
+InterruptionWatch::~InterruptionWatch() { ::SetConsoleCtrlHandler(OnControl, FALSE); }
 
 int Interruption() { return noted.load(); }
 
@@ -47,4 +50,6 @@ void StoppedSafely() {
   if (stopped) ::SetEvent(stopped);
 }
 
-}  // namespace qarvel::cli
+void EndAsInterrupted(int number) { ::ExitProcess(static_cast<UINT>(128 + number)); }
+
+}  // namespace qarvel
