@@ -92,8 +92,8 @@ void PublishText(Fl_Window& window, const char* name, std::string_view text) {
 // A fixed-size modal box whose one button is both default and cancel:
 // Enter presses it wherever the focus is, and Esc and the close button reach
 // the window's callback, which closes the box as the button does. Its text
-// and its button's caption are published once it has first been drawn, so
-// that whoever reads them knows that the box is on the screen whole.
+// and then its button's caption are published once it has first been drawn,
+// so that whoever reads the caption knows that the box is on the screen whole.
 class BoxWindow : public Fl_Window {
  public:
   BoxWindow(int w, int h, std::string_view text, std::string_view button)
@@ -111,8 +111,8 @@ class BoxWindow : public Fl_Window {
     Fl_Window::draw();
     if (published_) return;
     published_ = true;
-    PublishText(*this, "_QARVEL_BUTTON", button_);
     PublishText(*this, "_QARVEL_TEXT", text_);
+    PublishText(*this, "_QARVEL_BUTTON", button_);
   }
 
  private:
@@ -121,9 +121,11 @@ class BoxWindow : public Fl_Window {
   bool published_ = false;
 };
 
-// Marks `window` as a dialog of `owner` (none: of nobody), before the window
-// manager maps it: transient for the owner, of the dialog type, and movable
-// and closable only, as a message box is (no minimise, maximise or resize).
+// Marks the shown `window` as a dialog of `owner` (none: of nobody):
+// transient for the owner, of the dialog type, and movable and closable only,
+// as a message box is (no minimise, maximise or resize). The properties go
+// out with the request that maps the window, before a window manager takes
+// it on.
 void MarkAsDialog(Fl_Window& window, Fl_Window* owner) {
   const Window xid = fl_xid(&window);
   if (xid == 0) return;
@@ -142,6 +144,7 @@ void MarkAsDialog(Fl_Window& window, Fl_Window* owner) {
   const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(fl_display);
 }
 
 // The top-level window of the application that has the focus, else the
