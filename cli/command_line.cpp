@@ -6,6 +6,7 @@
 #include <charconv>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 namespace qarvel::cli {
@@ -67,13 +68,28 @@ Number SizeOf(const std::string& given) {
   return {value << shift, {}};
 }
 
-// CLI11's help, with the usage line of one source and room for the longest
-// option beside its description.
+// CLI11's help, with the usage line of one source, room for the longest
+// option beside its description, and the descriptions wrapped at a word so
+// that no line passes 80 columns (CLI11 indents the lines after the first).
 class HelpFormatter final : public CLI::Formatter {
  public:
+  static constexpr std::size_t kColumns = 80;
   HelpFormatter() { column_width(34); }
   std::string make_usage(const CLI::App*, std::string name) const override {
     return "Usage: " + name + " [OPTIONS] SOURCE\n";
+  }
+  std::string make_option_desc(const CLI::Option* option) const override {
+    const std::size_t room = kColumns - get_column_width();
+    std::istringstream words(option->get_description());
+    std::string wrapped, line, word;
+    while (words >> word) {
+      if (!line.empty() && line.size() + 1 + word.size() > room) {
+        wrapped += line + "\n";
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word;
+    }
+    return wrapped + line;
   }
 };
 
@@ -95,8 +111,9 @@ std::string Joined(const std::vector<std::string>& words) {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app(
-      "Splits an RSS feed into numbered part files beside it (SOURCE_1.xml, SOURCE_2.xml, ...),\n"
-      "each a whole feed with the source's header, whole items and the closing tags.",
+      "Splits an RSS feed into numbered part files beside it (SOURCE_1.xml,\n"
+      "SOURCE_2.xml, ...), each a whole feed with the source's header, whole items and\n"
+      "the closing tags.",
       std::string(kProgramName));
   app.formatter(std::make_shared<HelpFormatter>());
   // Unknown options and extra arguments are ours to report, with better words.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 namespace qarvel::cli {
 namespace {
 
@@ -41,6 +44,25 @@ TEST(CommandLineTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(result.exit_status, kExitUsage) << ::testing::PrintToString(args);
     EXPECT_NE(result.error.find("--help"), std::string::npos);
   }
+}
+
+TEST(CommandLineTest, HelpWrapsTheDescriptionsAt80ColumnsLosingNoWord) {
+  const std::string help = ParseCommandLine({"--help"}).output;
+  std::istringstream lines(help);
+  std::string flowed;
+  int continued = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    // A description's later lines start under its first one.
+    const bool continuation = line.rfind(std::string(34, ' '), 0) == 0;
+    continued += continuation;
+    flowed += continuation ? " " + line.substr(34) : "\n" + line;
+  }
+  EXPECT_GT(continued, 0);
+  EXPECT_NE(flowed.find("closing lines included; an item larger on its own gets a part file of its "
+                        "own"),
+            std::string::npos)
+      << help;
 }
 
 TEST(CommandLineTest, HelpAndVersionPrintAndSucceed) {

@@ -21,13 +21,26 @@ std::uint32_t ReadLe(std::string_view bytes, std::size_t offset, int size) {
   return value;
 }
 
+// The directory entry of the 32 x 32 image at 32 bits per pixel, else the
+// first entry.
+std::size_t EntryOf32By32(std::string_view ico) {
+  const std::uint32_t count = ReadLe(ico, 4, 2);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t entry = 6 + 16 * static_cast<std::size_t>(i);
+    if (ReadLe(ico, entry, 1) == 32 && ReadLe(ico, entry + 1, 1) == 32 &&
+        ReadLe(ico, entry + 6, 2) == 32)
+      return entry;
+  }
+  return 6;
+}
+
 }  // namespace
 
 TIcon TIcon::FromIcoBytes(std::string_view ico) {
   if (ReadLe(ico, 0, 2) != 0 || ReadLe(ico, 2, 2) != 1 || ReadLe(ico, 4, 2) < 1) {
     throw EReadError();
   }
-  const std::size_t image = ReadLe(ico, 6 + 12, 4);
+  const std::size_t image = ReadLe(ico, EntryOf32By32(ico) + 12, 4);
   const std::uint32_t header_size = ReadLe(ico, image, 4);
   const auto width = static_cast<std::int32_t>(ReadLe(ico, image + 4, 4));
   const auto double_height = static_cast<std::int32_t>(ReadLe(ico, image + 8, 4));

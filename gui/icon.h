@@ -8,10 +8,11 @@
 
 namespace qarvel {
 
-/// The first image of an icon file, which must be an uncompressed bitmap of
-/// 32 bits per pixel with its 1-bit mask. Keeps the file's bytes (a backend
-/// may hand them to the system as they are) and the pixels as straight RGBA,
-/// rows top-down; a pixel that the mask marks transparent gets alpha 0.
+/// The 32 x 32 image of an icon file at 32 bits per pixel (the first image
+/// when the file has no such entry), which must be an uncompressed bitmap
+/// with its 1-bit mask; the file's other images may be of any kind. Keeps the file's bytes (a
+/// backend may hand them to the system as they are) and the pixels as straight RGBA, rows top-down;
+/// a pixel that the mask marks transparent gets alpha 0.
 class TIcon {
  public:
   TIcon() = default;

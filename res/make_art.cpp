@@ -1,9 +1,14 @@
 // Draws the program's art and writes it into a folder:
 //   qarvel_logo.jpg  the service's logo, 120 x 34, baseline JFIF 1.02, YCbCr
 //                    with no subsampling, 8 bits per sample;
-//   qarvel.ico       the icon, one 32 x 32 image at 32 bits per pixel with
-//                    its 1-bit mask;
-//   qarvel.png       the same icon for the desktop's icon theme.
+//   qarvel.ico       the icon at 32, 16, 24, 48 and 256 pixels, in that order
+//                    (the 32 x 32 one first, for readers that take the first
+//                    image): each at 32 bits per pixel with its 1-bit mask,
+//                    the 256 one as PNG, as Windows Vista and later read it;
+//   icons/NxN/qarvel.png
+//                    the same icon for the desktop's icon theme, at 16, 24,
+//                    32, 48, 64, 128 and 256 pixels.
+// Every size is drawn from the one drawing of the icon, scaled.
 // Usage: make_art OUTPUT_FOLDER
 // The files in res/ were made by this program; the build checks that it still
 // makes the same bytes.
@@ -12,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -122,19 +128,28 @@ Canvas DrawLogo() {
   return logo;
 }
 
-Canvas DrawIcon() {
-  Canvas icon(32, 32, kClear);
-  DrawMossDisc(icon, 16, 16, 15);
+// A white rectangle given in the 32-pixel design, at `scale`.
+void FillDesigned(Canvas& canvas, double scale, int left, int top, int right, int bottom) {
+  auto at = [scale](int design) { return static_cast<int>(std::lround(design * scale)); };
+  for (int y = at(top); y < at(bottom); ++y) {
+    for (int x = at(left); x < at(right); ++x) canvas.Set(x, y, kWhite);
+  }
+}
+
+// The icon, designed at 32 x 32, drawn `size` pixels square.
+Canvas DrawIcon(int size) {
+  const double scale = size / 32.0;
+  Canvas icon(size, size, kClear);
+  DrawMossDisc(icon, 16 * scale, 16 * scale, 15 * scale);
   // Two white "parts" split from one: the tool's purpose.
-  for (int y = 8; y < 14; ++y) {
-    for (int x = 9; x < 23; ++x) icon.Set(x, y, kWhite);
-  }
-  for (int y = 16; y < 22; ++y) {
-    for (int x = 9; x < 15; ++x) icon.Set(x, y, kWhite);
-    for (int x = 17; x < 23; ++x) icon.Set(x, y, kWhite);
-  }
+  FillDesigned(icon, scale, 9, 8, 23, 14);
+  FillDesigned(icon, scale, 9, 16, 15, 22);
+  FillDesigned(icon, scale, 17, 16, 23, 22);
   return icon;
 }
+
+constexpr int kIcoSizes[] = {32, 16, 24, 48, 256};
+constexpr int kThemeSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 bool WriteJpeg(const Canvas& canvas, const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -181,42 +196,31 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::string IcoBytes(const Canvas& icon) {
+// One image of an icon file: a BITMAPINFOHEADER whose height counts the
+// colour and the mask rows, the colour rows bottom-up (BGRA), the 1-bit mask.
+std::string BitmapImage(const Canvas& icon) {
   const int w = icon.Width();
   const int h = icon.Height();
   const std::uint32_t mask_row = ((w + 31) / 32) * 4;
-  const std::uint32_t image_size = 40 + w * h * 4 + mask_row * h;
-  std::string ico;
-  PutLe(ico, 0, 2);  // reserved
-  PutLe(ico, 1, 2);  // type: icon
-  PutLe(ico, 1, 2);  // one image
-  ico.push_back(static_cast<char>(w));
-  ico.push_back(static_cast<char>(h));
-  ico.push_back(0);  // no palette
-  ico.push_back(0);
-  PutLe(ico, 1, 2);   // planes
-  PutLe(ico, 32, 2);  // bits per pixel
-  PutLe(ico, image_size, 4);
-  PutLe(ico, 6 + 16, 4);
-  // BITMAPINFOHEADER: the height counts the colour and the mask rows.
-  PutLe(ico, 40, 4);
-  PutLe(ico, w, 4);
-  PutLe(ico, h * 2, 4);
-  PutLe(ico, 1, 2);
-  PutLe(ico, 32, 2);
-  PutLe(ico, 0, 4);  // uncompressed
-  PutLe(ico, w * h * 4 + mask_row * h, 4);
-  PutLe(ico, 0, 4);
-  PutLe(ico, 0, 4);
-  PutLe(ico, 0, 4);
-  PutLe(ico, 0, 4);
+  std::string image;
+  PutLe(image, 40, 4);
+  PutLe(image, w, 4);
+  PutLe(image, h * 2, 4);
+  PutLe(image, 1, 2);
+  PutLe(image, 32, 2);
+  PutLe(image, 0, 4);  // uncompressed
+  PutLe(image, w * h * 4 + mask_row * h, 4);
+  PutLe(image, 0, 4);
+  PutLe(image, 0, 4);
+  PutLe(image, 0, 4);
+  PutLe(image, 0, 4);
   for (int y = h - 1; y >= 0; --y) {
     for (int x = 0; x < w; ++x) {
       const Rgba& p = icon.At(x, y);
-      ico.push_back(static_cast<char>(p.b));
-      ico.push_back(static_cast<char>(p.g));
-      ico.push_back(static_cast<char>(p.r));
-      ico.push_back(static_cast<char>(p.a));
+      image.push_back(static_cast<char>(p.b));
+      image.push_back(static_cast<char>(p.g));
+      image.push_back(static_cast<char>(p.r));
+      image.push_back(static_cast<char>(p.a));
     }
   }
   for (int y = h - 1; y >= 0; --y) {
@@ -224,13 +228,44 @@ std::string IcoBytes(const Canvas& icon) {
     for (int x = 0; x < w; ++x) {
       if (icon.At(x, y).a == 0) row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
     }
-    ico += row;
+    image += row;
   }
+  return image;
+}
+
+std::string PngBytes(const Canvas& icon);
+
+// The icon file: a 6-byte header, a 16-byte entry per image, the images.
+// An image of 256 pixels is stored as PNG; its entry gives 0 for the size.
+std::string IcoBytes() {
+  std::vector<std::string> images;
+  for (int size : kIcoSizes) {
+    const Canvas icon = DrawIcon(size);
+    images.push_back(size == 256 ? PngBytes(icon) : BitmapImage(icon));
+  }
+  std::string ico;
+  PutLe(ico, 0, 2);  // reserved
+  PutLe(ico, 1, 2);  // type: icon
+  PutLe(ico, static_cast<std::uint32_t>(images.size()), 2);
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int size = kIcoSizes[i];
+    ico.push_back(static_cast<char>(size == 256 ? 0 : size));
+    ico.push_back(static_cast<char>(size == 256 ? 0 : size));
+    ico.push_back(0);  // no palette
+    ico.push_back(0);
+    PutLe(ico, 1, 2);   // planes
+    PutLe(ico, 32, 2);  // bits per pixel
+    PutLe(ico, static_cast<std::uint32_t>(images[i].size()), 4);
+    PutLe(ico, offset, 4);
+    offset += static_cast<std::uint32_t>(images[i].size());
+  }
+  for (const std::string& image : images) ico += image;
   return ico;
 }
 
-// The icon as an RGBA PNG, written by libpng.
-bool WritePng(const Canvas& icon, const std::string& path) {
+// The icon as an RGBA PNG, written by libpng; empty when it cannot be.
+std::string PngBytes(const Canvas& icon) {
   std::vector<unsigned char> pixels;
   for (int y = 0; y < icon.Height(); ++y) {
     for (int x = 0; x < icon.Width(); ++x) {
@@ -243,9 +278,15 @@ bool WritePng(const Canvas& icon, const std::string& path) {
   image.width = static_cast<png_uint_32>(icon.Width());
   image.height = static_cast<png_uint_32>(icon.Height());
   image.format = PNG_FORMAT_RGBA;
-  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) {
+    bytes.resize(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
+      bytes.clear();
+  }
   png_image_free(&image);
-  return ok;
+  return bytes;
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
@@ -262,10 +303,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const Canvas icon = DrawIcon();
-  const bool ok = WriteJpeg(DrawLogo(), folder + "/qarvel_logo.jpg") &&
-                  WriteFile(folder + "/qarvel.ico", IcoBytes(icon)) &&
-                  WritePng(icon, folder + "/qarvel.png");
+  bool ok = WriteJpeg(DrawLogo(), folder + "/qarvel_logo.jpg") &&
+            WriteFile(folder + "/qarvel.ico", IcoBytes());
+  for (int size : kThemeSizes) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const std::string png = PngBytes(DrawIcon(size));
+    std::filesystem::create_directories(folder + "/icons/" + name);
+    ok = ok && !png.empty() && WriteFile(folder + "/icons/" + name + "/qarvel.png", png);
+  }
   if (!ok) std::fprintf(stderr, "make_art: cannot write into %s\n", folder.c_str());
   return ok ? 0 : 1;
 }

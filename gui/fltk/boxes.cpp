@@ -5,10 +5,15 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "base/code_page.h"
+#include "gui/box_text.h"
 #include "gui/fltk/internal.h"
 
 namespace qarvel::fltk {
@@ -42,7 +47,7 @@ class ErrorIcon : public Fl_Widget {
   }
 };
 
-// Text drawn as it stands: no "@" symbols, wrapped at the box's width.
+// Lines drawn as they stand: no "@" symbols, no wrapping of their own.
 class PlainText : public Fl_Widget {
  public:
   PlainText(int x, int y, int w, int h, std::string text, FontChoice font)
@@ -50,8 +55,7 @@ class PlainText : public Fl_Widget {
   void draw() override {
     fl_font(font_.face, font_.size);
     fl_color(FL_FOREGROUND_COLOR);
-    fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP,
-            nullptr, 0);
+    fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_LEFT | FL_ALIGN_TOP, nullptr, 0);
   }
 
  private:
@@ -59,32 +63,25 @@ class PlainText : public Fl_Widget {
   FontChoice font_;
 };
 
+// The extent of a text in the current FLTK font, whole pixels rounded up.
+class FltkTextMeasure : public TTextMeasure {
+ public:
+  int Width(std::string_view text) const override {
+    return static_cast<int>(std::ceil(fl_width(text.data(), static_cast<int>(text.size()))));
+  }
+};
+
 void CloseBox(Fl_Widget* widget, void*) {
   Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
   window->hide();
 }
 
-// A fixed-size modal box whose one button is both default and cancel:
-// Enter presses it wherever the focus is, and Esc and the close button reach
-// the window's callback, which closes the box as the button does.
-class BoxWindow : public Fl_Window {
- public:
-  BoxWindow(int w, int h) : Fl_Window(w, h) { callback(CloseBox); }
-  int handle(int event) override {
-    if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
-      hide();
-      return 1;
-    }
-    return Fl_Window::handle(event);
-  }
-};
-
 // X11 has no standard way to read a window's text; the box puts it in a
 // property of its own so that assistive bridges and tests can.
-void PublishText(Fl_Window& window, std::string_view text) {
+void PublishText(Fl_Window& window, const char* name, std::string_view text) {
   const Window xid = fl_xid(&window);
   if (xid == 0) return;
-  const Atom property = XInternAtom(fl_display, "_QARVEL_TEXT", False);
+  const Atom property = XInternAtom(fl_display, name, False);
   const Atom utf8 = XInternAtom(fl_display, "UTF8_STRING", False);
   XChangeProperty(fl_display, xid, property, utf8, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(text.data()),
@@ -92,47 +89,122 @@ void PublishText(Fl_Window& window, std::string_view text) {
   XFlush(fl_display);
 }
 
-// Shows a box with `text`, an optional error icon and the OK button,
-// centred in `area`; returns when it has been closed.
+// A fixed-size modal box whose one button is both default and cancel:
+// Enter presses it wherever the focus is, and Esc and the close button reach
+// the window's callback, which closes the box as the button does. Its text
+// and then its button's caption are published once it has first been drawn,
+// so that whoever reads the caption knows that the box is on the screen whole.
+class BoxWindow : public Fl_Window {
+ public:
+  BoxWindow(int w, int h, std::string_view text, std::string_view button)
+      : Fl_Window(w, h), text_(text), button_(button) {
+    callback(CloseBox);
+  }
+  int handle(int event) override {
+    if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      hide();
+      return 1;
+    }
+    return Fl_Window::handle(event);
+  }
+  void draw() override {
+    Fl_Window::draw();
+    if (published_) return;
+    published_ = true;
+    PublishText(*this, "_QARVEL_TEXT", text_);
+    PublishText(*this, "_QARVEL_BUTTON", button_);
+  }
+
+ private:
+  std::string text_;
+  std::string button_;
+  bool published_ = false;
+};
+
+// Marks the shown `window` as a dialog of `owner` (none: of nobody):
+// transient for the owner, of the dialog type, and movable and closable only,
+// as a message box is (no minimise, maximise or resize). The properties go
+// out with the request that maps the window, before a window manager takes
+// it on.
+void MarkAsDialog(Fl_Window& window, Fl_Window* owner) {
+  const Window xid = fl_xid(&window);
+  if (xid == 0) return;
+  if (owner != nullptr && owner->shown()) XSetTransientForHint(fl_display, xid, fl_xid(owner));
+  const Atom type = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(fl_display, xid, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dialog), 1);
+  // The Motif hints: flags (functions and decorations given), functions,
+  // decorations, input mode, status.
+  constexpr long kFunctions = 1L << 0, kDecorations = 1L << 1;
+  constexpr long kFunctionMove = 1L << 2, kFunctionClose = 1L << 5;
+  constexpr long kDecorBorder = 1L << 1, kDecorTitle = 1L << 3, kDecorMenu = 1L << 4;
+  const long hints[5] = {kFunctions | kDecorations, kFunctionMove | kFunctionClose,
+                         kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+  const Atom motif = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(fl_display, xid, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+  XFlush(fl_display);
+}
+
+// The top-level window of the application that has the focus, else the
+// first one shown: the owner of a box.
+Fl_Window* OwnerWindow() {
+  if (Fl_Widget* focus = Fl::focus()) {
+    if (Fl_Window* window = focus->top_window(); window != nullptr && window->shown())
+      return window;
+  }
+  return Fl::first_window();
+}
+
+// Shows a box with `text`, an optional error icon and one button captioned
+// `button`, centred in `area` and owned by `owner` (none: by nobody); returns
+// when it has been closed.
 void RunBox(std::string_view caption, std::string_view text, bool error_icon,
-            const ScreenArea& area) {
-  const std::string drawable = DrawableText(text);
+            std::string_view button, Fl_Window* owner, const ScreenArea& area) {
   const FontChoice font = WindowFont();
   const int margin = Scaled(kMargin);
   const int button_width = Scaled(kButtonWidth);
   const int button_height = Scaled(kButtonHeight);
   const int icon_size = Scaled(kIconSize);
+  const int icon_space = error_icon ? icon_size + margin : 0;
+  // The text broken into lines that keep the box within its share of the
+  // screen.
+  const int frame_width = margin + icon_space + margin;
+  const int text_limit = BoxWidthLimit(area.width, frame_width + Scaled(200)) - frame_width;
   fl_font(font.face, font.size);
-  // One line per line of the text, wrapped only when wider than two thirds
-  // of the screen.
+  const FltkTextMeasure measure;
+  // FLTK draws UTF-8, whatever the locale's character set.
+  const std::vector<std::string> lines =
+      BreakBoxText(DrawableText(text), text_limit, measure, CodePage());
+  std::string drawable;
   int text_width = 0;
-  int text_height = 0;
-  fl_measure(drawable.c_str(), text_width, text_height, 0);
-  const int widest = std::max(area.width * 2 / 3, Scaled(200));
-  if (text_width > widest) {
-    text_width = widest;
-    fl_measure(drawable.c_str(), text_width, text_height, 0);
+  for (const std::string& line : lines) {
+    if (&line != &lines.front()) drawable += '\n';
+    drawable += line;
+    text_width = std::max(text_width, measure.Width(line));
   }
-  text_height = std::max(text_height, fl_height());
+  const int text_height = static_cast<int>(lines.size()) * fl_height();
   // Title bars draw the caption in bold.
   const std::string caption_text(caption);
   fl_font(font.face + FL_BOLD, font.size);
   const int caption_width = static_cast<int>(fl_width(caption_text.c_str()) + 0.5);
 
-  const int icon_space = error_icon ? icon_size + margin : 0;
   const int content_height = std::max(text_height, error_icon ? icon_size : 0);
   const int width =
-      std::max({margin + icon_space + text_width + margin, button_width + 4 * margin,
+      std::max({frame_width + text_width, button_width + 4 * margin,
                 margin + caption_width + margin + kCaptionSquares * Scaled(kCaptionHeight)});
   const int height = margin + content_height + margin + button_height + margin;
 
-  BoxWindow window(width, height);
+  const std::string button_text(button);
+  BoxWindow window(width, height, text, button_text);
   window.copy_label(caption_text.c_str());
   if (error_icon) new ErrorIcon(margin, margin, icon_size);
   new PlainText(margin + icon_space, margin + (content_height - text_height) / 2, text_width,
                 text_height, drawable, font);
   auto* ok = new Fl_Button((width - button_width) / 2, height - margin - button_height,
-                           button_width, button_height, "OK");
+                           button_width, button_height);
+  ok->copy_label(button_text.c_str());
   ok->labelfont(font.face);
   ok->labelsize(font.size);
   ok->callback(CloseBox);
@@ -143,7 +215,7 @@ void RunBox(std::string_view caption, std::string_view text, bool error_icon,
 
   void* previous = ActiveWindow();
   window.show();
-  PublishText(window, text);
+  MarkAsDialog(window, owner);
   ok->take_focus();
   while (window.shown()) Fl::wait();
   Reactivate(previous);
@@ -173,12 +245,12 @@ void Reactivate(void* window) {
 }
 
 void MessageBox(std::string_view caption, std::string_view text) {
-  RunBox(caption, text, false, PrimaryMonitor());
+  RunBox(caption, text, false, "OK", OwnerWindow(), PrimaryMonitor());
 }
 
+// The system's OK button in the system's language, as the window's texts are.
 void ErrorBox(std::string_view caption, std::string_view text, bool owned) {
-  (void)owned;  // FLTK makes a modal window transient for the application's windows.
-  RunBox(caption, text, true, PrimaryMonitor());
+  RunBox(caption, text, true, "确定", owned ? OwnerWindow() : nullptr, PrimaryMonitor());
 }
 
 }  // namespace qarvel::fltk

@@ -194,12 +194,24 @@ class LabelWidget : public Fl_Widget {
 // A push button in the classic look. Disabled, it keeps the raised border
 // of an enabled button and draws its caption grey, embossed over a white
 // copy one pixel down and right. The caption is drawn as it stands: "&"
-// marks no accelerator and "@" no symbol.
+// marks no accelerator and "@" no symbol. With the focus, Return and the
+// keypad's Enter press it as Space does; it is never a default button, so
+// Enter does nothing while another control has the focus.
 class ButtonWidget : public Fl_Button {
  public:
   explicit ButtonWidget(TButton& button) : Fl_Button(0, 0, 0, 0), button_(button) {
     clear_flag(SHORTCUT_LABEL);
     callback([](Fl_Widget*, void* data) { static_cast<TButton*>(data)->UserClick(); }, &button_);
+  }
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && Fl::focus() == this && IsEnter(Fl::event_key()) &&
+        (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0) {
+      set_changed();
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
   }
 
   void draw() override {
@@ -227,6 +239,8 @@ class ButtonWidget : public Fl_Button {
             y() + Fl::box_dy(frame) + offset, w() - Fl::box_dw(frame), h() - Fl::box_dh(frame),
             FL_ALIGN_CENTER, nullptr, 0);
   }
+
+  static bool IsEnter(int key) { return key == FL_Enter || key == FL_KP_Enter; }
 
   TButton& button_;
 };

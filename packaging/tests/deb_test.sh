@@ -36,6 +36,34 @@ for library in libc6 libstdc++6 libfltk1.3 libjpeg62-turbo libx11-6; do
   grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library"
 done
 [[ $depends == *"libc6 (>= "* ]] || fail "Depends gives no version of libc6"
+# The window's texts are Chinese: the package brings a font that draws them.
+cjk_fonts="fonts-wqy-microhei | fonts-noto-cjk"
+[[ ", $depends, " == *", $cjk_fonts, "* ]] || fail "Depends lacks '$cjk_fonts'"
+
+# Each alternative that this machine has draws "拆" (U+62C6) in a family that
+# the window asks for; a font set without it has none that does.
+window_families=$(sed -n 's/.*"\([^"]*WenQuanYi[^"]*\)".*/\1/p' "$root/gui/fltk/peers.cpp" |
+  tr ',' '\n' | grep -v -e '^sans-serif$' -e '^$' || true)
+[[ $window_families == *"WenQuanYi Micro Hei"* ]] || fail "the window's font list was not found"
+families_drawing_chinese() {
+  mkdir -p "$work/fonts"
+  {
+    echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
+    for dir in "$@"; do echo "<dir>$dir</dir>"; done
+    echo "<cachedir>$work/fonts/cache</cachedir></fontconfig>"
+  } >"$work/fonts/fonts.conf"
+  FONTCONFIG_FILE=$work/fonts/fonts.conf fc-list ':charset=62c6' family | tr ',' '\n'
+}
+[[ -z $(families_drawing_chinese /usr/share/fonts/truetype/dejavu) ]] ||
+  fail "the font set without CJK fonts draws Chinese"
+for alternative in fonts-wqy-microhei fonts-noto-cjk; do
+  dpkg -s "$alternative" >/dev/null 2>&1 || { echo "($alternative is not installed here)"; continue; }
+  mapfile -t dirs < <(dpkg -L "$alternative" | grep -E '\.(ttf|ttc|otf)$' | xargs -r -n 1 dirname |
+    sort -u)
+  drawn=$(families_drawing_chinese "${dirs[@]}")
+  grep -qxF -f <(echo "$window_families") <<<"$drawn" ||
+    fail "$alternative draws Chinese only in families the window does not ask for: $drawn"
+done
 
 # Every file in the package, and nothing else.
 expected_files='./usr/bin/qarvel
@@ -44,7 +72,13 @@ expected_files='./usr/bin/qarvel
 ./usr/share/doc/qarvel/README.md
 ./usr/share/doc/qarvel/changelog.gz
 ./usr/share/doc/qarvel/copyright
+./usr/share/icons/hicolor/128x128/apps/qarvel.png
+./usr/share/icons/hicolor/16x16/apps/qarvel.png
+./usr/share/icons/hicolor/24x24/apps/qarvel.png
+./usr/share/icons/hicolor/256x256/apps/qarvel.png
 ./usr/share/icons/hicolor/32x32/apps/qarvel.png
+./usr/share/icons/hicolor/48x48/apps/qarvel.png
+./usr/share/icons/hicolor/64x64/apps/qarvel.png
 ./usr/share/man/man1/qarvel-split.1.gz
 ./usr/share/man/man1/qarvel.1.gz'
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
@@ -103,8 +137,11 @@ desktop=$usr/share/applications/qarvel.desktop
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -x $usr/bin/$exec_name ]] || fail "the desktop entry starts '$exec_name', not in usr/bin"
-icon=$usr/share/icons/hicolor/32x32/apps/$icon_name.png
-[[ $(file -b "$icon") == "PNG image data, 32 x 32,"* ]] || fail "the icon $icon_name is not a 32 x 32 PNG"
+for size in 16 24 32 48 64 128 256; do
+  icon=$usr/share/icons/hicolor/${size}x$size/apps/$icon_name.png
+  [[ $(file -b "$icon") == "PNG image data, $size x $size,"* ]] ||
+    fail "the icon $icon_name is not a $size x $size PNG in the ${size}x$size theme folder"
+done
 
 ((failed == 0)) && echo "PASS: $(basename "$deb"): $(echo "$listed" | wc -l) files, Depends computed"
 exit $failed

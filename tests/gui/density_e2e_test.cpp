@@ -1,7 +1,9 @@
 // The window program at 96 and at 144 dots per inch under a window manager:
 // the boxes and the open dialog scale with the main window and speak in its
-// font, their OK button is plain, the disabled start button has the classic
-// look. Screenshots of each go to the artefacts folder.
+// font, their OK button is plain, the boxes are dialogs of the main window,
+// the disabled start button has the classic look. Screenshots of each go to
+// the artefacts folder. What the boxes say is the same in every folder and at
+// both densities, so that their sizes compare.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "tests/gui/window_session.h"
 #include "tests/gui/x_session.h"
@@ -67,8 +70,8 @@ Area InkBox(const Capture& capture, const Area& area, std::uint32_t face) {
 }
 
 // The box's OK button shows its caption alone, centred: no symbol beside it
-// (such as FLTK's return arrow).
-void CheckPlainOkButton(const Capture& box, const WindowSession& session) {
+// (such as FLTK's return arrow), and no wider than `widest` of the button.
+void CheckPlainOkButton(const Capture& box, const WindowSession& session, double widest) {
   const Area ok = OkButton(box);
   ASSERT_GT(ok.width, session.Scaled(40)) << "no OK button found";
   // Inside its frame and its focus mark.
@@ -80,7 +83,42 @@ void CheckPlainOkButton(const Capture& box, const WindowSession& session) {
   const int gap_right = ok.left + ok.width - (ink.left + ink.width);
   EXPECT_LE(std::abs(gap_left - gap_right), session.Scaled(2))
       << "caption at " << gap_left << " from the left, " << gap_right << " from the right";
-  EXPECT_LT(ink.width, ok.width / 3);
+  EXPECT_LT(ink.width, ok.width * widest);
+}
+
+// A box is a dialog of the main window, as a message box is: transient for
+// it, of the dialog type, movable and closable only (a minimised box would
+// take the main window with it). The box asks for that in its Motif hints;
+// openbox then draws no minimise or maximise button and offers no maximising
+// or resizing, but keeps the iconify action of every window whatever the
+// hints say ("dont let mwm hints kill any buttons"), so that one is not
+// read from its allowed actions.
+void CheckDialogOfTheMainWindow(XClient& client, unsigned long box, const WindowSession& session) {
+  const std::vector<long> owner = client.CardinalProperty(box, "WM_TRANSIENT_FOR");
+  ASSERT_EQ(owner.size(), 1u);
+  EXPECT_EQ(static_cast<unsigned long>(owner[0]), session.Window());
+  EXPECT_EQ(client.AtomNames(box, "_NET_WM_WINDOW_TYPE"),
+            std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+  // Flags (functions, decorations), functions, decorations, input, status.
+  const std::vector<long> motif = client.CardinalProperty(box, "_MOTIF_WM_HINTS");
+  ASSERT_EQ(motif.size(), 5u);
+  EXPECT_EQ(motif[0] & 3, 3);
+  EXPECT_EQ(motif[1], 4 | 32) << "functions other than move and close";
+  EXPECT_EQ(motif[2] & (1 | 4 | 32 | 64), 0) << "all, resize handles, minimise or maximise";
+  // openbox lists what it offers once it manages the box.
+  std::vector<std::string> actions;
+  for (const auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
+    actions = client.AtomNames(box, "_NET_WM_ALLOWED_ACTIONS");
+    if (!actions.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  auto offered = [&actions](const std::string& action) {
+    return std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_" + action) != actions.end();
+  };
+  EXPECT_TRUE(offered("CLOSE"));
+  EXPECT_TRUE(offered("MOVE"));
+  for (const char* action : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"})
+    EXPECT_FALSE(offered(action)) << action;
 }
 
 // The disabled start button in the classic look: the border of the enabled
@@ -170,20 +208,27 @@ void Look(int dpi, Seen& seen) {
   seen.message_box = client.SizeOf(message_box);
   const Capture box = client.Grab(message_box);
   seen.message_ink = InkHeight(box, {0, 0, box.width, box.height / 2});
-  CheckPlainOkButton(box, session);
+  EXPECT_EQ(client.TextProperty(message_box, "_QARVEL_BUTTON"), "OK");
+  CheckPlainOkButton(box, session, 1.0 / 3);
+  CheckDialogOfTheMainWindow(client, message_box, session);
   SaveScreenshots(client, message_box, dpi, "message_box");
   client.Focus(message_box);
   session.Key("Return");
   ASSERT_TRUE(client.WaitUntilGone(kBoxTitle));
 
-  // A source that does not exist: the failure display.
+  // A source that does not exist, by a path that is the same in every run:
+  // the failure display, its button in the window's language.
   session.ClickAt(124, 60);
   session.Key("ctrl+a");
-  session.Type((session.Folder() / "missing.xml").string());
+  session.Type("/nonexistent/missing.xml");
   session.ClickAt(443, 100);
   const unsigned long failure_box = session.WaitForBox();
   ASSERT_NE(failure_box, 0u) << "no failure display";
   seen.failure_box = client.SizeOf(failure_box);
+  EXPECT_EQ(client.TextProperty(failure_box, "_QARVEL_BUTTON"), "确定");
+  // Two full-width characters take more of the button than "OK" does.
+  CheckPlainOkButton(client.Grab(failure_box), session, 1.0 / 2);
+  CheckDialogOfTheMainWindow(client, failure_box, session);
   SaveScreenshots(client, failure_box, dpi, "failure_display");
   client.Focus(failure_box);
   session.Key("Escape");
@@ -194,6 +239,15 @@ void Look(int dpi, Seen& seen) {
   const unsigned long dialog = client.WaitForWindow(kDialogTitle);
   ASSERT_NE(dialog, 0u) << "no open dialog";
   seen.dialog = client.SizeOf(dialog);
+  // Drawn once its file list's white field is there.
+  for (const auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
+    const Capture drawn = client.Grab(dialog);
+    if (drawn.width > 0 && drawn.Count(0, 0, drawn.width, drawn.height, [](std::uint32_t p) {
+          return p == 0xFFFFFF;
+        }) > drawn.width * drawn.height / 4)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   SaveScreenshots(client, dialog, dpi, "open_dialog");
   client.Focus(dialog);
   session.Key("Escape");

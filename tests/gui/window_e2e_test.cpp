@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,6 +141,32 @@ TEST_F(WindowTest, ASignalDuringARunLeavesNoPartFileCutOff) {
     ASSERT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part << " is cut off";
   }
   EXPECT_FALSE(fs::exists(Folder() / ("big_" + std::to_string(parts + 2) + ".xml")));
+TEST_F(WindowTest, EnterPressesTheFocusedButtonAndNoOther) {
+  const fs::path feed = Folder() / "feed.xml";
+  WriteFeed(feed, 2000);
+  ClickAt(24 + 100, 50 + 10);
+  Type(feed.string());
+  // In the edit, Enter presses nothing: no button is the default. Then on
+  // the browse button it opens the dialog, and no box came before it.
+  Key("Return");
+  Key("Tab");
+  Key("Return");
+  const unsigned long dialog = Client().WaitForWindow(kDialogTitle);
+  ASSERT_NE(dialog, 0u) << "Return on the browse button opened no dialog";
+  EXPECT_TRUE(Client().FindWindows(kBoxTitle).empty()) << "Return in the edit started a run";
+  Client().Focus(dialog);
+  Key("Escape");
+  ASSERT_TRUE(Client().WaitUntilGone(kDialogTitle));
+  // The keypad's Enter and Return on the start button, which keeps the focus
+  // after the box.
+  Client().Focus(Window());
+  Key("Tab");
+  Key("KP_Enter");
+  CloseBox("行了，哥们", "Escape");
+  Client().Focus(Window());
+  Key("Return");
+  CloseBox("行了，哥们", "Escape");
+  EXPECT_TRUE(WaitForOpened(Folder().string() + "/\n" + Folder().string() + "/\n")) << Opened();
 }
 
 TEST_F(WindowTest, AMissingSourceIsShownAndTheWindowGoesOn) {
@@ -247,6 +274,36 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// A failure text with a path of 134 characters and no blank, on a screen 800
+// pixels wide: the failure display stays on the screen, its button with it.
+TEST(LongTextTest, TheFailureDisplayOfALongPathStaysOnASmallScreen) {
+  WindowSession session(96, /*managed=*/false, 800, 600);
+  ASSERT_EQ(session.Start(), "");
+  const std::string path = "/nonexistent/" + std::string(134 - 13 - 4, 'x') + ".xml";
+  ASSERT_EQ(path.size(), 134u);
+  session.ClickAt(24 + 100, 50 + 10);
+  session.Type(path);
+  session.ClickAt(406 + 37, 88 + 12);
+  const unsigned long box = session.WaitForBox();
+  ASSERT_NE(box, 0u) << "no failure display";
+  EXPECT_EQ(session.Client().TextProperty(box, "_QARVEL_TEXT"),
+            "Cannot open file \"" + path + "\". No such file or directory.");
+  const XClient::Place place = session.Client().PlaceOf(box);
+  std::printf("failure display at %d,%d, %d x %d on an 800 x 600 screen\n", place.left, place.top,
+              place.width, place.height);
+  EXPECT_GE(place.left, 0);
+  EXPECT_LE(place.left + place.width, 800);
+  EXPECT_GE(place.top, 0);
+  EXPECT_LE(place.top + place.height, 600);
+  fs::create_directories(QARVEL_ARTEFACTS);
+  EXPECT_TRUE(session.Client()
+                  .Grab(session.Client().Root())
+                  .SavePng(QARVEL_ARTEFACTS "/long_path_failure_display_screen.png"));
+  session.Client().Focus(box);
+  session.Key("Return");
+  EXPECT_TRUE(session.Client().WaitUntilGone(kBoxTitle));
 }
 
 TEST(StartupTest, WithoutADisplayTheProgramReportsAndEndsWithOne) {

@@ -19,7 +19,8 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-WindowSession::WindowSession(int dpi, bool managed) : x_(dpi), managed_(managed) {}
+WindowSession::WindowSession(int dpi, bool managed, int screen_width, int screen_height)
+    : x_(dpi, screen_width, screen_height), managed_(managed) {}
 
 WindowSession::~WindowSession() {
   program_.Stop();
@@ -89,17 +90,20 @@ Capture WindowSession::GrabWhen(const std::function<bool(const Capture&)>& holds
   return capture;
 }
 
-unsigned long WindowSession::WaitForBox() { return client_->WaitForWindow(kBoxTitle); }
+unsigned long WindowSession::WaitForBox() {
+  const unsigned long box = client_->WaitForWindow(kBoxTitle);
+  if (box == 0) return 0;
+  for (const auto deadline = Clock::now() + kPatience; Clock::now() < deadline;) {
+    if (!client_->TextProperty(box, "_QARVEL_BUTTON").empty()) return box;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
 
 void WindowSession::CloseBox(const std::string& text, const std::string& key) {
   const unsigned long box = WaitForBox();
-  ASSERT_NE(box, 0u) << "no box for: " << text;
-  std::string shown = client_->TextProperty(box, "_QARVEL_TEXT");
-  for (const auto deadline = Clock::now() + kPatience; shown.empty() && Clock::now() < deadline;
-       shown = client_->TextProperty(box, "_QARVEL_TEXT")) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(shown, text);
+  ASSERT_NE(box, 0u) << "no box drawn for: " << text;
+  EXPECT_EQ(client_->TextProperty(box, "_QARVEL_TEXT"), text);
   client_->Focus(box);
   Key(key);
   ASSERT_TRUE(client_->WaitUntilGone(kBoxTitle)) << key << " did not close the box";

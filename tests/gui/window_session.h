@@ -24,14 +24,16 @@ struct Area {
   int left, top, width, height;
 };
 
-/// One run of the window program: an Xvfb server of `dpi` dots per inch
-/// (with openbox managing it when `managed`), a temporary folder that the
+/// One run of the window program: an Xvfb server of `dpi` dots per inch and
+/// `screen_width` x `screen_height` pixels (with openbox managing it when
+/// `managed`), a temporary folder that the
 /// program runs in, with a stand-in for xdg-open that records its arguments,
 /// and the program. Everything ends with the object. The checks of its
 /// helpers are GoogleTest assertions.
 class WindowSession {
  public:
-  explicit WindowSession(int dpi = 96, bool managed = false);
+  explicit WindowSession(int dpi = 96, bool managed = false, int screen_width = 1024,
+                         int screen_height = 768);
   ~WindowSession();
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
@@ -60,7 +62,9 @@ class WindowSession {
   /// Grabs the main window until `holds` is true of what it shows, or the
   /// patience runs out (the last grab is returned either way).
   Capture GrabWhen(const std::function<bool(const Capture&)>& holds);
-  /// Waits for a box (captioned "Zinnow"): its window, or 0.
+  /// Waits for a box (captioned "Zinnow") to be on the screen and drawn
+  /// (it publishes its text and its button's caption once it has drawn
+  /// itself): its window, or 0.
   unsigned long WaitForBox();
   /// Waits for a box, checks its text, closes it with `key`.
   void CloseBox(const std::string& text, const std::string& key);

@@ -114,14 +114,14 @@ int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string
   return WEXITSTATUS(*status);
 }
 
-XvfbServer::XvfbServer(int dpi) {
+XvfbServer::XvfbServer(int dpi, int width, int height) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
   // The write end must survive the exec: dup2 onto itself clears CLOEXEC.
-  server_ =
-      ChildProcess({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                    "1024x768x24", "-dpi", std::to_string(dpi), "-nolisten", "tcp", "-noreset"},
-                   {}, "", pipe_fds[1]);
+  server_ = ChildProcess({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                          std::to_string(width) + "x" + std::to_string(height) + "x24", "-dpi",
+                          std::to_string(dpi), "-nolisten", "tcp", "-noreset"},
+                         {}, "", pipe_fds[1]);
   close(pipe_fds[1]);
   std::string number;
   const auto deadline = Clock::now() + kPatience;
@@ -229,11 +229,7 @@ unsigned long XClient::WaitForWindow(const std::string& title) {
   const auto deadline = Clock::now() + kPatience;
   while (Clock::now() < deadline) {
     const std::vector<unsigned long> windows = FindWindows(title);
-    if (!windows.empty()) {
-      // Let the program draw it before anyone looks.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      return windows.back();
-    }
+    if (!windows.empty()) return windows.back();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return 0;
@@ -280,6 +276,26 @@ std::vector<long> XClient::CardinalProperty(unsigned long window, const std::str
     XFree(data);
   }
   return values;
+}
+
+std::vector<std::string> XClient::AtomNames(unsigned long window, const std::string& name) {
+  std::vector<std::string> names;
+  for (long atom : CardinalProperty(window, name)) {
+    char* text = XGetAtomName(display_, static_cast<Atom>(atom));
+    if (text == nullptr) continue;
+    names.emplace_back(text);
+    XFree(text);
+  }
+  return names;
+}
+
+XClient::Place XClient::PlaceOf(unsigned long window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  int left = 0, top = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top, &child);
+  return {left, top, attributes.width, attributes.height};
 }
 
 void XClient::Resize(unsigned long window, int width, int height) {

@@ -50,11 +50,11 @@ int RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string
              bool discard_output = false,
              std::chrono::milliseconds patience = std::chrono::milliseconds(kPatience));
 
-/// Xvfb on a display number that it picks itself (-displayfd), 1024 x 768 at
-/// 24 bits and `dpi` dots per inch, without a window manager.
+/// Xvfb on a display number that it picks itself (-displayfd), `width` x
+/// `height` at 24 bits and `dpi` dots per inch, without a window manager.
 class XvfbServer {
  public:
-  explicit XvfbServer(int dpi = 96);
+  explicit XvfbServer(int dpi = 96, int width = 1024, int height = 768);
   ~XvfbServer();
   /// ":N", or empty when the server did not come up.
   const std::string& Display() const { return display_; }
@@ -106,7 +106,8 @@ class XClient {
   /// The viewable top-level windows whose title is `title`, newest last
   /// (under a window manager, inside its frames).
   std::vector<unsigned long> FindWindows(const std::string& title);
-  /// Waits for one such window; 0 when none came within kPatience.
+  /// Waits for one such window to be mapped (it may not be drawn yet); 0
+  /// when none came within kPatience.
   unsigned long WaitForWindow(const std::string& title);
   /// Waits until no such window is viewable; false when one still is.
   bool WaitUntilGone(const std::string& title);
@@ -121,6 +122,13 @@ class XClient {
   Size SizeOf(unsigned long window);
   /// A 32-bit property of `window` (empty when it has none).
   std::vector<long> CardinalProperty(unsigned long window, const std::string& name);
+  /// The names of the atoms in a property of `window` (an atom list).
+  std::vector<std::string> AtomNames(unsigned long window, const std::string& name);
+  /// Where `window` is on the screen, and its size.
+  struct Place {
+    int left = 0, top = 0, width = 0, height = 0;
+  };
+  Place PlaceOf(unsigned long window);
   /// Resizes `window` as a user dragging its frame would.
   void Resize(unsigned long window, int width, int height);
   /// Asks the window to close, as a window manager's close button does.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/backend.h"
+#include "gui/box_text.h"
 
 namespace qarvel {
 
@@ -44,6 +45,19 @@ class TFakeBackend : public TBackend {
   std::vector<std::string> dialog_initial_names;
   /// Called inside MessageBox, while the box would be open.
   std::function<void()> while_message_box_open;
+};
+
+/// The test backend's text measuring: every byte `byte_width` pixels wide, so
+/// that a break inside a character would always fit better than one beside it.
+class TFakeTextMeasure : public TTextMeasure {
+ public:
+  explicit TFakeTextMeasure(int byte_width = 7) : byte_width_(byte_width) {}
+  int Width(std::string_view text) const override {
+    return static_cast<int>(text.size()) * byte_width_;
+  }
+
+ private:
+  int byte_width_;
 };
 
 }  // namespace qarvel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -64,28 +65,39 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 
-TEST_F(ResourcesTest, MainIconIsOne32By32ImageAt32BitsWithItsMask) {
+// MAINICON holds the icon at 16, 24, 32, 48 and 256 pixels, each at 32 bits
+// per pixel: bitmaps with their masks, the 256 one (0 in its entry) a PNG.
+TEST_F(ResourcesTest, MainIconHoldsTheIconAt16To256Pixels) {
   const std::string group = Resource(RT_GROUP_ICON, "MAINICON");
-  ASSERT_EQ(group.size(), 6 + sizeof(IconGroupEntry));
+  ASSERT_GE(group.size(), 6u);
   WORD header[3];
   std::memcpy(header, group.data(), sizeof header);
   EXPECT_EQ(header[1], 1);  // icon
-  EXPECT_EQ(header[2], 1);  // one image
-  IconGroupEntry entry;
-  std::memcpy(&entry, group.data() + 6, sizeof entry);
-  EXPECT_EQ(entry.width, 32);
-  EXPECT_EQ(entry.height, 32);
-  EXPECT_EQ(entry.bit_count, 32);
-
-  const std::string image = Resource(RT_ICON, MAKEINTRESOURCEA(entry.id));
-  ASSERT_EQ(image.size(), entry.bytes);
-  BITMAPINFOHEADER bitmap;
-  ASSERT_GE(image.size(), sizeof bitmap);
-  std::memcpy(&bitmap, image.data(), sizeof bitmap);
-  EXPECT_EQ(bitmap.biWidth, 32);
-  EXPECT_EQ(bitmap.biHeight, 64);  // the colour image and the mask
-  EXPECT_EQ(bitmap.biBitCount, 32);
-  EXPECT_EQ(image.size(), sizeof bitmap + 32 * 32 * 4 + 32 * 4);
+  ASSERT_EQ(group.size(), 6 + header[2] * sizeof(IconGroupEntry));
+  std::vector<unsigned> sizes;
+  for (WORD i = 0; i < header[2]; ++i) {
+    IconGroupEntry entry;
+    std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+    const unsigned size = entry.width == 0 ? 256 : entry.width;
+    sizes.push_back(size);
+    EXPECT_EQ(entry.height, entry.width) << size;
+    EXPECT_EQ(entry.bit_count, 32) << size;
+    const std::string image = Resource(RT_ICON, MAKEINTRESOURCEA(entry.id));
+    ASSERT_EQ(image.size(), entry.bytes) << size;
+    if (size == 256) {
+      EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1a\n");
+      continue;
+    }
+    BITMAPINFOHEADER bitmap;
+    ASSERT_GE(image.size(), sizeof bitmap);
+    std::memcpy(&bitmap, image.data(), sizeof bitmap);
+    EXPECT_EQ(bitmap.biWidth, static_cast<LONG>(size));
+    EXPECT_EQ(bitmap.biHeight, static_cast<LONG>(2 * size));  // the colour image and the mask
+    EXPECT_EQ(bitmap.biBitCount, 32);
+    EXPECT_EQ(image.size(), sizeof bitmap + size * size * 4 + (size + 31) / 32 * 4 * size);
+  }
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<unsigned>{16, 24, 32, 48, 256}));
 }
 
 // One node of a version record: its key, its value bytes, its children.

@@ -1,0 +1,35 @@
+// How a box lays out its text: the width it may take on a screen, and where
+// its lines break. The backend supplies only the measuring.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/code_page.h"
+
+namespace qarvel {
+
+/// The width in pixels of a text in the box's font, as the backend draws it.
+class TTextMeasure {
+ public:
+  virtual ~TTextMeasure() = default;
+  virtual int Width(std::string_view text) const = 0;
+};
+
+/// The widest a box may be on a screen `screen_width` pixels wide: five
+/// eighths of it, and never less than `least`.
+int BoxWidthLimit(int screen_width, int least);
+
+/// `text` (lines ended by LF) broken into lines no wider than `width_limit`,
+/// as the system's message box breaks them: each line is filled as far as it
+/// goes, and a break falls after a blank (the blanks at the break are
+/// dropped), after "/" or "\", or between two characters either of which is
+/// a double-byte (on UTF-8 text: a multi-byte) character. A run without such
+/// a place that is wider on its own breaks wherever it must, never inside a
+/// character, and every line holds at least one character. Characters are
+/// those of `code_page` when it is a double-byte one, else of UTF-8.
+std::vector<std::string> BreakBoxText(std::string_view text, int width_limit,
+                                      const TTextMeasure& measure, const CodePage& code_page);
+
+}  // namespace qarvel
