@@ -18,7 +18,11 @@
 # again with show command 3 the main window is maximised; with 7 only the
 # taskbar button shows. Started once more, it takes a feed dropped onto it
 # (WM_DROPFILES from drop_files.exe) and splits it when the start button is
-# pressed. Screenshots go to BUILD_DIR/tests/windows/gui/.
+# pressed. A build with slow part files, started with a feed's path as its
+# argument, shows the path in the edit and the start button enabled, and
+# through a run of more than five seconds is never hung (watch_run.exe).
+# At LogPixels 144 the window and the message box are 1.5 times as large.
+# Screenshots go to BUILD_DIR/tests/windows/gui/.
 #
 # Expects the Wine prefix and the locales that tests/windows/run.sh makes
 # (WINEPREFIX, LOCPATH). Ends any Wine server first, so that Wine's desktop
