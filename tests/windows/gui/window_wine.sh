@@ -132,9 +132,10 @@ key() { timeout 10 xdotool key --clearmodifiers "$@"; }
 # close_box KEY WHAT [SCREENSHOT]: waits for a box captioned "Zinnow" (the
 # message box or the failure display), saves a screenshot of it if one is
 # named, closes it with KEY and waits until it is gone.
+box_size=
 close_box() {
   local key_name=$1 what=$2 screenshot=${3:-}
-  box=
+  box= box_size=
   wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || { fail "no $what"; return; }
   if [[ -n $screenshot ]]; then
     sleep 1
@@ -450,9 +451,9 @@ if [[ -n $window ]]; then
   # The start button, at its scaled place; the argument enabled it.
   timeout 10 xdotool mousemove --window "$window" $(((406 + 37) * 3 / 2)) $(((88 + 12) * 3 / 2)) click 1
   close_box Escape "message box at 144 dpi" not-split-144.png
-  read -r w96 h96 <<<"${box_size_96/x/ }"
-  read -r w144 h144 <<<"${box_size/x/ }"
-  ((w144 * 100 >= w96 * 140 && w144 * 100 <= w96 * 160 && h144 * 100 >= h96 * 140 &&
+  read -r w96 h96 <<<"${box_size_96/x/ } 0 0"
+  read -r w144 h144 <<<"${box_size/x/ } 0 0"
+  ((w96 > 0 && w144 * 100 >= w96 * 140 && w144 * 100 <= w96 * 160 && h144 * 100 >= h96 * 140 &&
     h144 * 100 <= h96 * 160)) ||
     fail "the message box is $box_size at 144 dpi against $box_size_96 at 96"
 fi
