@@ -13,7 +13,16 @@
 
 namespace qarvel {
 
+std::optional<std::string> PathToOpen(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 1) return std::nullopt;
+  return arguments.front();
+}
+
 namespace {
+
+// What RunQarvel was given, for its steps.
+const std::vector<std::string>* start_arguments = nullptr;
+FeedFiles* start_files = nullptr;
 
 // The class library starts and takes the icon; it knows JPEG pictures before
 // the main window reads its logo, which is one.
@@ -31,15 +40,28 @@ void StartLibrary() {
 void SetTitle() { Application().SetTitle("Zinnow"); }
 
 // The first form created becomes the main window.
-void CreateMainWindow() { Application().CreateForm(FormQarvel); }
+void CreateMainWindow() {
+  Application().CreateForm(FormQarvel);
+  if (start_files != nullptr) FormQarvel->SetFeedFiles(*start_files);
+}
+
+// The path given goes in as typed text does: the edit raises its change
+// event, which enables the start button.
+void OpenGivenPath() {
+  if (const std::optional<std::string> path = PathToOpen(*start_arguments)) {
+    FormQarvel->EditOpenFile->SetText(*path);
+  }
+}
 
 }  // namespace
 
-int RunQarvel() {
+int RunQarvel(const std::vector<std::string>& arguments, FeedFiles* files) {
+  start_arguments = &arguments;
+  start_files = files;
   // Each step ends before the next begins; a failure in any of them is
   // reported with the place of the step that raised it.
   using Step = void (*)();
-  const Step steps[] = {StartLibrary, SetTitle, CreateMainWindow};
+  const Step steps[] = {StartLibrary, SetTitle, CreateMainWindow, OpenGivenPath};
   Step running = nullptr;
   try {
     for (Step step : steps) {

@@ -48,6 +48,49 @@ TEST(StartSequenceTest, StartsTheLibraryThenTitleThenWindowThenLoop) {
   EXPECT_EQ(Application().MainForm(), nullptr);  // destroyed after the loop
 }
 
+TEST(StartSequenceTest, OneArgumentIsThePathToOpenAndAnyOtherCountNone) {
+  using Arguments = std::vector<std::string>;
+  EXPECT_EQ(PathToOpen({}), std::nullopt);
+  EXPECT_EQ(PathToOpen(Arguments{"C:\\数据\\feed.xml"}), "C:\\数据\\feed.xml");
+  EXPECT_EQ(PathToOpen(Arguments{" two words "}), " two words ");
+  EXPECT_EQ(PathToOpen(Arguments{"a.xml", "b.xml"}), std::nullopt);
+}
+
+// What the window holds when the loop first shows it.
+class ShowingBackend : public TFakeBackend {
+ public:
+  void Realize(TForm&) override {
+    text = FormQarvel->EditOpenFile->Text();
+    start_enabled = FormQarvel->ButtonGO->Enabled();
+  }
+  std::string text;
+  bool start_enabled = false;
+};
+
+TEST(StartSequenceTest, ThePathGivenIsInTheEditAsIfTypedAndNothingRuns) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string text;
+    bool start_enabled;
+  } kCases[] = {
+      {{"/data/feed.xml"}, "/data/feed.xml", true},
+      {{}, "", false},
+      {{"/data/a.xml", "/data/b.xml"}, "", false},
+      {{""}, "", false},  // as if nothing had been typed
+  };
+  for (const auto& c : kCases) {
+    ShowingBackend backend;
+    TScopedBackend scoped(backend);
+    EXPECT_EQ(RunQarvel(c.arguments), 0);
+    EXPECT_EQ(backend.text, c.text);
+    EXPECT_EQ(backend.start_enabled, c.start_enabled) << c.text;
+    // No run: no box, no folder opened.
+    EXPECT_TRUE(backend.message_boxes.empty());
+    EXPECT_TRUE(backend.error_boxes.empty());
+    EXPECT_TRUE(backend.shell_opens.empty());
+  }
+}
+
 class NoDisplayBackend : public TFakeBackend {
  public:
   void Start() override { throw EDisplayError("Can't open display: :99"); }

@@ -10,7 +10,8 @@
 namespace qarvel {
 
 TApplication::TApplication()
-    : FailureText([](std::string_view text) { return WithFullStop(text, CodePage()); }) {}
+    : FailureText([](std::string_view text) { return WithFullStop(text, CodePage()); }),
+      queue_look_([this] { LookAtQueue(); }) {}
 
 TApplication::~TApplication() = default;
 
@@ -39,7 +40,21 @@ void TApplication::DestroyForms() {
   while (!forms_.empty()) forms_.pop_back();
 }
 
+void TApplication::SetBusyClock(TQueueLook::Clock now) {
+  queue_look_ = TQueueLook([this] { LookAtQueue(); }, std::move(now));
+}
+
+void TApplication::LookAtQueue() {
+  looking_ = true;
+  struct EndLook {
+    bool& looking;
+    ~EndLook() { looking = false; }
+  } end_look{looking_};
+  Backend().LookAtQueue();
+}
+
 void TApplication::HandleEvent(const std::function<void()>& handler) {
+  if (looking_) return;
   try {
     handler();
   } catch (...) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/icon.h"
+#include "gui/queue_look.h"
 
 namespace qarvel {
 
@@ -70,6 +71,24 @@ class TApplication {
   /// Shows the kept failure, if any, as an event of the loop, and forgets it.
   void ShowKeptFailure();
 
+  /// A step of a handler that holds the thread for long (the progress bar
+  /// calls it on every position): now and then the backend looks at the
+  /// message queue without taking input (TQueueLook, TBackend::LookAtQueue),
+  /// so that the system still sees the windows answer.
+  void BusyStep() { queue_look_.Step(); }
+  /// The clock that BusyStep() reads (SteadyMilliseconds unless a test sets
+  /// one).
+  void SetBusyClock(TQueueLook::Clock now);
+  /// Whether the backend is looking at the queue for BusyStep(). A message
+  /// handled meanwhile comes from the system or another program, not from
+  /// the user's input, while a handler is under way: HandleEvent runs no
+  /// handler for it (no click, change, drop or close reaches the program).
+  bool Looking() const { return looking_; }
+  /// Whether the session (the user's log-on) may end now: not while a
+  /// handler is under way, since ending the process would cut off what it
+  /// writes.
+  bool SessionMayEnd() const { return !looking_; }
+
   /// Turns a failure's text into the text shown (the full-stop rule). By
   /// default the full-stop rule without double-byte characters; the program may put
   /// its code page's rule here.
@@ -81,12 +100,15 @@ class TApplication {
 
  private:
   void AddForm(std::unique_ptr<TForm> form);
+  void LookAtQueue();
 
   std::string title_;
   TIcon icon_;
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
   std::exception_ptr kept_failure_;
+  bool looking_ = false;
+  TQueueLook queue_look_;
 };
 
 /// The process's application object.

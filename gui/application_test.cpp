@@ -32,6 +32,26 @@ TEST_F(ApplicationTest, AFailureInAHandlerIsShownAndGoesNoFurther) {
   EXPECT_EQ(backend.error_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "Disk full."}}));
 }
 
+// A long handler's steps make the backend look at the queue; what is handled
+// meanwhile runs no handler, and the session may not end under it.
+TEST_F(ApplicationTest, WhileTheQueueIsLookedAtNoHandlerRunsAndTheSessionStays) {
+  int handled = 0;
+  bool session_may_end = true;
+  backend.while_looking = [&] {
+    EXPECT_TRUE(Application().Looking());
+    session_may_end = Application().SessionMayEnd();
+    Application().HandleEvent([&] { ++handled; });
+  };
+  for (int i = 0; i < TQueueLook::kStepsPerReading; ++i) Application().BusyStep();
+  EXPECT_EQ(backend.looks, 1);
+  EXPECT_EQ(handled, 0);
+  EXPECT_FALSE(session_may_end);
+  EXPECT_FALSE(Application().Looking());
+  EXPECT_TRUE(Application().SessionMayEnd());
+  Application().HandleEvent([&] { ++handled; });
+  EXPECT_EQ(handled, 1);
+}
+
 // Failures where no box can be shown (while painting) wait for the loop.
 TEST_F(ApplicationTest, AKeptFailureIsShownOnceAtTheLoopsNextTurn) {
   Application().KeepFailure(std::make_exception_ptr(std::runtime_error("Bad picture")));

@@ -46,6 +46,14 @@ class TBackend {
   /// so that it is shown.
   virtual void WakeLoop() = 0;
 
+  /// Looks at the message queue without taking anything from it (for
+  /// TApplication::BusyStep, while a handler holds the thread): the system
+  /// sees the thread answer, and messages sent to its windows by the system
+  /// or other programs are handled meanwhile (TApplication::Looking() is
+  /// true); input and posted messages stay queued for after the handler.
+  /// Paints nothing.
+  virtual void LookAtQueue() = 0;
+
   /// The message box (see ShowMessage), captioned `caption`.
   virtual void MessageBox(std::string_view caption, std::string_view text) = 0;
   /// The failure display: the system's modal error box with the error icon

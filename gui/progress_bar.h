@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gui/application.h"
 #include "gui/control.h"
 
 namespace qarvel {
@@ -11,7 +12,8 @@ namespace qarvel {
 /// A horizontal bar with a 32-bit range, drawn in blocks inside a one-pixel
 /// frame and a one-pixel gap. Takes no focus. Its peer is told (TChange::kProgress) only when what
 /// it draws changes, that is when FilledWidth() changes, and paints the new
-/// state at once, so that a long loop can move the position on every step.
+/// state at once, so that a long loop can move the position on every step;
+/// each new position is a step of that loop (TApplication::BusyStep).
 class TProgressBar : public TControl {
  public:
   using TControl::TControl;
@@ -31,6 +33,7 @@ class TProgressBar : public TControl {
   /// Cheap while the filled width stays: a long loop may call it on every
   /// step.
   void SetPosition(std::int32_t position) {
+    Application().BusyStep();
     position_ = position < min_ ? min_ : position > max_ ? max_ : position;
     if (position_ < same_from_ || position_ >= same_below_) Update();
   }

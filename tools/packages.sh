@@ -23,5 +23,7 @@ QARVEL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # unpack and read with. The installer's test also needs the Windows and the
 # window-test packages above.
 QARVEL_PACKAGING_PACKAGES=(help2man file dpkg-dev lintian nsis unzip man-db bsdextrautils)
+# desktop-file-validate checks the desktop entry.
+QARVEL_PACKAGING_PACKAGES+=(desktop-file-utils)
 # Some window tests run under a window manager (openbox), as a desktop has one.
 QARVEL_GUI_TEST_PACKAGES+=(openbox)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -237,6 +238,34 @@ TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   // Nothing is reset after the run.
   EXPECT_EQ(form->EditOpenFile->Text(), Data("feed.xml"));
   EXPECT_TRUE(form->ButtonGO->Enabled());
+}
+
+// While the run looks at the queue, a click, a drop or a close sent to the
+// window (by the system or another program) does nothing: no second run, no
+// dialog, the path as it was.
+TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
+  files.sources[Data("feed.xml")] = Feed(2000, 5);
+  files.sources[Data("other.xml")] = Feed(2000, 5);
+  backend.dialog_answers.push_back(Data("other.xml"));
+  // A clock that runs fast: every reading finds an interval gone.
+  std::int64_t now = 0;
+  Application().SetBusyClock([&now] { return now += 1000; });
+  backend.while_looking = [&] {
+    form->ButtonGO->UserClick();
+    form->ButtonOpen->UserClick();
+    form->UserDropFile(Data("other.xml"));
+    form->UserClose();
+  };
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
+  form->ButtonGO->UserClick();
+
+  EXPECT_GT(backend.looks, 0);
+  EXPECT_EQ(backend.message_boxes, (std::vector<TFakeBackend::Box>{{"Zinnow", "行了，哥们"}}));
+  EXPECT_EQ(files.saved.size(), 3u);
+  EXPECT_TRUE(backend.dialog_initial_names.empty());
+  EXPECT_EQ(form->EditOpenFile->Text(), Data("feed.xml"));
+  EXPECT_TRUE(backend.error_boxes.empty());
+  Application().SetBusyClock(SteadyMilliseconds);
 }
 
 TEST_F(QarvelMainTest, MoreThan65535LinesSetTheBarToTheLineCount) {

@@ -103,6 +103,12 @@ class FltkBackend : public TBackend {
         0.0, [](void*) {}, nullptr);
   }
 
+  // Nothing to do: X has no notion of a thread that takes no events, and a
+  // window manager's _NET_WM_PING, the one check of the kind, is asked for
+  // only by windows that announce it, which FLTK 1.3's do not. FLTK's own
+  // Fl::check() would take the user's input, which a run must leave queued.
+  void LookAtQueue() override {}
+
   void MessageBox(std::string_view caption, std::string_view text) override {
     fltk::MessageBox(caption, text);
   }

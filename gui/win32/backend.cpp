@@ -69,6 +69,9 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_SETFOCUS:
       if (HWND form = FormToActivate()) ::SetFocus(form);
       return 0;
+    case WM_QUERYENDSESSION:
+      if (!Application().SessionMayEnd()) return FALSE;
+      break;
     default:
       break;
   }
@@ -126,6 +129,13 @@ bool IsTabKey(const MSG& message) {
   }
 }
 
+// Return and the keypad's Enter (the same key code, extended) as first
+// pressed; a key held down repeats nothing.
+bool IsEnterKeyDown(const MSG& message) {
+  const bool repeated = (message.lParam & (LPARAM{1} << 30)) != 0;
+  return message.message == WM_KEYDOWN && message.wParam == VK_RETURN && !repeated;
+}
+
 }  // namespace
 
 HWND ApplicationWindow() { return application_window; }
@@ -159,6 +169,7 @@ void DispatchInput(MSG& message) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (root != nullptr && IsFormWindow(root) && ::IsDialogMessageA(root, &message)) return;
   }
+  if (IsEnterKeyDown(message) && PressButton(message.hwnd)) return;
   ::TranslateMessage(&message);
   ::DispatchMessageA(&message);
 }
@@ -176,9 +187,12 @@ class Win32Backend : public TBackend {
   void Start() override {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&controls);
-    // A run holds the thread and takes no messages for as long as it lasts;
-    // the system must not put a "not responding" ghost over the window
-    // meanwhile, which would hide the progress that the bar paints.
+    // A run looks at the queue often enough (LookAtQueue) not to be taken
+    // for hung; but one file operation on a slow disk or share may still
+    // hold the thread for longer than five seconds between two looks, and
+    // the system must not put a "not responding" ghost over the window then,
+    // which would hide the progress that the bar paints and offer to end the
+    // program in the middle of a part file.
     ::DisableProcessWindowsGhosting();
 
     WNDCLASSEXA window_class = {};
@@ -235,6 +249,16 @@ class Win32Backend : public TBackend {
   // A failure is kept inside a dispatch, and shown after it; a message makes
   // sure there is one to come back from.
   void WakeLoop() override { ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+  // Any PeekMessage tells the system that the thread takes its messages; with
+  // PM_NOREMOVE the input and the posted messages stay queued for after the
+  // run, and only messages sent to the windows meanwhile are handled, with
+  // TApplication::Looking() true. WM_PAINT is taken only by removing it:
+  // nothing but the bar, which paints itself, is drawn.
+  void LookAtQueue() override {
+    MSG message;
+    ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  }
 
   void MessageBox(std::string_view caption, std::string_view text) override {
     win32::RunMessageBox(caption, text);

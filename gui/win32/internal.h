@@ -57,10 +57,14 @@ auto KeepingFailures(Handle handle) -> decltype(handle()) {
 }
 
 /// Translates and dispatches one message. The Tab key moves the focus
-/// between the controls of a form (IsDialogMessage); every other key goes to
-/// the focused control as it is, so Enter and Esc press no button: a form has
-/// no default or cancel button.
+/// between the controls of a form (IsDialogMessage); Enter (Return or the
+/// keypad's) presses the focused push button, as in a classic window; every
+/// other key goes to the focused control as it is, so Enter elsewhere and Esc
+/// press no button: a form has no default or cancel button.
 void DispatchInput(MSG& message);
+/// When `window` is one of our enabled push buttons: presses it (BM_CLICK,
+/// which draws it pushed and raises its click) and returns true.
+bool PressButton(HWND window);
 
 /// While it lives, every visible, enabled top-level window of this thread
 /// but `spare` is disabled (a modal box is open; the box disables and enables

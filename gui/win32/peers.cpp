@@ -238,6 +238,9 @@ class FormPeer : public TFormPeer {
       case WM_DROPFILES:
         TakeDrop(reinterpret_cast<HDROP>(wparam));
         return 0;
+      case WM_QUERYENDSESSION:
+        if (!Application().SessionMayEnd()) return FALSE;
+        break;
       default:
         break;
     }
@@ -658,6 +661,14 @@ HWND FormWindow(const TForm& form) {
 }
 
 bool IsFormWindow(HWND window) { return ::GetPropA(window, kFormProperty) != nullptr; }
+
+bool PressButton(HWND window) {
+  if (dynamic_cast<ButtonPeer*>(PeerOf(window)) == nullptr || !::IsWindowEnabled(window)) {
+    return false;
+  }
+  ::SendMessageA(window, BM_CLICK, 0, 0);
+  return true;
+}
 
 HFONT MakeFont(const TFont& font) {
   return ::CreateFontA(font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,

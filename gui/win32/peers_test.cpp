@@ -233,6 +233,47 @@ TEST_F(Win32PeersTest, AButtonClicksOnlyWhileEnabled) {
   EXPECT_EQ(form.go_clicks, 1);
 }
 
+// Enter pressed with the focus on `window`, as the loop takes it from the
+// queue: Return, or the keypad's Enter (an extended key), or Return held down.
+void PressEnter(HWND window, LPARAM flags = 0) {
+  const LPARAM scan_code = ::MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC);
+  MSG message = {window, WM_KEYDOWN, VK_RETURN, 1 | (scan_code << 16) | flags, 0, {}};
+  win32::DispatchInput(message);
+  message.message = WM_KEYUP;
+  message.lParam |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  win32::DispatchInput(message);
+}
+
+TEST_F(Win32PeersTest, EnterPressesTheFocusedButtonOnly) {
+  constexpr LPARAM kExtended = LPARAM{1} << 24;
+  constexpr LPARAM kRepeated = LPARAM{1} << 30;
+  form.Show();
+  form.go->SetEnabled(true);
+  ::SetFocus(Open());
+  PressEnter(Open());
+  EXPECT_EQ(form.open_clicks, 1);
+  PressEnter(Open(), kExtended);
+  EXPECT_EQ(form.open_clicks, 2);
+  PressEnter(Open(), kRepeated);
+  EXPECT_EQ(form.open_clicks, 2);
+  ::SetFocus(Go());
+  PressEnter(Go());
+  EXPECT_EQ(form.go_clicks, 1);
+  EXPECT_EQ(form.open_clicks, 2);
+  // In the edit Enter presses nothing, and neither button became the default.
+  ::SetFocus(Edit());
+  PressEnter(Edit());
+  EXPECT_EQ(form.open_clicks + form.go_clicks, 3);
+  EXPECT_EQ(Style(Open()) & BS_DEFPUSHBUTTON, 0);
+  EXPECT_EQ(Style(Go()) & BS_DEFPUSHBUTTON, 0);
+  // A disabled button is not pressed.
+  ::SetFocus(Go());
+  form.go->SetEnabled(false);
+  PressEnter(Go());
+  EXPECT_EQ(form.go_clicks, 1);
+  form.Close();
+}
+
 TEST_F(Win32PeersTest, ThePictureShowsTheHandAndRaisesItsClick) {
   int clicks = 0;
   form.image->OnClick = [&clicks](TObject*) { ++clicks; };

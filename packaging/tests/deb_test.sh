@@ -134,6 +134,10 @@ zcat "$usr/share/doc/qarvel/changelog.gz" | head -n 1 | grep -q "^qarvel ($versi
 
 # The desktop entry starts a program of the package and shows its icon.
 desktop=$usr/share/applications/qarvel.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate finds fault with the desktop entry"
+grep -qx 'Exec=qarvel %f' "$desktop" || fail "the desktop entry does not hand the program the file"
+grep -qx 'MimeType=application/rss+xml;application/xml;text/xml;' "$desktop" ||
+  fail "the desktop entry offers the program for no feed's types"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -x $usr/bin/$exec_name ]] || fail "the desktop entry starts '$exec_name', not in usr/bin"

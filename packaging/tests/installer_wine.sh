@@ -8,7 +8,11 @@
 # 936, and removed at the end), the installer's window shows Chinese texts
 # and cancels cleanly; then for each mode:
 # - the installer puts exactly qarvel.exe, qarvel-split.exe, README.txt and
-#   LICENSE (the zip's very files) and uninstall.exe into the mode's folder;
+#   LICENSE.txt (the zip's very files) and uninstall.exe into the mode's
+#   folder "Zinnow", named like the shortcut and the uninstall entry;
+# - the Explorer verb "用 Zinnow 拆分" for .xml files is in the mode's classes
+#   (SystemFileAssociations\.xml) and starts the installed qarvel.exe with
+#   the file as its one argument; the other mode's classes stay empty;
 # - the Start-menu shortcut "Zinnow" of the mode's Start menu starts the
 #   installed qarvel.exe in its folder and shows its icon (read back through
 #   the shell's IShellLink);
@@ -50,7 +54,8 @@ title=Zinnow
 publisher=$(sed -n 's/^ *VALUE "CompanyName", "\(.*\)"$/\1/p' "$root/res/windows/qarvel.rc")
 [[ -n $publisher ]] || { echo "FAIL: no CompanyName in qarvel.rc" >&2; exit 1; }
 caption="拆分xml for Mossbay"  # the main window's caption
-uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Qarvel'
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Zinnow'
+verb_key='Software\Classes\SystemFileAssociations\.xml\shell\Zinnow'
 
 mkdir -p "$LOCPATH"
 localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8"
@@ -82,6 +87,19 @@ reg_value() {
     sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
+# verb_value ROOT KEY: the default value of ROOT\KEY in UTF-8, empty if none
+# (reg may print it in code page 936).
+verb_value() {
+  local value
+  value=$(run_wine reg query "$1\\$2" /ve 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *([^)]*) *REG_SZ *//p')
+  if iconv -f UTF-8 -t UTF-8 <<<"$value" >/dev/null 2>&1; then
+    echo "$value"
+  else
+    iconv -f CP936 -t UTF-8 <<<"$value"
+  fi
+}
+
 check_mode() {
   local mode=$1 root_key=$2 folder=$3 start_menu=$4 other_root=$5
   echo "== Installing with /S /$mode"
@@ -90,13 +108,13 @@ check_mode() {
   settle
 
   local install_dir
-  install_dir=$(unix_path "$folder\\Qarvel")
+  install_dir=$(unix_path "$folder\\$title")
   local listed
   listed=$(ls "$install_dir" 2>/dev/null | LC_ALL=C sort | tr '\n' ' ')
-  [[ $listed == "LICENSE README.txt qarvel-split.exe qarvel.exe uninstall.exe " ]] ||
-    fail "$folder\\Qarvel holds: $listed"
+  [[ $listed == "LICENSE.txt README.txt qarvel-split.exe qarvel.exe uninstall.exe " ]] ||
+    fail "$folder\\$title holds: $listed"
   local file
-  for file in qarvel.exe qarvel-split.exe README.txt LICENSE; do
+  for file in qarvel.exe qarvel-split.exe README.txt LICENSE.txt; do
     cmp -s "$install_dir/$file" "$shipped/$file" || fail "the installed $file is not the zip's"
   done
 
@@ -104,11 +122,11 @@ check_mode() {
   if [[ -f $(unix_path "$shortcut") ]]; then
     run_wine "$work/read_shortcut.exe" "$shortcut" | tr -d '\r' >"$work/shortcut"
     sed 's/^/  shortcut /' "$work/shortcut"
-    grep -qxF "target: $folder\\Qarvel\\qarvel.exe" "$work/shortcut" ||
+    grep -qxF "target: $folder\\$title\\qarvel.exe" "$work/shortcut" ||
       fail "the shortcut does not start the installed qarvel.exe"
-    grep -qxF "folder: $folder\\Qarvel" "$work/shortcut" ||
+    grep -qxF "folder: $folder\\$title" "$work/shortcut" ||
       fail "the shortcut does not start in the installation folder"
-    grep -qxF "icon: $folder\\Qarvel\\qarvel.exe,0" "$work/shortcut" ||
+    grep -qxF "icon: $folder\\$title\\qarvel.exe,0" "$work/shortcut" ||
       fail "the shortcut does not show the program's icon"
   else
     fail "no shortcut $shortcut"
@@ -121,11 +139,20 @@ check_mode() {
   [[ $(reg_value "$root_key" DisplayName) == "$title" ]] || fail "DisplayName is not $title"
   [[ $(reg_value "$root_key" DisplayVersion) == "$version" ]] || fail "DisplayVersion is not $version"
   [[ $(reg_value "$root_key" Publisher) == "$publisher" ]] || fail "Publisher is not $publisher"
-  [[ $(reg_value "$root_key" InstallLocation) == "$folder\\Qarvel" ]] ||
-    fail "InstallLocation is not $folder\\Qarvel"
-  [[ $(reg_value "$root_key" DisplayIcon) == "$folder\\Qarvel\\qarvel.exe,0" ]] ||
+  [[ $(reg_value "$root_key" InstallLocation) == "$folder\\$title" ]] ||
+    fail "InstallLocation is not $folder\\$title"
+  [[ $(reg_value "$root_key" DisplayIcon) == "$folder\\$title\\qarvel.exe,0" ]] ||
     fail "DisplayIcon is not the program's icon"
   [[ -z $(reg_value "$other_root" DisplayName) ]] || fail "an uninstall entry under $other_root too"
+
+  local verb command
+  verb=$(verb_value "$root_key" "$verb_key")
+  command=$(verb_value "$root_key" "$verb_key\\command")
+  echo "  $root_key: verb \"$verb\", command $command"
+  [[ $verb == "用 $title 拆分" ]] || fail "the Explorer verb is \"$verb\", not \"用 $title 拆分\""
+  [[ $command == "\"$folder\\$title\\qarvel.exe\" \"%1\"" ]] ||
+    fail "the Explorer verb does not start the installed qarvel.exe with the file"
+  [[ -z $(verb_value "$other_root" "$verb_key") ]] || fail "an Explorer verb under $other_root too"
 
   start_program "$shortcut" "$mode"
 

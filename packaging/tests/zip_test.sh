@@ -7,7 +7,7 @@
 # qarvel-split.exe (the very files of the Windows build in WINDOWS_BIN, which
 # its tests ran under Wine; each importing only system DLLs, so nothing else
 # is needed), README.txt (Chinese and English in code page 936, CR LF) and
-# LICENSE (the sources' LICENSE with CR LF).
+# LICENSE.txt (the sources' LICENSE with CR LF; .txt so that Windows opens it).
 set -euo pipefail
 zip=$1
 version=$2
@@ -25,7 +25,7 @@ fail() {
 folder=qarvel-$version-win64
 [[ $(basename "$zip") == "$folder.zip" ]] || fail "package file name $(basename "$zip")"
 entries=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
-expected="$folder/LICENSE
+expected="$folder/LICENSE.txt
 $folder/README.txt
 $folder/qarvel-split.exe
 $folder/qarvel.exe"
@@ -53,12 +53,12 @@ if ! text=$(iconv -f CP936 -t UTF-8 "$readme"); then
 fi
 ! iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "README.txt is UTF-8, not code page 936"
 for words in "拆分xml for Mossbay" "窗口程序" "命令行程序" "Splits one large RSS-style XML feed" \
-  "Zinnow $version" "LICENSE"; do
+  "Zinnow $version" "LICENSE.txt"; do
   [[ $text == *"$words"* ]] || fail "README.txt does not say \"$words\""
 done
 
-lines_end_in_crlf "$unpacked/LICENSE" || fail "LICENSE's lines do not all end with CR LF"
-tr -d '\r' <"$unpacked/LICENSE" | cmp -s - "$root/LICENSE" || fail "LICENSE is not the sources' LICENSE"
+lines_end_in_crlf "$unpacked/LICENSE.txt" || fail "LICENSE.txt's lines do not all end with CR LF"
+tr -d '\r' <"$unpacked/LICENSE.txt" | cmp -s - "$root/LICENSE" || fail "LICENSE is not the sources' LICENSE"
 
 ((failed == 0)) && echo "PASS: $(basename "$zip"): $(tr '\n' ' ' <<<"$entries")"
 exit $failed

@@ -1,7 +1,9 @@
 ; The Windows installer, qarvel-<version>-setup.exe: qarvel.exe and
 ; qarvel-split.exe for the current user (no administrator rights needed) or
-; for all users, a Start-menu shortcut "Zinnow" with the program's icon, and
-; an entry under Add/Remove Programs whose uninstaller removes all of it.
+; for all users, in a folder "Zinnow", a Start-menu shortcut "Zinnow" with the
+; program's icon, the Explorer verb "用 Zinnow 拆分" for .xml files, an entry
+; "Zinnow" under Add/Remove Programs whose uninstaller removes all of it, and
+; a finish page that offers to start the program.
 ;
 ; Built by makensis (packaging/windows/CMakeLists.txt, target
 ; qarvel_installer) with these defines, all required:
@@ -19,8 +21,11 @@ ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !define TITLE "Zinnow"  ; the application title
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Qarvel"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${TITLE}"
 !define SHORTCUT "$SMPROGRAMS\${TITLE}.lnk"
+; The verb beside the file types' own, for every .xml file whatever program
+; opens it: the user's classes (HKCU) or the machine's (HKLM), by SHCTX.
+!define VERB_KEY "Software\Classes\SystemFileAssociations\.xml\shell\${TITLE}"
 
 Name "${TITLE}"
 OutFile "${OUTFILE}"
@@ -33,7 +38,7 @@ BrandingText "${TITLE} ${VERSION}"
 !define MULTIUSER_MUI
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
 !define MULTIUSER_USE_PROGRAMFILES64
-!define MULTIUSER_INSTALLMODE_INSTDIR "Qarvel"
+!define MULTIUSER_INSTALLMODE_INSTDIR "${TITLE}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
@@ -47,6 +52,11 @@ BrandingText "${TITLE} ${VERSION}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; The license page's text tells the user to click [我同意(I)]: so says its
+; button (the language file's own button text is 我接受).
+!define MUI_LICENSEPAGE_BUTTON "我同意(&I)"
+; The finish page offers to start the program (its check box: "运行 Zinnow").
+!define MUI_FINISHPAGE_RUN "$INSTDIR\qarvel.exe"
 
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
@@ -81,11 +91,17 @@ Section "${TITLE}"
   File "/oname=qarvel.exe" "${PROGRAM}"
   File "/oname=qarvel-split.exe" "${SPLITTER}"
   File "/oname=README.txt" "${README}"
-  File "/oname=LICENSE" "${LICENSE}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; The shortcut starts the program in its own folder, with its icon.
   CreateShortcut "${SHORTCUT}" "$INSTDIR\qarvel.exe" "" "$INSTDIR\qarvel.exe" 0
+
+  ; Explorer's verb: the file's path is the program's one argument.
+  WriteRegStr SHCTX "${VERB_KEY}" "" "用 ${TITLE} 拆分"
+  WriteRegStr SHCTX "${VERB_KEY}" "Icon" "$INSTDIR\qarvel.exe,0"
+  WriteRegStr SHCTX "${VERB_KEY}\command" "" '"$INSTDIR\qarvel.exe" "%1"'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'  ; SHCNE_ASSOCCHANGED
 
   ; The uninstaller is told the mode, so that it cleans the same place.
   StrCpy $0 "/$MultiUser.InstallMode"
@@ -109,8 +125,10 @@ Section "Uninstall"
   Delete "$INSTDIR\qarvel.exe"
   Delete "$INSTDIR\qarvel-split.exe"
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\LICENSE"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  DeleteRegKey SHCTX "${VERB_KEY}"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'  ; SHCNE_ASSOCCHANGED
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

@@ -1,5 +1,5 @@
-# The Windows programs' resources: MAINICON and the version record, linked
-# into qarvel-split and, when it is built, qarvel.
+# The Windows programs' resources: MAINICON, the version record and the
+# application manifest, linked into qarvel-split and, when it is built, qarvel.
 #
 # qarvel.rc is UTF-8 like every other source; windres gets it converted to
 # code page 936, the code page its strings are in.
@@ -11,14 +11,14 @@ add_custom_command(
   COMMENT "Converting qarvel.rc to code page 936"
   VERBATIM)
 set_source_files_properties(${qarvel_rc_936} PROPERTIES OBJECT_DEPENDS
-                                                        ${PROJECT_SOURCE_DIR}/res/qarvel.ico)
+                              "${PROJECT_SOURCE_DIR}/res/qarvel.ico;${CMAKE_CURRENT_LIST_DIR}/qarvel.manifest")
 
 add_library(qarvel_resources OBJECT ${qarvel_rc_936})
 target_include_directories(qarvel_resources PRIVATE ${PROJECT_SOURCE_DIR}/res)
 # windres takes none of the compilers' warning options.
 set_property(TARGET qarvel_resources PROPERTY COMPILE_OPTIONS --codepage=936)
 
-foreach(program qarvel-split qarvel)
+foreach(program qarvel-split qarvel qarvel_slow_files)
   if(TARGET ${program})
     target_link_libraries(${program} PRIVATE qarvel_resources)
   endif()

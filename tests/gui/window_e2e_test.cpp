@@ -306,6 +306,28 @@ TEST(LongTextTest, TheFailureDisplayOfALongPathStaysOnASmallScreen) {
   EXPECT_TRUE(session.Client().WaitUntilGone(kBoxTitle));
 }
 
+// Started with a feed's path as its one argument, as a file manager's "Open
+// with" starts it: the path is in the edit and the start button enabled, as
+// if typed, and no run has started; the start button then splits that feed.
+// (The path is relative to the program's folder, the session's.)
+TEST(StartArgumentTest, OnePathFillsTheEditAndEnablesStartWithoutARun) {
+  WindowSession session;
+  ASSERT_EQ(session.Start({"feed.xml"}), "");
+  WriteFeed(session.Folder() / "feed.xml", 2000);  // 10,005 lines: three part files
+  auto count = [](const Capture& c, const Area& a, bool (*test)(std::uint32_t)) {
+    return c.Count(a.left, a.top, a.width, a.height, test);
+  };
+  const Capture shown = session.GrabWhen([&](const Capture& c) {
+    return c.width > 0 && count(c, kLabel, IsDark) > 0 && count(c, kGoInside, IsDark) > 0;
+  });
+  EXPECT_GT(count(shown, kEditInside, IsDark), 0) << "the path is not in the edit";
+  EXPECT_GT(count(shown, kGoInside, IsDark), 0) << "the start button is not enabled";
+  EXPECT_FALSE(fs::exists(session.Folder() / "feed_1.xml")) << "a run started by itself";
+  session.ClickAt(406 + 37, 88 + 12);
+  session.CloseBox("行了，哥们", "Return");
+  EXPECT_TRUE(fs::exists(session.Folder() / "feed_3.xml"));
+}
+
 TEST(StartupTest, WithoutADisplayTheProgramReportsAndEndsWithOne) {
   char pattern[] = "/tmp/qarvel-startup-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

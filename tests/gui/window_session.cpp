@@ -32,7 +32,7 @@ WindowSession::~WindowSession() {
   }
 }
 
-std::string WindowSession::Start() {
+std::string WindowSession::Start(const std::vector<std::string>& arguments) {
   char pattern[] = "/tmp/qarvel-window-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return "no temporary folder";
   folder_ = pattern;
@@ -53,7 +53,9 @@ std::string WindowSession::Start() {
   // Under the sanitizers the leak check at exit would count fontconfig's
   // process-long caches.
   const std::string leaks = "LSAN_OPTIONS=suppressions=" QARVEL_LSAN_SUPPRESSIONS;
-  program_ = ChildProcess({QARVEL_BINARY}, {"DISPLAY=" + x_.Display(), path, leaks}, folder_);
+  std::vector<std::string> argv = {QARVEL_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  program_ = ChildProcess(argv, {"DISPLAY=" + x_.Display(), path, leaks}, folder_);
   window_ = client_->WaitForWindow(kMainTitle);
   if (window_ == 0) return "the main window did not appear";
   scale_ = static_cast<double>(client_->SizeOf(window_).width) / kDesignWidth;

@@ -39,8 +39,8 @@ class WindowSession {
   WindowSession& operator=(const WindowSession&) = delete;
 
   /// Starts everything and waits for the main window; an empty text when it
-  /// came, else what went wrong.
-  std::string Start();
+  /// came, else what went wrong. The program gets `arguments` after its name.
+  std::string Start(const std::vector<std::string>& arguments = {});
 
   const std::filesystem::path& Folder() const { return folder_; }
   const std::string& Display() const { return x_.Display(); }

@@ -27,6 +27,10 @@ class TFakeBackend : public TBackend {
   void Realize(TForm&) override {}
   void RunLoop(TApplication&) override {}
   void WakeLoop() override { ++wakes; }
+  void LookAtQueue() override {
+    ++looks;
+    if (while_looking) while_looking();
+  }
   void MessageBox(std::string_view caption, std::string_view text) override;
   void ErrorBox(std::string_view caption, std::string_view text) override;
   void StartupFailureBox(std::string_view caption, std::string_view text) override;
@@ -35,6 +39,9 @@ class TFakeBackend : public TBackend {
 
   int starts = 0;
   int wakes = 0;
+  int looks = 0;
+  /// Called inside LookAtQueue, as a message sent meanwhile would be.
+  std::function<void()> while_looking;
   std::vector<Box> message_boxes;
   std::vector<Box> error_boxes;
   std::vector<Box> startup_boxes;

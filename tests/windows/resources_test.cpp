@@ -1,5 +1,6 @@
-// What the Windows programs carry besides their code: the icon MAINICON and
-// the version record, both in resource language 2052 (Chinese, PRC).
+// What the Windows programs carry besides their code: the icon MAINICON, the
+// version record and the application manifest, all in resource language 2052
+// (Chinese, PRC).
 // QARVEL_PROGRAM names the program to read.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,6 +186,34 @@ TEST_F(ResourcesTest, VersionRecord) {
   ASSERT_EQ(translations.children.size(), 1u);
   EXPECT_EQ(translations.children[0].key, L"Translation");
   EXPECT_EQ(translations.children[0].value, std::string("\x04\x08\xA8\x03", 4));
+}
+
+// The text of the element `name` (with any attributes) in `xml`, or "(none)".
+std::string ElementText(const std::string& xml, const std::string& name) {
+  std::smatch match;
+  if (!std::regex_search(xml, match, std::regex("<" + name + "[ >][^>]*>?([^<]*)</" + name + ">")))
+    return "(none)";
+  return match[1];
+}
+
+TEST_F(ResourcesTest, ManifestDeclaresSystemDpiAwarenessAndNoVisualStyles) {
+  const std::string manifest =
+      Resource(MAKEINTRESOURCEA(24) /* RT_MANIFEST */, MAKEINTRESOURCEA(1) /* for the process */);
+  ASSERT_FALSE(manifest.empty());
+  EXPECT_EQ(ElementText(manifest, "dpiAware"), "true");
+  EXPECT_EQ(ElementText(manifest, "dpiAwareness"), "system");
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
+  // Windows Vista, 7, 8, 8.1, and 10 and 11.
+  for (const char* id :
+       {"e2011457-1546-43c5-a5fe-008deee3d3f0", "35138b9a-5d96-4fbd-8e2d-a2440225f93a",
+        "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38", "1f676c76-80e1-4239-95bb-83d0f6d0da78",
+        "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {
+    EXPECT_NE(manifest.find("<supportedOS Id=\"{" + std::string(id) + "}\"/>"), std::string::npos)
+        << id;
+  }
+  // No dependency at all, so none on the common controls 6 (visual styles).
+  EXPECT_EQ(manifest.find("<dependency"), std::string::npos);
+  EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos);
 }
 
 }  // namespace

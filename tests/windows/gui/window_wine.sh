@@ -18,7 +18,11 @@
 # again with show command 3 the main window is maximised; with 7 only the
 # taskbar button shows. Started once more, it takes a feed dropped onto it
 # (WM_DROPFILES from drop_files.exe) and splits it when the start button is
-# pressed. Screenshots go to BUILD_DIR/tests/windows/gui/.
+# pressed. A build with slow part files, started with a feed's path as its
+# argument, shows the path in the edit and the start button enabled, and
+# through a run of more than five seconds is never hung (watch_run.exe).
+# At LogPixels 144 the window and the message box are 1.5 times as large.
+# Screenshots go to BUILD_DIR/tests/windows/gui/.
 #
 # Expects the Wine prefix and the locales that tests/windows/run.sh makes
 # (WINEPREFIX, LOCPATH). Ends any Wine server first, so that Wine's desktop
@@ -128,15 +132,17 @@ key() { timeout 10 xdotool key --clearmodifiers "$@"; }
 # close_box KEY WHAT [SCREENSHOT]: waits for a box captioned "Zinnow" (the
 # message box or the failure display), saves a screenshot of it if one is
 # named, closes it with KEY and waits until it is gone.
+box_size=
 close_box() {
   local key_name=$1 what=$2 screenshot=${3:-}
-  box=
+  box= box_size=
   wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || { fail "no $what"; return; }
   if [[ -n $screenshot ]]; then
     sleep 1
     timeout 20 import -window root "$artefacts/$screenshot" || fail "no screenshot"
   fi
-  echo "$what: X id $box, $(size_of "$box")"
+  box_size=$(size_of "$box")
+  echo "$what: X id $box, $box_size"
   # The box has the focus; the keys go where the pointer is.
   timeout 10 xdotool mousemove --window "$box" 5 5
   key "$key_name"
@@ -237,6 +243,7 @@ key Tab
 key Tab
 key space
 close_box Escape "message box for the short source" not-split.png
+box_size_96=$box_size
 # Without a window manager nobody gives the X input focus back after a box:
 # the keys go where the pointer is.
 timeout 10 xdotool mousemove --window "$window" 30 20
@@ -372,6 +379,85 @@ if [[ -n $window ]]; then
   wait_for 30 traced "$(windows_path "$dropped/")" wine-trace-drop.log ||
     fail "no ShellExecuteA for the dropped feed's folder"
 fi
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+wait "$program_pid" || true
+program_pid=
+
+# Started with a feed's path as its one argument, as a file dropped onto the
+# program or Explorer's verb starts it: the path is in the edit and the start
+# button enabled, and no run has started. qarvel_slow_files.exe, the program
+# with each part file written 2.5 s late, then holds the thread for more than
+# five seconds in a run; watch_run.exe presses the start button and watches
+# from outside: the window is never hung (IsHungAppWindow), refuses the end
+# of the session while the run goes on, stays after a WM_CLOSE sent meanwhile,
+# and keys and a click given during the run do not reach the edit.
+watcher=$work/watch_run.exe
+x86_64-w64-mingw32-gcc -O2 -Wall -o "$watcher" tests/windows/gui/watch_run.c ||
+  fail "cannot build watch_run.exe"
+slow_feed=$work/slow/feed.xml
+mkdir "$work/slow"
+cp "$work/feed/feed.xml" "$slow_feed"
+(cd "$work" && WINEDEBUG=-all timeout 240 wine "$build/bin/qarvel_slow_files.exe" \
+  "$(windows_path "$slow_feed")" </dev/null >/dev/null 2>&1) &
+program_pid=$!
+window=
+wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
+  fail "the slow program's main window did not appear"
+if [[ -n $window ]]; then
+  (cd "$work" && timeout 120 wine "$watcher" "$(windows_path "$work/run-started")" \
+    </dev/null >"$artefacts/watch-run.log" 2>&1) &
+  watcher_pid=$!
+  wait_for 60 test -e "$work/run-started" || fail "watch_run.exe saw no run start"
+  timeout 10 xdotool mousemove --window "$window" 100 60 click 1
+  timeout 30 xdotool type --delay 50 "typed"
+  watch_status=0
+  wait "$watcher_pid" || watch_status=$?
+  tr -d '\r' <"$artefacts/watch-run.log" | sed 's/^/  /'
+  ((watch_status == 0)) || fail "the run was not watched as it should be (watch_run.exe: $watch_status)"
+  grep -a -q -F "path: $(windows_path "$slow_feed" | iconv -f UTF-8 -t GBK)" "$artefacts/watch-run.log" ||
+    fail "the argument did not fill the path edit"
+  grep -a -q "start enabled: 1" "$artefacts/watch-run.log" ||
+    fail "the argument did not enable the start button"
+  close_box Return "message box after the slow run"
+  for n in 1 2 3; do
+    cmp -s "$work/slow/feed_$n.xml" "$work/reference/feed_$n.xml" ||
+      fail "feed_$n.xml of the slow run differs from qarvel-split's"
+  done
+fi
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+wait "$program_pid" || true
+program_pid=
+
+# At 144 dots per inch (Wine's LogPixels, as a display scaled to 150 %) the
+# program, DPI aware by its manifest, draws its window and boxes at that
+# density rather than being stretched from 96: the client area 1.5 times the
+# designed one (text 20 pixels high against 13), the message box in the same
+# proportion as at 96.
+timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+  >/dev/null 2>&1 || fail "cannot set LogPixels"
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+(cd "$work" && WINEDEBUG=-all timeout 240 wine "$program" "$(windows_path "$work/feed/small.xml")" \
+  </dev/null >/dev/null 2>&1) &
+program_pid=$!
+window=
+wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
+  fail "the main window did not appear at 144 dpi"
+if [[ -n $window ]]; then
+  geometry=$(size_of "$window")
+  echo "main window at 144 dpi: $geometry"
+  [[ $geometry == 752x205 ]] || fail "client area $geometry at 144 dpi, expected 752x205"
+  sleep 1
+  timeout 20 import -window root "$artefacts/main-window-144.png" || fail "no screenshot"
+  # The start button, at its scaled place; the argument enabled it.
+  timeout 10 xdotool mousemove --window "$window" $(((406 + 37) * 3 / 2)) $(((88 + 12) * 3 / 2)) click 1
+  close_box Escape "message box at 144 dpi" not-split-144.png
+  read -r w96 h96 <<<"${box_size_96/x/ } 0 0"
+  read -r w144 h144 <<<"${box_size/x/ } 0 0"
+  ((w96 > 0 && w144 * 100 >= w96 * 140 && w144 * 100 <= w96 * 160 && h144 * 100 >= h96 * 140 &&
+    h144 * 100 <= h96 * 160)) ||
+    fail "the message box is $box_size at 144 dpi against $box_size_96 at 96"
+fi
+timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 timeout 30 wineserver -k >/dev/null 2>&1 || true
 wait "$program_pid" || true
 program_pid=
