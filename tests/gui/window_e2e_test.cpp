@@ -141,6 +141,8 @@ TEST_F(WindowTest, ASignalDuringARunLeavesNoPartFileCutOff) {
     ASSERT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part << " is cut off";
   }
   EXPECT_FALSE(fs::exists(Folder() / ("big_" + std::to_string(parts + 2) + ".xml")));
+}
+
 TEST_F(WindowTest, EnterPressesTheFocusedButtonAndNoOther) {
   const fs::path feed = Folder() / "feed.xml";
   WriteFeed(feed, 2000);
