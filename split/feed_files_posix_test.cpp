@@ -161,6 +161,37 @@ TEST(FeedFilesTest, PartFileThatCannotBeCreatedStaysUnchanged) {
   EXPECT_EQ(ReadBytes(held), "new\r\n");
 }
 
+// Saves `lines` as `part` in a child process under a file-size limit of 1000
+// bytes with its signal ignored, which makes the write fail as a full disk
+// does. Returns the write failure's text, its part file and its reason.
+std::string SaveUnderAFileSizeLimit(const LineList& lines, const std::string& part) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return "no pipe";
+  const int code = RunInChild([&] {
+    ::close(pipe_fds[0]);
+    const struct rlimit limit = {1000, 1000};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    try {
+      SavePartFile(lines, part);
+    } catch (const EWriteError& failure) {
+      const std::string said =
+          std::string(failure.what()) + "|" + failure.FullPath() + "|" + failure.Reason();
+      return ::write(pipe_fds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size())
+                 ? 0
+                 : 4;
+    }
+    return 2;
+  });
+  ::close(pipe_fds[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, got);
+  ::close(pipe_fds[0]);
+  return code == 0 ? said : "child ended with " + std::to_string(code);
+}
+
 // A part file that cannot take its whole text (a full disk, a quota, a
 // file-size limit) goes again: nobody imports a part file cut off.
 TEST(FeedFilesTest, AWriteThatFallsShortRemovesThePartFile) {
@@ -169,23 +200,7 @@ TEST(FeedFilesTest, AWriteThatFallsShortRemovesThePartFile) {
   WriteBytes(part, "an earlier run's part file");
   LineList lines;
   lines.Append(std::string(4096, 'x'));
-  std::string text;
-  // In a child: a file-size limit below the text, its signal ignored, makes
-  // the write fail as a full disk does.
-  EXPECT_EQ(RunInChild([&] {
-              const struct rlimit limit = {1000, 1000};
-              ::signal(SIGXFSZ, SIG_IGN);
-              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-              try {
-                SavePartFile(lines, part);
-              } catch (const EWriteError& failure) {
-                const bool named =
-                    failure.FullPath() == part && failure.Reason() == "File too large";
-                return std::string(failure.what()) == "Stream write error" && named ? 0 : 1;
-              }
-              return 2;
-            }),
-            0);
+  EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part), "Stream write error|" + part + "|File too large");
   EXPECT_FALSE(std::filesystem::exists(part));
 }
 
@@ -200,18 +215,7 @@ TEST(FeedFilesTest, AFailedPartFileBehindALinkIsNotRemoved) {
   std::filesystem::create_symlink(target, part);
   LineList lines;
   lines.Append(std::string(4096, 'x'));
-  EXPECT_EQ(RunInChild([&] {
-              const struct rlimit limit = {1000, 1000};
-              ::signal(SIGXFSZ, SIG_IGN);
-              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
-              try {
-                SavePartFile(lines, part);
-              } catch (const EWriteError&) {
-                return 0;
-              }
-              return 2;
-            }),
-            0);
+  EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part), "Stream write error|" + part + "|File too large");
   EXPECT_TRUE(std::filesystem::is_symlink(part));
   EXPECT_TRUE(std::filesystem::exists(target));
 }
