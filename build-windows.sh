@@ -5,11 +5,18 @@
 # 62) into build-windows/third_party/ once, and the Linux qarvel-split into
 # build-windows/linux/ for the tests to compare with.
 #
+# apt-get source needs a deb-src entry. Only when apt knows no source package
+# libjpeg-turbo does this script add one, and says so: a list in
+# /etc/apt/sources.list.d/ (qarvel-deb-src.sources or .list) with the deb-src
+# twin of each Debian archive that the system installs from, then one
+# apt-get update. Otherwise it writes no list and updates nothing.
+#
 # Usage: ./build-windows.sh [CMAKE_OPTION...]   e.g. -DQARVEL_BUILD_GUI=OFF
 # QARVEL_WINDOWS_BUILD_DIR chooses another build folder (build-windows-*).
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
+source tools/script_lib.sh
 source tools/packages.sh
 tools/ensure-packages.sh "${QARVEL_WINDOWS_PACKAGES[@]}"
 
@@ -18,24 +25,29 @@ third_party=$build/third_party
 prefix=$third_party/install
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
-sudo=()
-((EUID == 0)) || sudo=(sudo)
+
+# Whether apt knows libjpeg-turbo's source package (apt-cache showsrc says
+# nothing, and succeeds, when it does not).
+source_package_known() {
+  apt-cache showsrc --only-source libjpeg-turbo 2>/dev/null | grep -x 'Package: libjpeg-turbo' >/dev/null
+}
 
 # A deb-src list for the same archive as the binary packages, so that
-# `apt-get source` works.
+# `apt-get source` works; nothing when apt already knows the source package.
 ensure_source_list() {
+  source_package_known && return
   local list=/etc/apt/sources.list.d/qarvel-deb-src.sources
-  [[ -f $list ]] && return
   if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      "${sudo[@]}" tee "$list" >/dev/null
+      as_root tee "$list" >/dev/null
   else
     # One-line lists: every "deb" entry again as "deb-src".
     list=/etc/apt/sources.list.d/qarvel-deb-src.list
-    [[ -f $list ]] && return
-    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list | "${sudo[@]}" tee "$list" >/dev/null
+    sed -n 's/^deb \(.*\)$/deb-src \1/p' /etc/apt/sources.list | as_root tee "$list" >/dev/null
   fi
-  "${sudo[@]}" apt-get update -qq
+  echo "build-windows.sh: added $list (deb-src for Debian's archives) for apt-get source" \
+    "libjpeg-turbo; apt-get update" >&2
+  as_root apt-get update -qq
 }
 
 # Debian's libjpeg-turbo, unpacked with its patches into $third_party/src.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/startup_failure.h"
+#include "app/module.h"
 
 namespace qarvel {
 

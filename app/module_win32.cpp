@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/startup_failure.h"
+#include "app/module.h"
 
 namespace qarvel {
 

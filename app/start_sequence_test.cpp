@@ -6,6 +6,7 @@
 #include "gui/application.h"
 #include "gui/failure.h"
 #include "gui/form.h"
+#include "gui/picture.h"
 #include "tests/support/fake_backend.h"
 #include "ui/QarvelMain.h"
 
@@ -32,9 +33,18 @@ class WatchingBackend : public TFakeBackend {
   std::string looped_with_title;
 };
 
+// Each run of the program starts from a fresh application and picture table.
+struct FreshProcess {
+  TApplication application;
+  TScopedApplication scoped_application{application};
+  TPictureFormats formats;
+  TScopedPictureFormats scoped_formats{formats};
+};
+
 TEST(StartSequenceTest, StartsTheLibraryThenTitleThenWindowThenLoop) {
   WatchingBackend backend;
   TScopedBackend scoped(backend);
+  FreshProcess process;
   EXPECT_EQ(RunQarvel(), 0);
   EXPECT_EQ(backend.starts, 1);
   EXPECT_EQ(backend.titles, (std::vector<std::string>{"Zinnow"}));
@@ -99,6 +109,7 @@ class NoDisplayBackend : public TFakeBackend {
 TEST(StartSequenceTest, AFailureBeforeTheLoopIsReportedWithExitCodeOne) {
   NoDisplayBackend backend;
   TScopedBackend scoped(backend);
+  FreshProcess process;
   EXPECT_EQ(RunQarvel(), 1);
   ASSERT_EQ(backend.startup_boxes.size(), 1u);
   EXPECT_EQ(backend.startup_boxes[0].caption, "Application Error");

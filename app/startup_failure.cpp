@@ -6,8 +6,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/module.h"
+#include "app/startup_report.h"
 #include "base/failure.h"
-#include "gui/startup_report.h"
 
 namespace qarvel {
 

@@ -1,7 +1,6 @@
 // What the start-up failure report says about a failure.
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -15,10 +14,5 @@ std::string FailureMessage(std::exception_ptr failure);
 
 /// The report's text for `failure`, which arose in the code at `place`.
 std::string StartupFailureReport(std::exception_ptr failure, const void* place);
-
-/// The file name, without folder, of the program's executable.
-std::string ModuleFileName();
-/// `code`'s offset in the module that holds it.
-std::uint64_t ModuleOffset(const void* code);
 
 }  // namespace qarvel

@@ -6,6 +6,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "app/module.h"
 #include "app/test_module.h"
 #include "gui/failure.h"
 #include "split/feed_failures.h"

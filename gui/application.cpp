@@ -9,6 +9,10 @@
 
 namespace qarvel {
 
+namespace {
+TApplication* installed = nullptr;
+}  // namespace
+
 TApplication::TApplication()
     : FailureText([](std::string_view text) { return WithFullStop(text, CodePage()); }),
       queue_look_([this] { LookAtQueue(); }) {}
@@ -92,8 +96,15 @@ int TApplication::ReportStartupFailure(std::string_view report) {
 }
 
 TApplication& Application() {
+  if (installed != nullptr) return *installed;
   static TApplication application;
   return application;
 }
+
+TScopedApplication::TScopedApplication(TApplication& application) : previous_(installed) {
+  installed = &application;
+}
+
+TScopedApplication::~TScopedApplication() { installed = previous_; }
 
 }  // namespace qarvel

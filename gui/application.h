@@ -111,7 +111,23 @@ class TApplication {
   TQueueLook queue_look_;
 };
 
-/// The process's application object.
+/// The process's application object, or the one a TScopedApplication put in
+/// its place.
 TApplication& Application();
+
+/// Puts `application` in place of the process's application for its
+/// lifetime, so that a test starts from a fresh one (no forms, title, icon,
+/// kept failure or end request of an earlier test) and leaves nothing behind.
+/// The backend that its forms use must outlive it.
+class TScopedApplication {
+ public:
+  explicit TScopedApplication(TApplication& application);
+  ~TScopedApplication();
+  TScopedApplication(const TScopedApplication&) = delete;
+  TScopedApplication& operator=(const TScopedApplication&) = delete;
+
+ private:
+  TApplication* previous_;
+};
 
 }  // namespace qarvel

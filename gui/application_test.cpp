@@ -20,6 +20,8 @@ class ApplicationTest : public testing::Test {
   ApplicationTest() { Application().SetTitle("Zinnow"); }
   TFakeBackend backend;
   TScopedBackend scoped{backend};
+  TApplication application;
+  TScopedApplication scoped_application{application};
 };
 
 TEST_F(ApplicationTest, AFailureInAHandlerIsShownAndGoesNoFurther) {
@@ -94,7 +96,6 @@ TEST_F(ApplicationTest, AnUndecodablePictureDrawsEmptyAndIsReportedOnce) {
 }
 
 TEST_F(ApplicationTest, FailureTextRuleCanBeReplaced) {
-  auto saved = Application().FailureText;
   // Built up step by step: GCC 12 at -O3 warns falsely (-Wrestrict) on "<" + s + ">".
   Application().FailureText = [](std::string_view text) {
     std::string shown = "<";
@@ -102,7 +103,6 @@ TEST_F(ApplicationTest, FailureTextRuleCanBeReplaced) {
     return shown;
   };
   Application().HandleEvent([] { throw std::runtime_error("x"); });
-  Application().FailureText = saved;
   ASSERT_EQ(backend.error_boxes.size(), 1u);
   EXPECT_EQ(backend.error_boxes[0].text, "<x>");
 }
@@ -148,6 +148,23 @@ TEST_F(ApplicationTest, StartupReportIsAnApplicationErrorWithExitCodeOne) {
   EXPECT_EQ(Application().ReportStartupFailure("report"), 1);
   EXPECT_EQ(backend.startup_boxes,
             (std::vector<TFakeBackend::Box>{{"Application Error", "report"}}));
+}
+
+TEST(ScopedApplicationTest, PutsAFreshApplicationInPlaceForItsLifetime) {
+  TFakeBackend backend;
+  TScopedBackend scoped_backend(backend);
+  TApplication& process = Application();
+  {
+    TApplication fresh;
+    TScopedApplication scoped(fresh);
+    EXPECT_EQ(&Application(), &fresh);
+    Application().SetTitle("Zinnow");
+    Application().Terminate();
+    EXPECT_TRUE(fresh.Terminated());
+  }
+  EXPECT_EQ(&Application(), &process);
+  EXPECT_EQ(process.Title(), "");
+  EXPECT_FALSE(process.Terminated());
 }
 
 struct TTestForm : TForm {

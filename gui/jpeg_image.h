@@ -25,7 +25,6 @@ class TJPEGImage : public TGraphic {
 
   /// Whether the pixels have been decoded yet.
   bool Decoded() const { return bitmap_.has_value(); }
-  const std::string& Data() const { return data_; }
 
  private:
   std::string data_;

@@ -36,7 +36,6 @@ class TOpenDialog : public TObject {
   void SetDefaultExt(std::string extension) { default_ext_ = std::move(extension); }
   /// The path chosen last; empty before the first choice.
   const std::string& FileName() const { return file_name_; }
-  void SetFileName(std::string file_name) { file_name_ = std::move(file_name); }
 
   /// Shows the dialog modally over its owner form: one file; no existence
   /// check of the file or its folder; the read-only box hidden; resizable; no

@@ -5,8 +5,6 @@
 
 namespace qarvel {
 
-void TProgressBar::SetMin(std::int32_t min) { SetRange(min, max_); }
-
 void TProgressBar::SetMax(std::int32_t max) { SetRange(min_, max); }
 
 void TProgressBar::SetRange(std::int32_t min, std::int32_t max) {

@@ -27,7 +27,6 @@ class TProgressBar : public TControl {
   /// The position is kept within the range: setting the range moves it in
   /// when it falls outside; a maximum below the minimum is taken as the
   /// minimum.
-  void SetMin(std::int32_t min);
   void SetMax(std::int32_t max);
   void SetRange(std::int32_t min, std::int32_t max);
   /// Cheap while the filled width stays: a long loop may call it on every

@@ -2,6 +2,7 @@
 # Installs the named Debian packages that are not installed yet.
 # Usage: tools/ensure-packages.sh PACKAGE...
 set -euo pipefail
+source "$(dirname "$0")/script_lib.sh"
 
 missing=()
 for package in "$@"; do
@@ -10,9 +11,7 @@ for package in "$@"; do
 done
 ((${#missing[@]} == 0)) && exit 0
 
-sudo=()
-((EUID == 0)) || sudo=(sudo)
 echo "Installing: ${missing[*]}" >&2
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+as_root apt-get update -qq
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
   "${missing[@]}" >/dev/null

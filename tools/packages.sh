@@ -1,29 +1,41 @@
 # The Debian packages each part of the build needs; sourced by the scripts.
 # shellcheck shell=bash
-QARVEL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
-  libbenchmark-dev libcli11-dev)
-QARVEL_GUI_PACKAGES=(libfltk1.3-dev libjpeg62-turbo-dev fonts-wqy-microhei xdg-utils)
-QARVEL_GUI_TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick)
-# The Windows cross build (build-windows.sh) and its tests under Wine
-# (tests/windows/run.sh): mingw-w64, GoogleTest's sources, the tools that
-# fetch and unpack Debian's libjpeg-turbo sources, Wine and the locales, and
-# what the Linux qarvel-split that the tests compare with needs.
-QARVEL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 g++ cmake ninja-build
-  googletest libcli11-dev dpkg-dev xz-utils wine wine64 locales)
-# The window program links Xlib itself (its boxes and the window tests use it);
-# the window benchmark clicks through the XTest extension.
-QARVEL_GUI_PACKAGES+=(libx11-dev libxtst-dev)
-# The art script and the window tests' screenshots write PNG files with libpng.
-QARVEL_GUI_PACKAGES+=(libpng-dev)
-# The fuzz build of the splitting core: clang with libFuzzer and the sanitizers.
-QARVEL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# The packages (packaging/make-packages.sh) and their tests: help2man for
-# qarvel-split's man page, file and dpkg-shlibdeps for cpack's Debian
-# package, lintian, makensis for the Windows installer, and what the tests
-# unpack and read with. The installer's test also needs the Windows and the
-# window-test packages above.
-QARVEL_PACKAGING_PACKAGES=(help2man file dpkg-dev lintian nsis unzip man-db bsdextrautils)
-# desktop-file-validate checks the desktop entry.
-QARVEL_PACKAGING_PACKAGES+=(desktop-file-utils)
-# Some window tests run under a window manager (openbox), as a desktop has one.
-QARVEL_GUI_TEST_PACKAGES+=(openbox)
+#
+# One row per need: the list it belongs to, its packages, and what for. The
+# scripts read the lists as QARVEL_BUILD_PACKAGES, QARVEL_GUI_PACKAGES and so
+# on.
+qarvel_package_table='
+BUILD     | g++ cmake ninja-build pkg-config           | the compiler and the build
+BUILD     | libgtest-dev libgmock-dev libbenchmark-dev | the tests and the benchmarks
+BUILD     | libcli11-dev                               | the options of qarvel-split
+GUI       | libfltk1.3-dev libjpeg62-turbo-dev         | the window and its logo
+GUI       | fonts-wqy-microhei xdg-utils               | the Chinese texts; opening folders
+GUI       | libx11-dev libxtst-dev                     | Xlib; XTest for the window benchmark
+GUI       | libpng-dev                                 | PNG files: the art script, the screenshots
+GUI_TEST  | xvfb xdotool x11-utils imagemagick         | driving and looking at the window
+GUI_TEST  | openbox                                    | a window manager, as a desktop has one
+WINDOWS   | g++-mingw-w64-x86-64-posix                 | the cross compiler
+WINDOWS   | binutils-mingw-w64-x86-64                  | its linker and tools
+WINDOWS   | googletest                                 | GoogleTest built from its sources
+WINDOWS   | dpkg-dev xz-utils                          | unpacking the libjpeg-turbo sources
+WINDOWS   | wine wine64 locales                        | the tests under Wine, in two locales
+WINDOWS   | g++ cmake ninja-build libcli11-dev         | the Linux qarvel-split to compare with
+FUZZ      | clang libclang-rt-14-dev                   | libFuzzer and the sanitizers
+PACKAGING | help2man                                   | the man page of qarvel-split
+PACKAGING | file dpkg-dev lintian                      | dependencies and checks of the .deb
+PACKAGING | nsis                                       | the Windows installer
+PACKAGING | unzip man-db bsdextrautils                 | what the package tests unpack and read with
+PACKAGING | desktop-file-utils                         | checking the desktop entry
+'
+# The installer's test also needs the WINDOWS and GUI_TEST lists.
+
+QARVEL_BUILD_PACKAGES=() QARVEL_GUI_PACKAGES=() QARVEL_GUI_TEST_PACKAGES=()
+QARVEL_WINDOWS_PACKAGES=() QARVEL_FUZZ_PACKAGES=() QARVEL_PACKAGING_PACKAGES=()
+while IFS='|' read -r qarvel_list qarvel_names _; do
+  [[ -n ${qarvel_list// /} ]] || continue
+  declare -n qarvel_target="QARVEL_${qarvel_list// /}_PACKAGES"
+  read -r -a qarvel_row <<<"$qarvel_names"
+  qarvel_target+=("${qarvel_row[@]}")
+  unset -n qarvel_target
+done <<<"$qarvel_package_table"
+unset qarvel_package_table qarvel_list qarvel_names qarvel_row

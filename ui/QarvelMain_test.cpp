@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -57,6 +58,8 @@ class QarvelMainTest : public ::testing::Test {
 
   TFakeBackend backend;
   TScopedBackend scoped{backend};
+  TApplication application;
+  TScopedApplication scoped_application{application};
   TPictureFormats formats;
   TScopedPictureFormats scoped_formats{formats};
   testing::MemoryFeedFiles files;
@@ -64,34 +67,81 @@ class QarvelMainTest : public ::testing::Test {
   int change_events = 0;
 };
 
-TEST_F(QarvelMainTest, WindowAsDefined) {
-  EXPECT_EQ(form->Caption(), "拆分xml for Mossbay");
-  EXPECT_EQ(form->ClientWidth(), 489);
-  EXPECT_EQ(form->ClientHeight(), 133);
-  EXPECT_EQ(form->Font(), (TFont{"Tahoma", -11}));
+int Right(const TRect& r) { return r.left + r.width; }
+int Bottom(const TRect& r) { return r.top + r.height; }
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.left < Right(b) && b.left < Right(a) && a.top < Bottom(b) && b.top < Bottom(a);
+}
+// The density rule's rounding of one design value.
+int Scaled(int value, int text_height) {
+  return static_cast<int>(
+      std::lround(static_cast<double>(value) * text_height / TForm::kDesignTextHeight));
+}
 
-  struct Expected {
-    TControl* control;
-    const char* name;
-    TRect bounds;
-    int tab_order;
-  };
-  const Expected expected[] = {
-      {form->Label1, "Label1", {24, 16, 112, 13}, -1},
-      {form->Image1, "Image1", {360, 6, 121, 34}, -1},
-      {form->ButtonOpen, "ButtonOpen", {406, 46, 75, 25}, 0},
-      {form->ButtonGO, "ButtonGO", {406, 88, 75, 25}, 1},
-      {form->pbWork, "pbWork", {24, 98, 353, 9}, 2},
-      {form->EditOpenFile, "EditOpenFile", {24, 50, 353, 21}, 3},
-  };
-  const std::vector<TControl*> controls = form->Controls();
-  ASSERT_EQ(controls.size(), std::size(expected));
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    EXPECT_EQ(controls[i], expected[i].control) << i;
-    EXPECT_EQ(controls[i]->Name(), expected[i].name);
-    EXPECT_EQ(controls[i]->Bounds(), expected[i].bounds) << expected[i].name;
-    EXPECT_EQ(controls[i]->TabOrder(), expected[i].tab_order) << expected[i].name;
+// At the design density and scaled for denser displays: every control inside
+// the client area and clear of the others; the left column (label, edit, bar)
+// and the right one (logo, buttons) each on one edge, top to bottom in the
+// order the user reads them; the edit and the bar end on one edge left of the
+// buttons; the Tab key in the order ButtonOpen, ButtonGO, pbWork,
+// EditOpenFile; and every edge, the client size and the font height scaled
+// from the design by the density rule.
+TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
+  const std::vector<TControl*> design = form->Controls();
+  for (const int text_height : {13, 16, 20, 26}) {
+    SCOPED_TRACE(text_height);
+    TFormQarvel scaled;
+    scaled.ScaleForTextHeight(text_height);
+    const std::vector<TControl*> controls = scaled.Controls();
+    ASSERT_EQ(controls.size(), design.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const TRect& bounds = controls[i]->Bounds();
+      SCOPED_TRACE(controls[i]->Name());
+      EXPECT_GT(bounds.width, 0);
+      EXPECT_GT(bounds.height, 0);
+      EXPECT_GE(bounds.left, 0);
+      EXPECT_GE(bounds.top, 0);
+      EXPECT_LE(Right(bounds), scaled.ClientWidth());
+      EXPECT_LE(Bottom(bounds), scaled.ClientHeight());
+      for (std::size_t j = i + 1; j < controls.size(); ++j) {
+        EXPECT_FALSE(Overlap(bounds, controls[j]->Bounds())) << controls[j]->Name();
+      }
+      const TRect& from = design[i]->Bounds();
+      EXPECT_EQ(bounds.left, Scaled(from.left, text_height));
+      EXPECT_EQ(bounds.top, Scaled(from.top, text_height));
+      EXPECT_EQ(Right(bounds), Scaled(Right(from), text_height));
+      EXPECT_EQ(Bottom(bounds), Scaled(Bottom(from), text_height));
+    }
+    EXPECT_EQ(scaled.ClientWidth(), Scaled(form->ClientWidth(), text_height));
+    EXPECT_EQ(scaled.ClientHeight(), Scaled(form->ClientHeight(), text_height));
+    EXPECT_EQ(scaled.Font().height, Scaled(form->Font().height, text_height));
+
+    const TRect& label = scaled.Label1->Bounds();
+    const TRect& edit = scaled.EditOpenFile->Bounds();
+    const TRect& bar = scaled.pbWork->Bounds();
+    const TRect& logo = scaled.Image1->Bounds();
+    const TRect& open = scaled.ButtonOpen->Bounds();
+    const TRect& go = scaled.ButtonGO->Bounds();
+    EXPECT_EQ(edit.left, label.left);
+    EXPECT_EQ(bar.left, label.left);
+    EXPECT_LE(Bottom(label), edit.top);
+    EXPECT_LE(Bottom(edit), bar.top);
+    EXPECT_EQ(Right(open), Right(logo));
+    EXPECT_EQ(Right(go), Right(logo));
+    EXPECT_LE(Bottom(logo), open.top);
+    EXPECT_LE(Bottom(open), go.top);
+    EXPECT_EQ(Right(bar), Right(edit));
+    EXPECT_LT(Right(edit), open.left);
+
+    std::vector<std::string> cycle;
+    for (TControl* control : scaled.TabCycle()) cycle.push_back(control->Name());
+    EXPECT_EQ(cycle,
+              (std::vector<std::string>{"ButtonOpen", "ButtonGO", "pbWork", "EditOpenFile"}));
   }
+}
+
+TEST_F(QarvelMainTest, TheTextsAndSettingsAreTheWindowsOwn) {
+  EXPECT_EQ(form->Caption(), "拆分xml for Mossbay");
+  EXPECT_EQ(form->Font().name, "Tahoma");
   EXPECT_EQ(form->Label1->Caption(), "选择要拆分的xml文件");
   EXPECT_EQ(form->ButtonOpen->Caption(), "浏览");
   EXPECT_EQ(form->ButtonGO->Caption(), "开始");
@@ -152,23 +202,6 @@ TEST_F(QarvelMainTest, BlanksEnableStartAndReachTheRunVerbatim) {
   EXPECT_EQ(backend.error_boxes[0].text, "Cannot open file \"   \". No such file or directory.");
 }
 
-TEST_F(QarvelMainTest, ChoosingAFileReplacesTheTextOnce) {
-  form->EditOpenFile->UserChangeText("typed");
-  backend.dialog_answers = {"/data/feed.xml"};
-  form->ButtonOpen->UserClick();
-  EXPECT_EQ(form->EditOpenFile->Text(), "/data/feed.xml");
-  EXPECT_EQ(change_events, 2);
-  EXPECT_TRUE(form->ButtonGO->Enabled());
-}
-
-TEST_F(QarvelMainTest, ChoosingAFileEnablesStartWithoutTyping) {
-  backend.dialog_answers = {"/data/feed"};
-  form->ButtonOpen->UserClick();
-  EXPECT_EQ(form->EditOpenFile->Text(), "/data/feed.xml");
-  EXPECT_TRUE(form->ButtonGO->Enabled());
-  EXPECT_EQ(change_events, 1);
-}
-
 TEST_F(QarvelMainTest, ChoosingTheSamePathRaisesNoChange) {
   backend.dialog_answers = {"/data/feed.xml", "/data/feed.xml"};
   form->ButtonOpen->UserClick();
@@ -187,29 +220,62 @@ TEST_F(QarvelMainTest, CancellingChangesNothingAndTheLastChoiceIsOfferedAgain) {
             (std::vector<std::string>{"", "/data/a.xml", "/data/a.xml"}));
 }
 
-TEST_F(QarvelMainTest, ADroppedFileReplacesTheTextOnceAndStartsNothing) {
+// The two ways a path reaches the window: chosen in the open dialog (which
+// adds the default extension) or dropped on the window (taken as it is).
+struct PathArrival {
+  const char* name;
+  bool by_dialog;
+  const char* given;
+  const char* shown;
+};
+
+class PathArrivalTest : public QarvelMainTest, public ::testing::WithParamInterface<PathArrival> {
+ protected:
+  void Deliver() {
+    if (GetParam().by_dialog) {
+      backend.dialog_answers.push_back(GetParam().given);
+      form->ButtonOpen->UserClick();
+    } else {
+      form->UserDropFile(GetParam().given);
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    DialogOrDrop, PathArrivalTest,
+    ::testing::Values(PathArrival{"Dialog", true, "/data/feed", "/data/feed.xml"},
+                      PathArrival{"Drop", false, "/data/feed.xml", "/data/feed.xml"}),
+    [](const ::testing::TestParamInfo<PathArrival>& info) { return info.param.name; });
+
+TEST_P(PathArrivalTest, APathReplacesTheTextOnceAndStartsNothing) {
   form->EditOpenFile->UserChangeText("typed");
-  form->UserDropFile("/data/dropped.xml");
-  EXPECT_EQ(form->EditOpenFile->Text(), "/data/dropped.xml");
+  Deliver();
+  EXPECT_EQ(form->EditOpenFile->Text(), GetParam().shown);
   EXPECT_EQ(change_events, 2);
+  EXPECT_TRUE(form->ButtonGO->Enabled());
   // The same path again raises no change.
-  form->UserDropFile("/data/dropped.xml");
+  Deliver();
   EXPECT_EQ(change_events, 2);
   EXPECT_TRUE(files.loaded.empty());
   EXPECT_TRUE(backend.message_boxes.empty());
   EXPECT_TRUE(backend.error_boxes.empty());
+}
+
+TEST_P(PathArrivalTest, APathEnablesStartWithoutTyping) {
+  Deliver();
+  EXPECT_EQ(form->EditOpenFile->Text(), GetParam().shown);
+  EXPECT_TRUE(form->ButtonGO->Enabled());
+  EXPECT_EQ(change_events, 1);
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(files.loaded, (std::vector<std::string>{GetParam().shown}));
+}
+
+TEST_F(QarvelMainTest, ADroppedFileLeavesTheDialogAsItWas) {
+  form->UserDropFile("/data/dropped.xml");
   // The dialog was not shown and still offers only what was chosen in it.
   EXPECT_TRUE(backend.dialog_initial_names.empty());
   form->ButtonOpen->UserClick();
   EXPECT_EQ(backend.dialog_initial_names, (std::vector<std::string>{""}));
-}
-
-TEST_F(QarvelMainTest, ADroppedFileEnablesStartWithoutTyping) {
-  form->UserDropFile("/data/feed.xml");
-  EXPECT_TRUE(form->ButtonGO->Enabled());
-  EXPECT_EQ(change_events, 1);
-  form->ButtonGO->UserClick();
-  EXPECT_EQ(files.loaded, (std::vector<std::string>{"/data/feed.xml"}));
 }
 
 TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {

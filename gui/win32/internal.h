@@ -78,8 +78,6 @@ class TDisabledWindows {
   TDisabledWindows& operator=(const TDisabledWindows&) = delete;
 
   void Restore();
-  /// The window that was active when the box opened (may be null).
-  HWND Active() const { return active_; }
 
  private:
   HWND active_;

@@ -81,12 +81,11 @@ LONG_PTR Style(HWND window) { return ::GetWindowLongPtrA(window, GWL_STYLE); }
 
 class Win32PeersTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Application().Initialize();
-    Application().SetTitle("Zinnow");
-  }
+  // The system's backend starts once; each test has an application of its own.
+  static void SetUpTestSuite() { Application().Initialize(); }
 
   void SetUp() override {
+    Application().SetTitle("Zinnow");
     Backend().Realize(form);
     window = win32::FormWindow(form);
     ASSERT_NE(window, nullptr);
@@ -105,6 +104,8 @@ class Win32PeersTest : public ::testing::Test {
   HWND Label() const { return children[4]; }
   HWND Image() const { return children[5]; }
 
+  TApplication application;
+  TScopedApplication scoped_application{application};
   TTestForm form;
   HWND window = nullptr;
   std::vector<HWND> children;

@@ -10,17 +10,12 @@
 # with LICENSE's text; a desktop entry whose program and icon are in the
 # package. The unpacked qarvel-split splits a fixture feed of tests/e2e.
 set -euo pipefail
+source "$(dirname "$0")/../../tools/script_lib.sh"
 deb=$1
 version=$2
 root=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-deb-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
 
 [[ $(basename "$deb") == "qarvel_${version}_amd64.deb" ]] || fail "package file name $(basename "$deb")"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -147,5 +142,4 @@ for size in 16 24 32 48 64 128 256; do
     fail "the icon $icon_name is not a $size x $size PNG in the ${size}x$size theme folder"
 done
 
-((failed == 0)) && echo "PASS: $(basename "$deb"): $(echo "$listed" | wc -l) files, Depends computed"
-exit $failed
+finish "PASS: $(basename "$deb"): $(echo "$listed" | wc -l) files, Depends computed"

@@ -9,18 +9,13 @@
 # is needed), README.txt (Chinese and English in code page 936, CR LF) and
 # LICENSE.txt (the sources' LICENSE with CR LF; .txt so that Windows opens it).
 set -euo pipefail
+source "$(dirname "$0")/../../tools/script_lib.sh"
 zip=$1
 version=$2
 root=$3
 windows_bin=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-zip-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
 
 folder=qarvel-$version-win64
 [[ $(basename "$zip") == "$folder.zip" ]] || fail "package file name $(basename "$zip")"
@@ -60,5 +55,4 @@ done
 lines_end_in_crlf "$unpacked/LICENSE.txt" || fail "LICENSE.txt's lines do not all end with CR LF"
 tr -d '\r' <"$unpacked/LICENSE.txt" | cmp -s - "$root/LICENSE" || fail "LICENSE is not the sources' LICENSE"
 
-((failed == 0)) && echo "PASS: $(basename "$zip"): $(tr '\n' ' ' <<<"$entries")"
-exit $failed
+finish "PASS: $(basename "$zip"): $(tr '\n' ' ' <<<"$entries")"

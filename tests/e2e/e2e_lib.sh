@@ -2,19 +2,15 @@
 # shellcheck shell=bash
 #
 # After sourcing: $binary is the program, the current folder is a fresh work
-# folder ($work) removed at exit, and `fail` notes a failure for `finish`.
+# folder ($work) removed at exit, and tools/script_lib.sh's `fail` and
+# `finish` are there.
+
+source "${BASH_SOURCE[0]%/*}/../../tools/script_lib.sh"
 
 binary=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-e2e.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failed=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
 # run ARG...: runs the program (under a timeout) with its output in `out` and
 # `err`, and its exit status in $status.
 run() {
@@ -44,8 +40,3 @@ whole_parts() {
   echo "$count"
 }
 
-# finish: the exit status of the script.
-finish() {
-  ((failed == 0)) && echo "${0##*/}: all cases as expected"
-  exit $failed
-}

@@ -10,6 +10,7 @@
 # run) and expected/ (every file the folder must hold afterwards besides the
 # source).
 set -euo pipefail
+source "$(dirname "$0")/../../tools/script_lib.sh"
 source "$(dirname "$0")/case_files.sh"
 binary=$1
 case_dir=$(cd "$2" && pwd)
@@ -25,11 +26,6 @@ status=0
   status=$?
 trap 'rm -rf "$work" "$work.stdout" "$work.stderr"' EXIT
 
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
 expected_status=$(cat "$case_dir/status")
 [[ "$status" == "$expected_status" ]] || fail "exit status $status, expected $expected_status"
 cmp -s "$work.stdout" "$case_dir/stdout" || fail "stdout differs: $(cat -A "$work.stdout")"
@@ -38,4 +34,4 @@ if [[ -f "$case_dir/stderr" ]]; then
     fail "stderr differs: $(cat -A "$work.stderr")"
 fi
 check_case_files "$case_dir" "$work"
-exit $failed
+finish

@@ -14,6 +14,7 @@
 # gbk-tags-936 expects, under 1252 what gbk-tags-none expects (the ANSI code
 # page comes from QARVEL_EXPECTED_ACP; exit status 77, skipped, without it).
 set -euo pipefail
+source "$(dirname "$0")/../../tools/script_lib.sh"
 source "$(dirname "$0")/../e2e/case_files.sh"
 wine_run=$1
 program=$2
@@ -50,11 +51,6 @@ status=0
 "$wine_run" "$program" --quiet "${args[@]}" "$win_dir\\feed.xml" \
   >"$work.out/stdout" 2>"$work.out/stderr" </dev/null || status=$?
 
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
 # The program's text as the Linux build writes it: LF, UTF-8, part files
 # named as in the folder.
 as_linux() {
@@ -76,4 +72,4 @@ if [[ -f "$case_dir/stderr" ]]; then
   [[ $actual == "$expected"?* ]] || fail "stderr [$actual] does not start with [$expected]"
 fi
 check_case_files "$case_dir" "$work"
-exit $failed
+finish

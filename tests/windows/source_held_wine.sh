@@ -7,6 +7,7 @@
 #
 #   source_held_wine.sh WINE_RUN PROGRAM LINUX_TOOLS_DIR
 set -uo pipefail
+source "$(dirname "$0")/../../tools/script_lib.sh"
 wine_run=$1
 program=$2
 make_feed=$3/make_feed
@@ -14,11 +15,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-held.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 windows_work="Z:${work//\//\\}"
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
 
 printf '<rss>\n<item>\n1\n</item>\n<item>\n2\n</item>\n</rss>\n' >original.xml
 cp original.xml feed.xml
@@ -45,5 +41,4 @@ for part in big_*.xml; do
   [[ "$(tail -c 21 "$part" | od -An -c | tr -d ' \n')" == '</channel>\r\n</rss>\r\n' ]] ||
     fail "$part does not end with the closing lines"
 done
-((failed == 0)) && echo "the source is held for the whole run"
-exit $failed
+finish "the source is held for the whole run"

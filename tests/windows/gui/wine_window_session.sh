@@ -4,7 +4,7 @@
 # `program_pid`.
 # shellcheck shell=bash
 #
-# Gives: fail (notes a failure in $failed), wait_for SECONDS COMMAND..., and
+# Gives: tools/script_lib.sh (fail, finish, as_root), wait_for SECONDS COMMAND..., and
 # start_display (a private Xvfb on a free display number, DISPLAY exported,
 # its log in $artefacts). At exit, and on a signal from a test runner's
 # timeout, the program, the Wine server and the display end and $work goes.
@@ -20,11 +20,7 @@ wine_window_cleanup() {
 trap wine_window_cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
+source "${BASH_SOURCE[0]%/*}/../../../tools/script_lib.sh"
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {

@@ -1,4 +1,4 @@
-#include "gui/startup_report.h"
+#include "app/startup_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,18 @@
+# split_tests, the splitting core's unit tests; tests/CMakeLists.txt includes
+# this once the shared test support (tests/support) is defined.
+add_executable(split_tests
+  ${CMAKE_CURRENT_LIST_DIR}/feed_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/line_list_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/line_scan_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/part_file_name_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/splitting_run_test.cpp
+)
+if(WIN32)
+  target_sources(split_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/feed_files_win32_test.cpp)
+else()
+  target_sources(split_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/feed_files_posix_test.cpp
+                                     ${CMAKE_CURRENT_LIST_DIR}/mapped_source_posix_test.cpp)
+endif()
+target_link_libraries(split_tests PRIVATE qarvel_split qarvel_run_model qarvel_test_support
+                                          GTest::gtest_main)
+gtest_discover_tests(split_tests DISCOVERY_TIMEOUT 60)
