@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/progress_share.h"
+
 namespace qarvel::cli {
 
 namespace {
@@ -27,9 +29,7 @@ void TerminalProgress::SetMaximum(std::int64_t maximum) {
 
 // The smallest position whose share of `scale` is at least `units`.
 std::int64_t TerminalProgress::FirstPositionShowing(std::int64_t units, std::int64_t scale) const {
-  if (units > scale) return std::numeric_limits<std::int64_t>::max();
-  const unsigned __int128 product = static_cast<unsigned __int128>(units) * maximum_;
-  return static_cast<std::int64_t>((product + scale - 1) / scale);
+  return qarvel::FirstPositionShowing(units, scale, maximum_);
 }
 
 void TerminalProgress::Redraw(std::int64_t position) {

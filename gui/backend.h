@@ -18,6 +18,16 @@ class TApplication;
 class TForm;
 class TIcon;
 class TOpenDialog;
+struct TFont;
+
+/// How much room a text takes when drawn: its widest line's width and its
+/// lines' height (none: zero), with the height of one line of its font.
+struct TTextExtent {
+  int width = 0;
+  int height = 0;
+  int line_height = 0;
+  friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
+};
 
 class TBackend {
  public:
@@ -38,6 +48,10 @@ class TBackend {
   /// (TForm::ScaleForTextHeight). Called once per form, before it is first
   /// shown.
   virtual void Realize(TForm& form) = 0;
+  /// The extent of `text` (lines ended by LF, "&" and "@" ordinary
+  /// characters) drawn in `font` as a label draws it, on the display that
+  /// Start() opened.
+  virtual TTextExtent TextExtent(const TFont& font, std::string_view text) = 0;
   /// Takes and dispatches input until `application` is Terminated(), then
   /// returns after the current message. A failure kept meanwhile
   /// (TApplication::KeepFailure) is shown at the loop's next turn.

@@ -49,7 +49,10 @@ void TControl::ScaleBy(int multiplier, int divisor) {
   SetBounds({left, top, right - left, bottom - top});
 }
 
-void TControl::AttachPeer(std::unique_ptr<TControlPeer> peer) { peer_ = std::move(peer); }
+void TControl::AttachPeer(std::unique_ptr<TControlPeer> peer) {
+  peer_ = std::move(peer);
+  if (peer_) PeerAttached();
+}
 
 void TControl::NotifyPeer(TChange change) {
   if (peer_) peer_->Changed(change);

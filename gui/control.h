@@ -6,19 +6,11 @@
 
 #include "gui/object.h"
 #include "gui/peer.h"
+#include "gui/rect.h"
 
 namespace qarvel {
 
 class TForm;
-
-/// A rectangle in pixels of the form's client area, from its top-left corner.
-struct TRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const TRect&, const TRect&) = default;
-};
 
 /// The mouse pointer shown over a control.
 enum class TCursor { kDefault, kHandPoint };
@@ -69,11 +61,16 @@ class TControl : public TObject {
   void AttachPeer(std::unique_ptr<TControlPeer> peer);
   TControlPeer* Peer() const { return peer_.get(); }
 
+  /// Called by the owner form, once it has a peer, after its font changed.
+  virtual void FormFontChanged() {}
+
  protected:
   /// Tells the peer, if any, that `change` happened.
   void NotifyPeer(TChange change);
   /// Called after the bounds changed, before the peer is told.
   virtual void BoundsChanged() {}
+  /// Called after a peer was attached.
+  virtual void PeerAttached() {}
 
  private:
   TForm& owner_;

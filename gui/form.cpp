@@ -32,6 +32,8 @@ void TForm::SetFont(TFont font) {
   if (font == font_) return;
   font_ = std::move(font);
   NotifyPeer(TChange::kFont);
+  if (!peer_) return;
+  for (const auto& control : controls_) control->FormFontChanged();
 }
 
 std::vector<TControl*> TForm::Controls() const {

@@ -12,6 +12,9 @@ namespace qarvel {
 
 namespace {
 
+constexpr std::size_t kFirstEntry = 6;
+constexpr std::size_t kEntrySize = 16;
+
 std::uint32_t ReadLe(std::string_view bytes, std::size_t offset, int size) {
   if (offset + size > bytes.size()) throw EReadError();
   std::uint32_t value = 0;
@@ -26,12 +29,12 @@ std::uint32_t ReadLe(std::string_view bytes, std::size_t offset, int size) {
 std::size_t EntryOf32By32(std::string_view ico) {
   const std::uint32_t count = ReadLe(ico, 4, 2);
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::size_t entry = 6 + 16 * static_cast<std::size_t>(i);
+    const std::size_t entry = kFirstEntry + kEntrySize * static_cast<std::size_t>(i);
     if (ReadLe(ico, entry, 1) == 32 && ReadLe(ico, entry + 1, 1) == 32 &&
         ReadLe(ico, entry + 6, 2) == 32)
       return entry;
   }
-  return 6;
+  return kFirstEntry;
 }
 
 }  // namespace
@@ -77,6 +80,14 @@ TIcon TIcon::FromIcoBytes(std::string_view ico) {
     }
   }
   return icon;
+}
+
+std::string_view TIcon::FirstImage() const {
+  if (ico_.size() < kFirstEntry + kEntrySize) return {};
+  const std::uint32_t bytes = ReadLe(ico_, kFirstEntry + 8, 4);
+  const std::uint32_t offset = ReadLe(ico_, kFirstEntry + 12, 4);
+  if (offset > ico_.size() || bytes > ico_.size() - offset) return {};
+  return std::string_view(ico_).substr(offset, bytes);
 }
 
 }  // namespace qarvel

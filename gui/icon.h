@@ -25,6 +25,10 @@ class TIcon {
   /// 4 * Width() * Height() bytes: red, green, blue, alpha.
   const std::vector<std::uint8_t>& Rgba() const { return rgba_; }
   const std::string& IcoBytes() const { return ico_; }
+  /// The bytes of the file's first image, as its directory entry places
+  /// them (what the system makes an icon of); empty when they lie outside the
+  /// file.
+  std::string_view FirstImage() const;
 
  private:
   std::string ico_;

@@ -86,6 +86,22 @@ TEST(IconTest, TakesThe32By32ImageWhereverItsEntryIs) {
   EXPECT_EQ(icon.Rgba(), TIcon::FromIcoBytes(ReadIcon()).Rgba());
 }
 
+TEST(IconTest, TheFirstImageIsWhereItsEntrySaysAndNothingWhenItLiesOutside) {
+  std::string ico = ReadIcon();
+  const TIcon icon = TIcon::FromIcoBytes(ico);
+  const unsigned bytes = Le(ico, 6 + 8, 4);
+  const unsigned offset = Le(ico, 6 + 12, 4);
+  EXPECT_EQ(icon.FirstImage(), std::string_view(ico).substr(offset, bytes));
+  EXPECT_EQ(icon.FirstImage().size(), bytes);
+
+  // The first image said to reach one byte past the end of the file: the
+  // pixels still read (the entry's size is not theirs), the first image is none.
+  const std::size_t past_end = ico.size() - offset + 1;
+  for (int i = 0; i < 4; ++i) ico[6 + 8 + i] = static_cast<char>((past_end >> (8 * i)) & 0xFF);
+  EXPECT_TRUE(TIcon::FromIcoBytes(ico).FirstImage().empty());
+  EXPECT_TRUE(TIcon().FirstImage().empty());
+}
+
 TEST(IconTest, OtherBytesAreAReadError) {
   EXPECT_THROW(TIcon::FromIcoBytes(""), EReadError);
   EXPECT_THROW(TIcon::FromIcoBytes(std::string("\0\0\2\0\1\0", 6)), EReadError);

@@ -18,12 +18,23 @@ class TLabel : public TControl {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  /// When set, the backend sizes the label to its caption in the form's font
-  /// (keeping its top-left corner) whenever it is realised or its text changes.
+  /// When set, the label takes the size of its caption in the form's font,
+  /// keeping its top-left corner, whenever it is realised (gets its peer), its
+  /// caption changes or the realised form's font changes: the caption's
+  /// extent as the backend draws it (TBackend::TextExtent), and at least one
+  /// line high.
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool auto_size) { auto_size_ = auto_size; }
 
+  void FormFontChanged() override { Fit(); }
+
+ protected:
+  void PeerAttached() override { Fit(); }
+
  private:
+  // Sizes a realised auto-sized label to its caption.
+  void Fit();
+
   std::string caption_;
   bool auto_size_ = true;
 };

@@ -32,10 +32,9 @@ std::string ApplyDefaultExtension(std::string_view path, std::string_view extens
   return result;
 }
 
-TPlacement PlaceDialog(int area_left, int area_top, int area_width, int area_height,
-                       int dialog_width, int dialog_height) {
-  return {area_left + (area_width - dialog_width) / 2,
-          area_top + (area_height - dialog_height) / 3};
+TPlacement PlaceDialog(const TRect& area, TSize dialog) {
+  return {area.left + (area.width - dialog.width) / 2,
+          area.top + (area.height - dialog.height) / 3};
 }
 
 }  // namespace qarvel

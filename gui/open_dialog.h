@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "gui/object.h"
+#include "gui/rect.h"
 
 namespace qarvel {
 
@@ -60,16 +61,14 @@ class TOpenDialog : public TObject {
 /// when `extension` is empty.
 std::string ApplyDefaultExtension(std::string_view path, std::string_view extension);
 
-/// Where a dialog of `dialog_width` x `dialog_height` goes on a monitor's
-/// work area: horizontally centred, with one third of the remaining height
-/// above it and two thirds below. Coordinates may be negative when the
-/// dialog is larger than the area.
+/// Where a dialog of `dialog` size goes on a monitor's work area `area`: horizontally centred, with
+/// one third of the remaining height above it and two thirds below. Coordinates may be negative
+/// when the dialog is larger than the area.
 struct TPlacement {
   int left = 0;
   int top = 0;
   friend bool operator==(const TPlacement&, const TPlacement&) = default;
 };
-TPlacement PlaceDialog(int area_left, int area_top, int area_width, int area_height,
-                       int dialog_width, int dialog_height);
+TPlacement PlaceDialog(const TRect& area, TSize dialog);
 
 }  // namespace qarvel

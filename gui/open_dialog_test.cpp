@@ -24,9 +24,9 @@ TEST(DefaultExtensionTest, Table) {
 }
 
 TEST(PlaceDialogTest, CentredWithAThirdAbove) {
-  EXPECT_EQ(PlaceDialog(0, 0, 1920, 1040, 600, 440), (TPlacement{660, 200}));
-  EXPECT_EQ(PlaceDialog(1920, 30, 1280, 994, 600, 400), (TPlacement{2260, 228}));
-  EXPECT_EQ(PlaceDialog(0, 0, 500, 300, 600, 600), (TPlacement{-50, -100}));
+  EXPECT_EQ(PlaceDialog({0, 0, 1920, 1040}, {600, 440}), (TPlacement{660, 200}));
+  EXPECT_EQ(PlaceDialog({1920, 30, 1280, 994}, {600, 400}), (TPlacement{2260, 228}));
+  EXPECT_EQ(PlaceDialog({0, 0, 500, 300}, {600, 600}), (TPlacement{-50, -100}));
 }
 
 class OpenDialogTest : public testing::Test {

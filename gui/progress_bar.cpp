@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/progress_share.h"
+
 namespace qarvel {
 
 void TProgressBar::SetMax(std::int32_t max) { SetRange(min_, max); }
@@ -27,9 +29,10 @@ void TProgressBar::Update() {
   const std::int64_t span = std::int64_t{max_} - min_;
   if (inner > 0 && span > 0) {
     // The smallest offset from min_ that fills `filled` pixels, and the one
-    // that fills one more.
-    same_from_ = min_ + (filled * span + inner - 1) / inner;
-    same_below_ = min_ + ((filled + 1) * span + inner - 1) / inner;
+    // that fills one more (none past a full bar).
+    same_from_ = min_ + FirstPositionShowing(filled, inner, span);
+    const std::int64_t more = FirstPositionShowing(filled + 1, inner, span);
+    same_below_ = more > span ? std::numeric_limits<std::int64_t>::max() : min_ + more;
   } else {
     same_from_ = std::numeric_limits<std::int64_t>::min();
     same_below_ = std::numeric_limits<std::int64_t>::max();

@@ -3,11 +3,13 @@
 # once the shared test support (tests/support) is defined.
 add_executable(qarvel_gui_tests
   ${CMAKE_CURRENT_LIST_DIR}/application_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/box_layout_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/box_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/form_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_uri_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_image_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/label_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress_bar_test.cpp

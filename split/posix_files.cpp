@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "base/current_folder.h"
 #include "split/feed_failures.h"
 
 namespace qarvel::posix {
@@ -32,15 +34,6 @@ bool ScopedFd::Close() {
 
 namespace {
 
-std::string CurrentFolder() {
-  std::vector<char> buffer(4096);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
-
 bool IsFolderNotLink(const std::string& path) {
   struct stat status;
   return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -52,9 +45,9 @@ std::string FullPath(const std::string& path) {
   if (path.empty()) return path;
   std::string joined = path;
   if (path.front() != '/') {
-    const std::string current = CurrentFolder();
-    if (current.empty()) return path;
-    joined = current + "/" + path;
+    const std::optional<std::string> current = CurrentFolder();
+    if (!current) return path;
+    joined = *current + "/" + path;
   }
 
   std::string full;  // "/a/b", or empty for the root

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/current_folder.h"
 #include "gui/application.h"
 #include "gui/failure.h"
 #include "gui/fltk/internal.h"
@@ -39,15 +40,6 @@ void FatalHandler(const char* format, ...) {
   std::fprintf(stderr, "%s\n", text);
   std::fflush(stderr);
   _exit(1);
-}
-
-std::string CurrentFolder() {
-  std::vector<char> buffer(4096);
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
 }
 
 class FltkBackend : public TBackend {
@@ -89,6 +81,10 @@ class FltkBackend : public TBackend {
   }
 
   void Realize(TForm& form) override { fltk::RealizeForm(form); }
+
+  TTextExtent TextExtent(const TFont& font, std::string_view text) override {
+    return fltk::TextExtent(font, text);
+  }
 
   void RunLoop(TApplication& application) override {
     while (!application.Terminated() && Fl::first_window() != nullptr) {
@@ -132,7 +128,7 @@ class FltkBackend : public TBackend {
   }
 
   void ShellOpen(std::string_view target) override {
-    SpawnDetached("xdg-open", ShellOpenArgument(target, CurrentFolder()));
+    SpawnDetached("xdg-open", ShellOpenArgument(target, CurrentFolder().value_or("/")));
   }
 
  private:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/code_page.h"
+#include "gui/box_layout.h"
 #include "gui/box_text.h"
 #include "gui/fltk/internal.h"
 
@@ -25,11 +26,9 @@ constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kIconSize = 32;
-// Beside its caption, a window manager's title bar may show the window's
-// icon and the minimise, maximise and close buttons, with padding: room for
-// six squares of the classic caption's height.
+// The classic title bar's height, whose squares the box leaves room for
+// beside its caption (LayOutBox).
 constexpr int kCaptionHeight = 18;
-constexpr int kCaptionSquares = 6;
 
 // The system's error icon: a red disc with a white cross.
 class ErrorIcon : public Fl_Widget {
@@ -161,17 +160,20 @@ Fl_Window* OwnerWindow() {
 // `button`, centred in `area` and owned by `owner` (none: by nobody); returns
 // when it has been closed.
 void RunBox(std::string_view caption, std::string_view text, bool error_icon,
-            std::string_view button, Fl_Window* owner, const ScreenArea& area) {
+            std::string_view button, Fl_Window* owner, const TRect& area) {
   const FontChoice font = WindowFont();
   const int margin = Scaled(kMargin);
-  const int button_width = Scaled(kButtonWidth);
-  const int button_height = Scaled(kButtonHeight);
-  const int icon_size = Scaled(kIconSize);
-  const int icon_space = error_icon ? icon_size + margin : 0;
+  TBoxMetrics metrics;
+  metrics.margin_x = metrics.margin_y = metrics.spacing = margin;
+  metrics.button_width = Scaled(kButtonWidth);
+  metrics.button_height = Scaled(kButtonHeight);
+  metrics.button_margin = 2 * margin;
+  metrics.icon_size = error_icon ? Scaled(kIconSize) : 0;
+  metrics.caption_height = Scaled(kCaptionHeight);
+  metrics.caption_padding = 2 * margin;
   // The text broken into lines that keep the box within its share of the
   // screen.
-  const int frame_width = margin + icon_space + margin;
-  const int text_limit = BoxWidthLimit(area.width, frame_width + Scaled(200)) - frame_width;
+  const int text_limit = BoxTextLimit(metrics, area.width, Scaled(200));
   fl_font(font.face, font.size);
   const FltkTextMeasure measure;
   // FLTK draws UTF-8, whatever the locale's character set.
@@ -189,21 +191,18 @@ void RunBox(std::string_view caption, std::string_view text, bool error_icon,
   const std::string caption_text(caption);
   fl_font(font.face + FL_BOLD, font.size);
   const int caption_width = static_cast<int>(fl_width(caption_text.c_str()) + 0.5);
-
-  const int content_height = std::max(text_height, error_icon ? icon_size : 0);
-  const int width =
-      std::max({frame_width + text_width, button_width + 4 * margin,
-                margin + caption_width + margin + kCaptionSquares * Scaled(kCaptionHeight)});
-  const int height = margin + content_height + margin + button_height + margin;
+  const TBoxLayout layout = LayOutBox(metrics, {text_width, text_height}, caption_width);
+  const int width = layout.client.width;
+  const int height = layout.client.height;
 
   const std::string button_text(button);
   BoxWindow window(width, height, text, button_text);
   window.copy_label(caption_text.c_str());
-  if (error_icon) new ErrorIcon(margin, margin, icon_size);
-  new PlainText(margin + icon_space, margin + (content_height - text_height) / 2, text_width,
-                text_height, drawable, font);
-  auto* ok = new Fl_Button((width - button_width) / 2, height - margin - button_height,
-                           button_width, button_height);
+  if (error_icon) new ErrorIcon(layout.icon.left, layout.icon.top, layout.icon.width);
+  new PlainText(layout.text.left, layout.text.top, layout.text.width, layout.text.height, drawable,
+                font);
+  auto* ok = new Fl_Button(layout.button.left, layout.button.top, layout.button.width,
+                           layout.button.height);
   ok->copy_label(button_text.c_str());
   ok->labelfont(font.face);
   ok->labelsize(font.size);
@@ -211,7 +210,8 @@ void RunBox(std::string_view caption, std::string_view text, bool error_icon,
   window.end();
   window.set_modal();
   window.size_range(width, height, width, height);
-  window.position(area.left + (area.width - width) / 2, area.top + (area.height - height) / 2);
+  const TRect place = CentredIn(area, layout.client);
+  window.position(place.left, place.top);
 
   void* previous = ActiveWindow();
   window.show();

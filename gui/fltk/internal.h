@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/backend.h"
 #include "gui/form.h"
 #include "gui/open_dialog.h"
 #include "gui/peer.h"
@@ -28,6 +29,8 @@ int DisplayTextHeight();
 /// A length of `design` pixels, designed at 96 dots per inch, at the
 /// display's density (rounded to the nearest pixel).
 int Scaled(int design);
+/// The extent of `text` in `font` as a label draws it (TBackend::TextExtent).
+TTextExtent TextExtent(const TFont& font, std::string_view text);
 /// The font of the boxes and the open dialog: the main window's font at its
 /// scaled height (before the main window is shown, the default font scaled by
 /// the density rule).
@@ -36,18 +39,13 @@ FontChoice WindowFont();
 /// Makes the form's window and its controls' widgets, and attaches the peers.
 void RealizeForm(TForm& form);
 
-/// A monitor's work area in screen pixels.
-struct ScreenArea {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-/// The work area of the monitor that shows `form` (the primary one when the
+/// The work area, in screen pixels, of the monitor that shows `form` (the primary one when the
 /// form has no window yet).
-ScreenArea MonitorOf(const TForm& form);
+TRect MonitorOf(const TForm& form);
+/// The work area of the monitor that shows most of `window` (screen pixels).
+TRect MonitorAround(const TRect& window);
 /// The work area of the primary monitor.
-ScreenArea PrimaryMonitor();
+TRect PrimaryMonitor();
 
 /// The message box, the failure display and the start-up report.
 void MessageBox(std::string_view caption, std::string_view text);

@@ -184,55 +184,50 @@ void KeepCursorAfterTyping(Fl_Widget* widget, void* data) {
 }  // namespace
 
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
-  try {
-    const FontChoice font = WindowFont();
-    SpeakChinese();
-    TScopedNormalSize normal_size(font.size);
-    fl_message_font(font.face, font.size);
-    Fl_Tooltip::font(font.face);
-    Fl_Tooltip::size(font.size);
+  const FontChoice font = WindowFont();
+  SpeakChinese();
+  TScopedNormalSize normal_size(font.size);
+  fl_message_font(font.face, font.size);
+  Fl_Tooltip::font(font.face);
+  Fl_Tooltip::size(font.size);
 
-    std::string filter = dialog.FilterDescription() + " (" + dialog.FilterPattern() + ")";
-    // CREATE: neither the file nor its folder has to exist.
-    Fl_File_Chooser chooser(".", filter.c_str(), Fl_File_Chooser::CREATE, kTitle);
-    chooser.ok_label(kOpenButton);
-    if (Fl_Window* window = ChooserWindow(chooser)) {
-      ScaleLayout(*window);
-      ApplyFont(*window, font);
-      FitLeftLabels(*window);
-    }
-    // Without the preview the file list takes the whole (scaled) width.
-    chooser.preview(0);
-    chooser.filter_value(0);
-    if (!dialog.FileName().empty()) chooser.value(dialog.FileName().c_str());
-
-    const ScreenArea area = MonitorOf(dialog.Owner());
-    chooser.show();
-    if (Fl_Window* window = Fl::modal()) {
-      const TPlacement place =
-          PlaceDialog(area.left, area.top, area.width, area.height, window->w(), window->h());
-      window->position(place.left, place.top);
-    }
-    // The file-name field has the focus: keep its cursor after typed text,
-    // and start with the cursor at the end of the offered path.
-    FileNameCallback file_name_callback;
-    if (auto* input = dynamic_cast<Fl_Input*>(Fl::focus())) {
-      file_name_callback = {input->callback(), input->user_data()};
-      if (file_name_callback.original != nullptr) {
-        input->callback(KeepCursorAfterTyping, &file_name_callback);
-      }
-      input->position(input->size());
-    }
-    while (chooser.shown()) Fl::wait();
-
-    const char* chosen = chooser.value();
-    if (chooser.count() < 1 || chosen == nullptr || *chosen == '\0') return std::nullopt;
-    char absolute[FL_PATH_MAX];
-    fl_filename_absolute(absolute, sizeof absolute, chosen);
-    return std::string(absolute);
-  } catch (...) {
-    return std::nullopt;
+  std::string filter = dialog.FilterDescription() + " (" + dialog.FilterPattern() + ")";
+  // CREATE: neither the file nor its folder has to exist.
+  Fl_File_Chooser chooser(".", filter.c_str(), Fl_File_Chooser::CREATE, kTitle);
+  chooser.ok_label(kOpenButton);
+  if (Fl_Window* window = ChooserWindow(chooser)) {
+    ScaleLayout(*window);
+    ApplyFont(*window, font);
+    FitLeftLabels(*window);
   }
+  // Without the preview the file list takes the whole (scaled) width.
+  chooser.preview(0);
+  chooser.filter_value(0);
+  if (!dialog.FileName().empty()) chooser.value(dialog.FileName().c_str());
+
+  const TRect area = MonitorOf(dialog.Owner());
+  chooser.show();
+  if (Fl_Window* window = Fl::modal()) {
+    const TPlacement place = PlaceDialog(area, {window->w(), window->h()});
+    window->position(place.left, place.top);
+  }
+  // The file-name field has the focus: keep its cursor after typed text,
+  // and start with the cursor at the end of the offered path.
+  FileNameCallback file_name_callback;
+  if (auto* input = dynamic_cast<Fl_Input*>(Fl::focus())) {
+    file_name_callback = {input->callback(), input->user_data()};
+    if (file_name_callback.original != nullptr) {
+      input->callback(KeepCursorAfterTyping, &file_name_callback);
+    }
+    input->position(input->size());
+  }
+  while (chooser.shown()) Fl::wait();
+
+  const char* chosen = chooser.value();
+  if (chooser.count() < 1 || chosen == nullptr || *chosen == '\0') return std::nullopt;
+  char absolute[FL_PATH_MAX];
+  fl_filename_absolute(absolute, sizeof absolute, chosen);
+  return std::string(absolute);
 }
 
 }  // namespace qarvel::fltk

@@ -1,5 +1,6 @@
 // The FLTK widgets behind a form and its controls, and the peers that
-// mirror the controls' state into them.
+// mirror the controls' state into them. A label sizes itself (TLabel) from
+// the extent that fonts.cpp measures.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -9,9 +10,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -327,33 +326,6 @@ class ControlPeer : public TControlPeer {
   Fl_Widget& widget_;
 };
 
-class LabelPeer : public ControlPeer {
- public:
-  LabelPeer(TLabel& label, Fl_Widget& widget) : ControlPeer(label, widget), label_(label) {}
-
- protected:
-  void TextChanged() override { Fit(); }
-  void FontChanged() override {
-    ControlPeer::FontChanged();
-    Fit();
-  }
-
- private:
-  // An auto-sized label takes the size of its caption in the form's font.
-  void Fit() {
-    if (!label_.AutoSize()) return;
-    const FontChoice font = ChooseFont(control_.Owner().Font());
-    fl_font(font.face, font.size);
-    int width = 0;
-    int height = 0;
-    fl_measure(label_.Caption().c_str(), width, height, 0);
-    height = std::max(height, fl_height());
-    label_.SetBounds({label_.Left(), label_.Top(), width, height});
-  }
-
-  TLabel& label_;
-};
-
 class ProgressPeer : public ControlPeer {
  public:
   ProgressPeer(TProgressBar& bar, ProgressWidget& widget)
@@ -404,7 +376,7 @@ class EditPeer : public ControlPeer {
 class PeerMaker final : public TPeerMaker {
  public:
   std::unique_ptr<TControlPeer> MakeLabel(TLabel& label) override {
-    return Realized(std::make_unique<LabelPeer>(label, *new LabelWidget(label)));
+    return Realized(std::make_unique<ControlPeer>(label, *new LabelWidget(label)));
   }
   std::unique_ptr<TControlPeer> MakeButton(TButton& button) override {
     auto* widget = new ButtonWidget(button);
@@ -476,49 +448,6 @@ class FormPeer : public TFormPeer {
 
 }  // namespace
 
-int DisplayTextHeight() {
-  float horizontal = 96;
-  float vertical = 96;
-  Fl::screen_dpi(horizontal, vertical);
-  if (!(vertical > 0)) vertical = 96;
-  return static_cast<int>(std::lround(TForm::kDesignTextHeight * vertical / 96.0f));
-}
-
-int Scaled(int design) {
-  return static_cast<int>(
-      std::lround(static_cast<double>(design) * DisplayTextHeight() / TForm::kDesignTextHeight));
-}
-
-FontChoice ChooseFont(const TFont& font) {
-  static std::map<std::string, int> faces;
-  auto found = faces.find(font.name);
-  if (found == faces.end()) {
-    // Four faces in a row, plain, bold, italic and both, as FLTK's own
-    // families are numbered: widgets that draw some text bold add FL_BOLD.
-    const int face = FL_FREE_FONT + 4 * static_cast<int>(faces.size());
-    // Fontconfig takes the first family of the list that it has; the sans
-    // faces after the named one can draw Chinese text.
-    const std::string families = font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
-    static std::map<int, std::string> names;
-    const char styles[] = {' ', 'B', 'I', 'P'};
-    for (int style = 0; style < 4; ++style) {
-      names[face + style] = styles[style] + families;
-      Fl::set_font(face + style, names[face + style].c_str());
-    }
-    found = faces.emplace(font.name, face).first;
-  }
-  const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
-  return {found->second, size};
-}
-
-FontChoice WindowFont() {
-  const TForm* main = Application().MainForm();
-  if (main != nullptr && main->Peer() != nullptr) return ChooseFont(main->Font());
-  TFont font;
-  font.height = Scaled(font.height);
-  return ChooseFont(font);
-}
-
 void RealizeForm(TForm& form) {
   form.ScaleForTextHeight(DisplayTextHeight());
   auto window = std::make_unique<FormWindow>(form, form.ClientWidth(), form.ClientHeight());
@@ -537,20 +466,11 @@ void RealizeForm(TForm& form) {
   form.AttachPeer(std::move(peer));
 }
 
-ScreenArea MonitorOf(const TForm& form) {
+TRect MonitorOf(const TForm& form) {
   auto* peer = dynamic_cast<FormPeer*>(form.Peer());
   if (peer == nullptr || !peer->Window().shown()) return PrimaryMonitor();
   const Fl_Window& window = peer->Window();
-  const int screen = Fl::screen_num(window.x(), window.y(), window.w(), window.h());
-  ScreenArea area;
-  Fl::screen_work_area(area.left, area.top, area.width, area.height, screen);
-  return area;
-}
-
-ScreenArea PrimaryMonitor() {
-  ScreenArea area;
-  Fl::screen_work_area(area.left, area.top, area.width, area.height, 0);
-  return area;
+  return MonitorAround({window.x(), window.y(), window.w(), window.h()});
 }
 
 }  // namespace qarvel::fltk

@@ -101,20 +101,12 @@ HICON LoadApplicationIcon(const TIcon& icon, int size) {
       return loaded;
     }
   }
-  const std::string& file = icon.IcoBytes();
-  if (file.size() < 6 + 16) return nullptr;
-  auto read32 = [&file](std::size_t offset) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-      value = (value << 8) | static_cast<unsigned char>(file[offset + i]);
-    return value;
-  };
-  const std::uint32_t bytes = read32(6 + 8);
-  const std::uint32_t offset = read32(6 + 12);
-  if (offset > file.size() || bytes > file.size() - offset) return nullptr;
-  std::string image = file.substr(offset, bytes);
-  return ::CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()), bytes, TRUE, 0x00030000,
-                                    size, size, LR_DEFAULTCOLOR);
+  // The system's call takes the bytes as writable.
+  std::string image(icon.FirstImage());
+  if (image.empty()) return nullptr;
+  return ::CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()),
+                                    static_cast<DWORD>(image.size()), TRUE, 0x00030000, size, size,
+                                    LR_DEFAULTCOLOR);
 }
 
 bool IsTabKey(const MSG& message) {
@@ -235,6 +227,10 @@ class Win32Backend : public TBackend {
   }
 
   void Realize(TForm& form) override { win32::RealizeForm(form); }
+
+  TTextExtent TextExtent(const TFont& font, std::string_view text) override {
+    return win32::TextExtent(font, text);
+  }
 
   void RunLoop(TApplication& application) override {
     MSG message;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/box_layout.h"
+#include "gui/win32/gdi.h"
 #include "gui/win32/internal.h"
 
 namespace qarvel::win32 {
@@ -44,82 +46,78 @@ std::vector<WORD> BoxTemplate() {
 struct Box {
   std::string caption;
   std::string text;
-  HFONT font;
+  TOwnedFont font;
   TDisabledWindows* disabled;
 };
 
-// The width that the caption needs beside the frame's buttons: its text in
-// the caption font, margins, and six squares of the caption's height for the
-// window's icon and the minimise, maximise and close buttons that a window
-// manager may show beside it, with padding.
-int CaptionRoom(const std::string& caption) {
-  constexpr int kCaptionSquares = 6;
+// The width of the caption in the title bar's font.
+int CaptionWidth(const std::string& caption) {
   NONCLIENTMETRICSA metrics = {};
   metrics.cbSize = sizeof metrics;
   SIZE extent = {};
   if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    if (const HFONT font = ::CreateFontIndirectA(&metrics.lfCaptionFont)) {
-      const HDC dc = ::GetDC(nullptr);
-      const HGDIOBJ old = ::SelectObject(dc, font);
-      ::GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
-      ::SelectObject(dc, old);
-      ::ReleaseDC(nullptr, dc);
-      ::DeleteObject(font);
+    const TOwnedFont font(::CreateFontIndirectA(&metrics.lfCaptionFont));
+    if (font.Get() != nullptr) {
+      const TWindowDc screen(nullptr);
+      const TSelection selection(screen.Get(), font.Get());
+      ::GetTextExtentPoint32A(screen.Get(), caption.c_str(), static_cast<int>(caption.size()),
+                              &extent);
     }
   }
-  const int caption_height = ::GetSystemMetrics(SM_CYCAPTION);
-  return extent.cx + caption_height + kCaptionSquares * caption_height;
+  return extent.cx;
 }
 
-// Lays the box out in the units of its font as the classic message dialogs
-// do: margins of 8 dialog units, 10 between the text and the button, a
-// button of 50 x 14 centred below the text; the text wraps at half the
-// screen's width. The box is at least as wide as its caption needs. It is
+// Lays the box out (LayOutBox) in the units of its font as the classic
+// message dialogs do: margins of 8 dialog units, 10 between the text and the
+// button, a button of 50 x 14 centred below the text; the text wraps at half
+// the screen's width. The box is at least as wide as its caption needs. It is
 // centred on the screen.
 void LayOut(HWND dialog, const Box& box) {
   ::SetWindowTextA(dialog, box.caption.c_str());
   const HWND text = ::GetDlgItem(dialog, kTextId);
   const HWND ok = ::GetDlgItem(dialog, IDOK);
-  ::SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), FALSE);
-  ::SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), FALSE);
+  ::SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
+  ::SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
   ::SetWindowTextA(text, box.text.c_str());
   ::SetWindowTextA(ok, "OK");
 
-  const HDC dc = ::GetDC(dialog);
-  const HGDIOBJ old = ::SelectObject(dc, box.font);
   TEXTMETRICA metrics = {};
-  ::GetTextMetricsA(dc, &metrics);
   SIZE letters = {};
-  ::GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
   RECT text_rect = {0, 0, ::GetSystemMetrics(SM_CXSCREEN) / 2, 0};
-  ::DrawTextA(dc, box.text.c_str(), static_cast<int>(box.text.size()), &text_rect,
-              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  ::SelectObject(dc, old);
-  ::ReleaseDC(dialog, dc);
+  {
+    const TWindowDc dc(dialog);
+    const TSelection selection(dc.Get(), box.font.Get());
+    ::GetTextMetricsA(dc.Get(), &metrics);
+    ::GetTextExtentPoint32A(dc.Get(), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
+                            &letters);
+    ::DrawTextA(dc.Get(), box.text.c_str(), static_cast<int>(box.text.size()), &text_rect,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  }
 
   const int unit_x = std::max<int>((letters.cx / 26 + 1) / 2, 1);
   const int unit_y = std::max<int>(metrics.tmHeight, 1);
-  const int margin_x = ::MulDiv(8, unit_x, 4);
-  const int margin_y = ::MulDiv(8, unit_y, 8);
-  const int spacing = ::MulDiv(10, unit_y, 8);
-  const int button_width = ::MulDiv(50, unit_x, 4);
-  const int button_height = ::MulDiv(14, unit_y, 8);
-  const int text_width = text_rect.right - text_rect.left;
-  const int text_height = std::max<int>(text_rect.bottom - text_rect.top, metrics.tmHeight);
-  const int client_width =
-      std::max(std::max(text_width, button_width) + 2 * margin_x, CaptionRoom(box.caption));
-  const int client_height = margin_y + text_height + spacing + button_height + margin_y;
-  ::MoveWindow(text, margin_x, margin_y, text_width, text_height, FALSE);
-  ::MoveWindow(ok, (client_width - button_width) / 2, margin_y + text_height + spacing,
-               button_width, button_height, FALSE);
+  TBoxMetrics box_metrics;
+  box_metrics.margin_x = box_metrics.button_margin = ::MulDiv(8, unit_x, 4);
+  box_metrics.margin_y = ::MulDiv(8, unit_y, 8);
+  box_metrics.spacing = ::MulDiv(10, unit_y, 8);
+  box_metrics.button_width = ::MulDiv(50, unit_x, 4);
+  box_metrics.button_height = ::MulDiv(14, unit_y, 8);
+  box_metrics.caption_height = box_metrics.caption_padding = ::GetSystemMetrics(SM_CYCAPTION);
+  const TSize text_size = {static_cast<int>(text_rect.right - text_rect.left),
+                           std::max<int>(text_rect.bottom - text_rect.top, metrics.tmHeight)};
+  const TBoxLayout layout = LayOutBox(box_metrics, text_size, CaptionWidth(box.caption));
+  ::MoveWindow(text, layout.text.left, layout.text.top, layout.text.width, layout.text.height,
+               FALSE);
+  ::MoveWindow(ok, layout.button.left, layout.button.top, layout.button.width, layout.button.height,
+               FALSE);
 
-  RECT frame = {0, 0, client_width, client_height};
+  RECT frame = {0, 0, layout.client.width, layout.client.height};
   ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongA(dialog, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  ::SetWindowPos(dialog, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                 (::GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
+  const TRect place = CentredIn(
+      {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+      {static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top)});
+  ::SetWindowPos(dialog, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -187,7 +185,6 @@ void RunMessageBox(std::string_view caption, std::string_view text) {
   ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr),
                             reinterpret_cast<LPCDLGTEMPLATEA>(dialog.data()), owner, BoxProc,
                             reinterpret_cast<LPARAM>(&box));
-  ::DeleteObject(box.font);
 }
 
 void RunErrorBox(std::string_view caption, std::string_view text) {

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "gui/application.h"
+#include "gui/backend.h"
 #include "gui/form.h"
 #include "gui/open_dialog.h"
+#include "gui/win32/gdi.h"
 
 namespace qarvel::win32 {
 
@@ -96,9 +98,14 @@ std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
 /// The shell's open action on `target`, maximised, without owner.
 void ShellOpenMaximised(std::string_view target);
 
-/// A font of `font`'s face and pixel height, owned by the caller.
-HFONT MakeFont(const TFont& font);
-/// The system's message font, owned by the caller.
-HFONT MakeMessageFont();
+/// A font of `font`'s face and pixel height.
+TOwnedFont MakeFont(const TFont& font);
+/// The system's message font.
+TOwnedFont MakeMessageFont();
+/// The height of text in `font` at the display's density: the font is made
+/// `font.height` pixels high at 96 dots per inch and in proportion at others.
+int DisplayTextHeight(const TFont& font);
+/// The extent of `text` in `font` as a label draws it (TBackend::TextExtent).
+TTextExtent TextExtent(const TFont& font, std::string_view text);
 
 }  // namespace qarvel::win32

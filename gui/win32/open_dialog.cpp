@@ -38,8 +38,8 @@ UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lparam) {
         ::GetWindowRect(dialog, &frame)) {
       const RECT& area = monitor.rcWork;
       const TPlacement place =
-          PlaceDialog(area.left, area.top, area.right - area.left, area.bottom - area.top,
-                      frame.right - frame.left, frame.bottom - frame.top);
+          PlaceDialog({area.left, area.top, area.right - area.left, area.bottom - area.top},
+                      {frame.right - frame.left, frame.bottom - frame.top});
       ::SetWindowPos(dialog, nullptr, place.left, place.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

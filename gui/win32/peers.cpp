@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/application.h"
@@ -21,6 +22,7 @@
 #include "gui/image.h"
 #include "gui/label.h"
 #include "gui/progress_bar.h"
+#include "gui/win32/gdi.h"
 #include "gui/win32/internal.h"
 
 namespace qarvel::win32 {
@@ -138,11 +140,9 @@ class FormPeer : public TFormPeer {
  public:
   explicit FormPeer(TForm& form) : form_(form), font_(MakeFont(form.Font())) {}
   ~FormPeer() override {
-    if (window_ != nullptr) {
-      ::RemovePropA(window_, kFormProperty);
-      ::DestroyWindow(window_);
-    }
-    ::DeleteObject(font_);
+    if (window_ == nullptr) return;
+    ::RemovePropA(window_, kFormProperty);
+    ::DestroyWindow(window_);
   }
 
   void Create(const std::string& window_class) {
@@ -178,10 +178,9 @@ class FormPeer : public TFormPeer {
         break;
       }
       case TChange::kFont: {
-        const HFONT old = font_;
-        font_ = MakeFont(form_.Font());
+        // The old font goes once no control draws with it any more.
+        const TOwnedFont old = std::exchange(font_, MakeFont(form_.Font()));
         for (ControlPeer* control : controls_) control->Changed(TChange::kFont);
-        ::DeleteObject(old);
         break;
       }
       default:
@@ -248,7 +247,7 @@ class FormPeer : public TFormPeer {
   }
 
   HWND Window() const { return window_; }
-  HFONT Font() const { return font_; }
+  HFONT Font() const { return font_.Get(); }
 
  private:
   // The first show of the main form follows the start-up show command:
@@ -298,7 +297,7 @@ class FormPeer : public TFormPeer {
   }
 
   TForm& form_;
-  HFONT font_;
+  TOwnedFont font_;
   HWND window_ = nullptr;
   HWND focus_ = nullptr;
   bool first_show_ = true;
@@ -315,42 +314,16 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
   return KeepingFailures([&] { return peer->Handle(message, wparam, lparam); });
 }
 
-// Static text sized to its caption in the form's font; "&" is an ordinary
-// character.
+// Static text; "&" is an ordinary character. The label sizes itself
+// (TLabel) from the extent that fonts.cpp measures.
 class LabelPeer : public ControlPeer {
  public:
   LabelPeer(TLabel& label, FormPeer& form) : ControlPeer(label, form), label_(label) {}
 
  protected:
-  void TextChanged() override {
-    ::SetWindowTextA(window_, label_.Caption().c_str());
-    Fit();
-  }
-  void FontChanged() override {
-    ControlPeer::FontChanged();
-    Fit();
-  }
+  void TextChanged() override { ::SetWindowTextA(window_, label_.Caption().c_str()); }
 
  private:
-  void Fit() {
-    if (!label_.AutoSize()) return;
-    const HDC dc = ::GetDC(window_);
-    const HGDIOBJ old = ::SelectObject(dc, form_.Font());
-    RECT text = {0, 0, 0, 0};
-    ::DrawTextA(dc, label_.Caption().c_str(), static_cast<int>(label_.Caption().size()), &text,
-                DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-    TEXTMETRICA metrics = {};
-    ::GetTextMetricsA(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(window_, dc);
-    const int height = std::max<int>(text.bottom - text.top, metrics.tmHeight);
-    label_.SetBounds(
-        {label_.Left(), label_.Top(), static_cast<int>(text.right - text.left), height});
-    // While the window is made the label has no peer yet to be told.
-    const TRect& bounds = label_.Bounds();
-    ::MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
-  }
-
   TLabel& label_;
 };
 
@@ -580,23 +553,6 @@ void RegisterClassOnce(const char* name, WNDPROC procedure, HBRUSH background) {
   }
 }
 
-// The height of text in `font` at the display's density: the font is made
-// `font.height` pixels high at 96 dots per inch and in proportion at others.
-int DisplayTextHeight(const TFont& font) {
-  const HDC screen = ::GetDC(nullptr);
-  const int density = ::GetDeviceCaps(screen, LOGPIXELSY);
-  TFont scaled = font;
-  scaled.height = ::MulDiv(font.height, density > 0 ? density : 96, 96);
-  const HFONT handle = MakeFont(scaled);
-  const HGDIOBJ old = ::SelectObject(screen, handle);
-  TEXTMETRICA metrics = {};
-  ::GetTextMetricsA(screen, &metrics);
-  ::SelectObject(screen, old);
-  ::DeleteObject(handle);
-  ::ReleaseDC(nullptr, screen);
-  return metrics.tmHeight > 0 ? metrics.tmHeight : TForm::kDesignTextHeight;
-}
-
 // Makes each kind's window as a child of the form's, with the next identifier.
 class PeerMaker final : public TPeerMaker {
  public:
@@ -668,21 +624,6 @@ bool PressButton(HWND window) {
   }
   ::SendMessageA(window, BM_CLICK, 0, 0);
   return true;
-}
-
-HFONT MakeFont(const TFont& font) {
-  return ::CreateFontA(font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
-}
-
-HFONT MakeMessageFont() {
-  NONCLIENTMETRICSA metrics = {};
-  metrics.cbSize = sizeof metrics;
-  if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    if (HFONT font = ::CreateFontIndirectA(&metrics.lfMessageFont)) return font;
-  }
-  return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
 }  // namespace qarvel::win32

@@ -1,8 +1,27 @@
 #include "tests/support/fake_backend.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "gui/form.h"
 #include "gui/open_dialog.h"
 
 namespace qarvel {
+
+TTextExtent TFakeBackend::TextExtent(const TFont& font, std::string_view text) {
+  const TFakeTextMeasure measure;
+  TTextExtent extent;
+  extent.line_height = std::abs(font.height);
+  if (text.empty()) return extent;
+  int lines = 0;
+  for (std::size_t start = 0; start <= text.size(); ++lines) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    extent.width = std::max(extent.width, measure.Width(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  extent.height = lines * extent.line_height;
+  return extent;
+}
 
 void TFakeBackend::MessageBox(std::string_view caption, std::string_view text) {
   message_boxes.push_back({std::string(caption), std::string(text)});

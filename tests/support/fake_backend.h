@@ -25,6 +25,9 @@ class TFakeBackend : public TBackend {
   void SetApplicationIcon(const TIcon&) override {}
   void SetApplicationTitle(std::string_view) override {}
   void Realize(TForm&) override {}
+  /// Every byte 7 pixels wide (TFakeTextMeasure), every line as high as the
+  /// font's height.
+  TTextExtent TextExtent(const TFont& font, std::string_view text) override;
   void RunLoop(TApplication&) override {}
   void WakeLoop() override { ++wakes; }
   void LookAtQueue() override {

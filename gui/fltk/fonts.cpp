@@ -1,0 +1,70 @@
+// The fonts of the FLTK backend and the display's density: the faces named
+// for the class library's fonts, the text heights that the density rule
+// scales by, and the extent of a text as a label draws it.
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "gui/application.h"
+#include "gui/fltk/internal.h"
+
+namespace qarvel::fltk {
+
+int DisplayTextHeight() {
+  float horizontal = 96;
+  float vertical = 96;
+  Fl::screen_dpi(horizontal, vertical);
+  if (!(vertical > 0)) vertical = 96;
+  return static_cast<int>(std::lround(TForm::kDesignTextHeight * vertical / 96.0f));
+}
+
+int Scaled(int design) {
+  return static_cast<int>(
+      std::lround(static_cast<double>(design) * DisplayTextHeight() / TForm::kDesignTextHeight));
+}
+
+FontChoice ChooseFont(const TFont& font) {
+  static std::map<std::string, int> faces;
+  auto found = faces.find(font.name);
+  if (found == faces.end()) {
+    // Four faces in a row, plain, bold, italic and both, as FLTK's own
+    // families are numbered: widgets that draw some text bold add FL_BOLD.
+    const int face = FL_FREE_FONT + 4 * static_cast<int>(faces.size());
+    // Fontconfig takes the first family of the list that it has; the sans
+    // faces after the named one can draw Chinese text.
+    const std::string families = font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
+    static std::map<int, std::string> names;
+    const char styles[] = {' ', 'B', 'I', 'P'};
+    for (int style = 0; style < 4; ++style) {
+      names[face + style] = styles[style] + families;
+      Fl::set_font(face + style, names[face + style].c_str());
+    }
+    found = faces.emplace(font.name, face).first;
+  }
+  const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
+  return {found->second, size};
+}
+
+FontChoice WindowFont() {
+  const TForm* main = Application().MainForm();
+  if (main != nullptr && main->Peer() != nullptr) return ChooseFont(main->Font());
+  TFont font;
+  font.height = Scaled(font.height);
+  return ChooseFont(font);
+}
+
+TTextExtent TextExtent(const TFont& font, std::string_view text) {
+  const FontChoice choice = ChooseFont(font);
+  fl_font(choice.face, choice.size);
+  const std::string drawn(text);
+  TTextExtent extent;
+  fl_measure(drawn.c_str(), extent.width, extent.height, 0);
+  extent.line_height = fl_height();
+  return extent;
+}
+
+}  // namespace qarvel::fltk
