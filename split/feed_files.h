@@ -20,7 +20,10 @@ LineList LoadSourceLines(const std::string& source_path);
 
 /// Creates the part file (an existing one is emptied first), assembles the
 /// written form of `lines` in `text` (resized to fit; its memory is kept for
-/// the next part) and writes it with one write. While it is open, no other
+/// the next part) and writes it with one write. On POSIX, when every line of
+/// `lines` already ends with CR LF, the form is written with one writev from
+/// where its bytes lie instead, and a part file written from a source that
+/// then fails the check is removed. While it is open, no other
 /// program can open it. Throws EFCreateError when the file cannot be created
 /// or replaced (the existing file stays unchanged), EWriteError when fewer
 /// bytes reach it than the text holds (the file stays, closed, with what was

@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "split/feed_files.h"
 #include "split/mapped_source.h"
 #include "split/posix_files.h"
+#include "split/range_write_posix.h"
 
 namespace qarvel {
 
@@ -99,17 +102,29 @@ void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffe
   if (S_ISREG(status.st_mode) && status.st_size != 0 && ::ftruncate(fd.get(), 0) != 0)
     ThrowCreateError(part_path, errno);
 
-  text.Resize(lines.WrittenSize());
-  const bool whole = lines.WriteTo(text.data()) == text.size();
+  // A part whose lines all end with CR LF already goes from where its bytes
+  // lie, without the copy into `text`; the check of the source follows the
+  // write then, and what was written from a source that failed it goes.
+  std::vector<std::string_view> ranges;
+  const bool in_place = lines.WrittenRanges(ranges);
+  bool whole = true;
+  if (in_place) {
+    const int error = posix::WriteRanges(fd.get(), ranges);
+    if (error != 0 && error != EFAULT) ThrowWriteError(part_path, error);
+    whole = error == 0;
+  } else {
+    text.Resize(lines.WrittenSize());
+    whole = lines.WriteTo(text.data()) == text.size();
+  }
   try {
     lines.CheckIntact(!whole);
   } catch (const EFOpenError&) {
-    // Nothing read from a source that could not be read whole goes on disk,
+    // Nothing read from a source that could not be read whole stays on disk,
     // and no empty part file is left in its place.
     RemoveIfStillOurs(fd.get(), part_path);
     throw;
   }
-  WriteAll(fd.get(), text.data(), text.size(), part_path);
+  if (!in_place) WriteAll(fd.get(), text.data(), text.size(), part_path);
   if (!fd.Close()) ThrowWriteError(part_path, errno);
 }
 

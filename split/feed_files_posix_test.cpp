@@ -151,14 +151,17 @@ TEST(FeedFilesTest, PartFileThatCannotBeCreatedStaysUnchanged) {
   EXPECT_EQ(ReadBytes(held), "new\r\n");
 }
 
+// Assembled in a buffer, or written as the lines lie (all CR LF) with writev.
 TEST(FeedFilesTest, FullDiskGivesWriteErrorAndLeavesTheFile) {
-  ScopedTempDir dir;
-  const std::string part = dir.File("feed_1.xml");
-  std::filesystem::create_symlink("/dev/full", part);
-  LineList lines;
-  lines.Append("x");
-  EXPECT_EQ(FailureText<EWriteError>([&] { SavePartFile(lines, part); }), "Stream write error");
-  EXPECT_TRUE(std::filesystem::is_symlink(part));
+  for (const std::string_view text : {"x\n", "x\r\n"}) {
+    ScopedTempDir dir;
+    const std::string part = dir.File("feed_1.xml");
+    std::filesystem::create_symlink("/dev/full", part);
+    LineList lines = LineList::FromBytes(text);
+    lines.Append("y");
+    EXPECT_EQ(FailureText<EWriteError>([&] { SavePartFile(lines, part); }), "Stream write error");
+    EXPECT_TRUE(std::filesystem::is_symlink(part));
+  }
 }
 
 }  // namespace

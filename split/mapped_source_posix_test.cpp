@@ -22,10 +22,11 @@ using testing::ScopedTempDir;
 using testing::WriteBytes;
 
 // Lines spread over many pages, so that a cut leaves most of them unmapped.
-std::string ManyLines(int count) {
-  std::string text = "<rss>\n";
-  for (int i = 0; i < count; ++i) text += "<item>\n<p>" + std::to_string(i) + "</p>\n</item>\n";
-  return text + "</rss>\n";
+std::string ManyLines(int count, const std::string& eol = "\n") {
+  std::string text = "<rss>" + eol;
+  for (int i = 0; i < count; ++i)
+    text += "<item>" + eol + "<p>" + std::to_string(i) + "</p>" + eol + "</item>" + eol;
+  return text + "</rss>" + eol;
 }
 
 TEST(MappedSourceTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
@@ -68,18 +69,23 @@ TEST(MappedSourceTest, EmptySourceMapsNothing) {
   EXPECT_NO_THROW(store->CheckIntact(false));
 }
 
-TEST(MappedSourceTest, ASourceShortenedUnderTheMappingFailsBeforeAnythingIsWritten) {
-  ScopedTempDir dir;
-  const std::string source = dir.File("feed.xml");
-  WriteBytes(source, ManyLines(20'000));
-  const std::string expected = "Cannot open file \"" + source + "\". Input/output error";
+// With LF ends the part is assembled and checked before it is written; with
+// CR LF it is written from the mapping and removed when the check fails.
+TEST(MappedSourceTest, ASourceShortenedUnderTheMappingLeavesNoPartFile) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    SCOPED_TRACE(eol.size());
+    ScopedTempDir dir;
+    const std::string source = dir.File("feed.xml");
+    WriteBytes(source, ManyLines(20'000, eol));
+    const std::string expected = "Cannot open file \"" + source + "\". Input/output error";
 
-  const LineList lines = LoadSourceLines(source);
-  ASSERT_EQ(::truncate(source.c_str(), 100), 0);  // our lock does not stop this
-  const std::string part = dir.File("feed_1.xml");
-  EXPECT_EQ(FailureText<EFOpenError>([&] { SavePartFile(lines, part); }), expected);
-  EXPECT_FALSE(fs::exists(part));
-  EXPECT_EQ(FailureText<EFOpenError>([&] { lines.CheckIntact(); }), expected);
+    const LineList lines = LoadSourceLines(source);
+    ASSERT_EQ(::truncate(source.c_str(), 100), 0);  // our lock does not stop this
+    const std::string part = dir.File("feed_1.xml");
+    EXPECT_EQ(FailureText<EFOpenError>([&] { SavePartFile(lines, part); }), expected);
+    EXPECT_FALSE(fs::exists(part));
+    EXPECT_EQ(FailureText<EFOpenError>([&] { lines.CheckIntact(); }), expected);
+  }
 }
 
 // A receiver that shortens the source as soon as the scan has begun.
@@ -93,26 +99,37 @@ struct Shortener final : RunReceiver {
   bool done = false;
 };
 
+// With two threads the scanner, at most a few small batches ahead, is still on
+// the first page when the cut comes, so the fault is taken on the worker
+// thread.
 TEST(MappedSourceTest, ARunOverASourceShortenedMidwayEndsWithTheOpenFailure) {
-  ScopedTempDir dir;
-  const std::string source = dir.File("feed.xml");
-  WriteBytes(source, ManyLines(20'000));
-  Shortener shortener(source);
-  RunSettings settings;
-  settings.line_limit = 100;
-  EXPECT_EQ(FailureText<EFOpenError>([&] { RunSplitting(source, shortener, settings); }),
-            "Cannot open file \"" + source + "\". Input/output error");
-  EXPECT_TRUE(shortener.done);
-  // The part files made from the first page, which is still there, are
-  // whole; none holds a byte read past the cut.
-  int parts = 0;
-  while (fs::exists(dir.File("feed_" + std::to_string(parts + 1) + ".xml"))) ++parts;
-  EXPECT_GT(parts, 0);
-  EXPECT_LT(parts, 10);
-  for (int part = 1; part <= parts; ++part) {
-    const std::string bytes = ReadBytes(dir.File("feed_" + std::to_string(part) + ".xml"));
-    EXPECT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part;
-    EXPECT_EQ(bytes.find('\0'), std::string::npos) << part;
+  for (const RunThreads threads : {RunThreads::One, RunThreads::Two}) {
+    SCOPED_TRACE(threads == RunThreads::One ? "one thread" : "two threads");
+    ScopedTempDir dir;
+    const std::string source = dir.File("feed.xml");
+    WriteBytes(source, ManyLines(20'000));
+    Shortener shortener(source);
+    RunSettings settings;
+    settings.line_limit = 100;
+    settings.threads = threads;
+    EXPECT_EQ(FailureText<EFOpenError>([&] { RunSplitting(source, shortener, settings); }),
+              "Cannot open file \"" + source + "\". Input/output error");
+    EXPECT_TRUE(shortener.done);
+    // The part files made from the first page, which is still there, are
+    // whole; none holds a byte read past the cut. On one thread the first of
+    // them is written before the scan reaches the cut; the worker reaches it
+    // while the first part is still being packed, and no part file stays.
+    int parts = 0;
+    while (fs::exists(dir.File("feed_" + std::to_string(parts + 1) + ".xml"))) ++parts;
+    if (threads == RunThreads::One) {
+      EXPECT_GT(parts, 0);
+    }
+    EXPECT_LT(parts, 10);
+    for (int part = 1; part <= parts; ++part) {
+      const std::string bytes = ReadBytes(dir.File("feed_" + std::to_string(part) + ".xml"));
+      EXPECT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part;
+      EXPECT_EQ(bytes.find('\0'), std::string::npos) << part;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
-// Fuzzes the splitting run against the line-by-line run of tests/support, in
-// memory, and the name and folder rules against their direct reading.
+// Fuzzes the splitting run, on one thread and on two, against the line-by-line
+// run of tests/support, in memory, and the name and folder rules against
+// their direct reading.
 //
 // The input's first three bytes choose the settings, the next ones the source
 // path, the rest is the source:
@@ -69,18 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.path_rules = &rules;
   settings.max_bytes = max_bytes;
 
-  qarvel::testing::MemoryFeedFiles files;
-  files.sources[path] = std::string(source);
-  qarvel::testing::RecordingReceiver receiver;
-  const qarvel::RunResult result = qarvel::RunSplitting(path, receiver, files, settings);
   const qarvel::testing::ReferenceResult expected =
       qarvel::testing::ReferenceRun(path, source, settings);
+  // Once on the calling thread alone, once with the scanner on a worker.
+  for (const qarvel::RunThreads threads : {qarvel::RunThreads::One, qarvel::RunThreads::Two}) {
+    settings.threads = threads;
+    qarvel::testing::MemoryFeedFiles files;
+    files.sources[path] = std::string(source);
+    qarvel::testing::RecordingReceiver receiver;
+    const qarvel::RunResult result = qarvel::RunSplitting(path, receiver, files, settings);
 
-  if (result.outcome != expected.result.outcome) Differ("outcome", source);
-  if (result.folder != expected.result.folder) Differ("folder", source);
-  if (receiver.maxima != expected.maxima) Differ("progress maximum", source);
-  if (receiver.positions_before_maximum != 0) Differ("a position before the maximum", source);
-  if (receiver.positions != expected.positions) Differ("progress positions", source);
-  if (files.saved != expected.saved) Differ("part files", source);
+    if (result.outcome != expected.result.outcome) Differ("outcome", source);
+    if (result.folder != expected.result.folder) Differ("folder", source);
+    if (receiver.maxima != expected.maxima) Differ("progress maximum", source);
+    if (receiver.positions_before_maximum != 0) Differ("a position before the maximum", source);
+    if (receiver.positions != expected.positions) Differ("progress positions", source);
+    if (files.saved != expected.saved) Differ("part files", source);
+  }
   return 0;
 }
