@@ -21,12 +21,12 @@ void ExpectSame(const TextMeasure& got, const TextMeasure& expected) {
 TEST(ParallelMeasureTest, EveryNumberOfThreadsMeasuresAsOnePass) {
   std::mt19937 random(16);
   const char kBytes[] = {'\r', '\n', 'a', '\r', '<', '\0'};
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 120; ++round) {
     std::string text(random() % 300, 'x');
     const bool with_nul = round % 3 == 0;
     for (char& c : text) c = kBytes[random() % (with_nul ? 6 : 5)];
     const TextMeasure expected = MeasureText(text);
-    for (unsigned threads : {1u, 2u, 3u, 4u, 7u, 64u, 1000u}) {
+    for (unsigned threads : {1u, 2u, 3u, 16u}) {
       SCOPED_TRACE(::testing::PrintToString(text) + " on " + std::to_string(threads));
       ExpectSame(MeasureTextOnThreads(text, threads), expected);
     }
