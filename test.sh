@@ -4,7 +4,8 @@
 #
 #   linux     the Release build and its tests
 #   sanitize  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-#             then the splitting core's fuzz target (clang, libFuzzer) for a minute
+#             the splitting core's tests under ThreadSanitizer, then the splitting
+#             core's fuzz target (clang, libFuzzer) for a minute
 #   windows   the mingw-w64 cross build and its tests under Wine
 #   packages  the Debian package, the Windows zip and installer (made from the
 #             Release and Windows builds, built first where missing) and their
@@ -46,6 +47,15 @@ stage_sanitize() {
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQARVEL_SANITIZE=ON >/dev/null
   cmake --build build-sanitize -j "$jobs"
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+  # The run's scanner works on a thread of its own: its tests once more, under
+  # ThreadSanitizer.
+  echo "== The splitting core's tests under ThreadSanitizer"
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARVEL_TSAN=ON \
+    -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$jobs" --target split_tests
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
+    -R '^(SplittingRunTest|MappedSourceTest|ParallelMeasureTest|FeedFilesTest|LineListTest)\.'
 
   echo "== Fuzzing the splitting core"
   tools/ensure-packages.sh "${QARVEL_FUZZ_PACKAGES[@]}"

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Times qarvel-split against coreutils `split -l 5000` on one synthetic feed,
-# alternating the two, and prints the median time ratio and qarvel-split's
-# peak resident memory as a multiple of the source size.
+# Times qarvel-split against coreutils `split -l 5000` and against the copy
+# floor (`cat SRC > DST`: one read and one write of the same bytes, which
+# coreutils does in the kernel) on one synthetic feed, alternating the three,
+# each after rm + sync. Prints each one's median and spread, qarvel-split's
+# median as a ratio to both, its peak resident memory as a multiple of the
+# source size, and the load before and after.
 #
-#   bench/compare_split.sh [MEGABYTES=500] [ROUNDS=5] [--lf]
+#   bench/compare_split.sh [MEGABYTES=500] [ROUNDS=5] [--lf] [--long]
+#
+# --lf makes a feed with LF line ends; --long one of long lines of mostly
+# double-byte text (tools/make_feed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 megabytes=${1:-500}
 rounds=${2:-5}
-line_ends=${3:-}
+feed_options=("${@:3}")
 
 source tools/packages.sh
 tools/ensure-packages.sh "${QARVEL_BUILD_PACKAGES[@]}" time coreutils
@@ -19,14 +25,15 @@ cmake --build build-bench --target qarvel-split make_feed >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 feed="$work/feed.xml"
-build-bench/bin/make_feed "$feed" "$megabytes" $line_ends
+build-bench/bin/make_feed "$feed" "$megabytes" "${feed_options[@]}"
 size=$(stat -c %s "$feed")
 lines=$(wc -l <"$feed")
-echo "feed: $size bytes, $lines lines${line_ends:+ ($line_ends)}"
+echo "feed: $size bytes, $lines lines${feed_options[*]:+ (${feed_options[*]})}"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Both start with no dirty pages waiting to be written back.
+# Each starts with no dirty pages waiting to be written back.
 clean() {
-  rm -f "$work"/feed_*.xml "$work"/x??*
+  rm -f "$work"/feed_*.xml "$work"/x??* "$work/copy"
   sync
 }
 # Prints "seconds peak_kib" for one run of the command.
@@ -35,8 +42,8 @@ measure() {
   cat "$work/time"
 }
 
-qarvel_times=() split_times=() peaks=()
-cat "$feed" >/dev/null  # into the page cache once, for both
+qarvel_times=() split_times=() cat_times=() peaks=()
+cat "$feed" >/dev/null  # into the page cache once, for all three
 for ((round = 1; round <= rounds; round++)); do
   clean
   read -r seconds peak < <(measure build-bench/bin/qarvel-split --quiet "$feed")
@@ -44,16 +51,25 @@ for ((round = 1; round <= rounds; round++)); do
   clean
   read -r seconds _ < <(cd "$work" && measure split -l 5000 "$feed" x)
   split_times+=("$seconds")
-  echo "round $round: qarvel-split ${qarvel_times[-1]} s (peak ${peak} KiB), split -l 5000 $seconds s"
+  clean
+  read -r seconds _ < <(measure sh -c 'cat "$1" >"$2"' sh "$feed" "$work/copy")
+  cat_times+=("$seconds")
+  echo "round $round: qarvel-split ${qarvel_times[-1]} s (peak ${peak} KiB)," \
+    "split -l 5000 ${split_times[-1]} s, cat $seconds s"
 done
-parts=$(ls "$work"/x?? | wc -l)
 clean
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR==1 {lo=$1} {hi=$1} END {printf "%.2f-%.2f", lo, hi}'; }
 q=$(median "${qarvel_times[@]}")
 s=$(median "${split_times[@]}")
+c=$(median "${cat_times[@]}")
 p=$(median "${peaks[@]}")
-awk -v q="$q" -v s="$s" -v p="$p" -v size="$size" 'BEGIN {
-  printf "median qarvel-split %.2f s, split -l 5000 %.2f s: time ratio %.2f\n", q, s, q / s
+echo "qarvel-split $(spread "${qarvel_times[@]}") s, split $(spread "${split_times[@]}") s," \
+  "cat $(spread "${cat_times[@]}") s"
+awk -v q="$q" -v s="$s" -v c="$c" -v p="$p" -v size="$size" 'BEGIN {
+  printf "median qarvel-split %.2f s, split -l 5000 %.2f s, cat %.2f s\n", q, s, c
+  printf "time ratio to split %.2f, to the copy floor %.2f\n", q / s, q / c
   printf "peak RSS %.0f MiB: %.3f x the source size\n", p / 1024, p * 1024 / size
 }'

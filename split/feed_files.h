@@ -20,15 +20,19 @@ LineList LoadSourceLines(const std::string& source_path);
 
 /// Creates the part file (an existing one is emptied first), assembles the
 /// written form of `lines` in `text` (resized to fit; its memory is kept for
-/// the next part) and writes it with one write. While it is open, no other
+/// the next part) and writes it with one write. On POSIX, when every line of
+/// `lines` already ends with CR LF, the form is written with one writev from
+/// where its bytes lie instead, and a part file written from a source that
+/// then fails the check is removed. While it is open, no other
 /// program can open it. Throws EFCreateError when the file cannot be created
 /// or replaced, or its name is something other than a regular file (the
 /// existing file stays unchanged); EWriteError when fewer bytes reach it than
-/// the text holds; EFOpenError, before anything is written, when the lines'
+/// the text holds; EFOpenError, before anything stays on disk, when the lines'
 /// source could not be read whole or was changed (TextStore::CheckIntact);
-/// std::bad_alloc. After any failure once it is created, the part file is
-/// removed again, so none is ever left cut off: only while its name still
-/// leads to the very file created, never through a link.
+/// std::bad_alloc. (Where its lines are written straight from the source
+/// with writev, the check follows the write.) After any failure once it is created, the part file
+/// is removed again, so none is ever left cut off: only while its name still leads to the very file
+/// created, never through a link.
 void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffer& text);
 /// As above, with a buffer of its own.
 void SavePartFile(const LineList& lines, const std::string& part_path);

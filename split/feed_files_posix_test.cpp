@@ -194,14 +194,20 @@ std::string SaveUnderAFileSizeLimit(const LineList& lines, const std::string& pa
 
 // A part file that cannot take its whole text (a full disk, a quota, a
 // file-size limit) goes again: nobody imports a part file cut off.
+// Both ways of writing: assembled in a buffer (LF lines), or with writev
+// from where the lines lie (all CR LF).
 TEST(FeedFilesTest, AWriteThatFallsShortRemovesThePartFile) {
-  ScopedTempDir dir;
-  const std::string part = dir.File("feed_1.xml");
-  WriteBytes(part, "an earlier run's part file");
-  LineList lines;
-  lines.Append(std::string(4096, 'x'));
-  EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part), "Stream write error|" + part + "|File too large");
-  EXPECT_FALSE(std::filesystem::exists(part));
+  for (const std::string_view end : {"\n", "\r\n"}) {
+    ScopedTempDir dir;
+    const std::string part = dir.File("feed_1.xml");
+    WriteBytes(part, "an earlier run's part file");
+    const std::string text = std::string(4096, 'x') + std::string(end);
+    LineList lines = LineList::FromBytes(text + text);
+    lines.Append("y");
+    EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part),
+              "Stream write error|" + part + "|File too large");
+    EXPECT_FALSE(std::filesystem::exists(part));
+  }
 }
 
 // Only the very file that was created goes: a part file name that is a link

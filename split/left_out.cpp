@@ -1,5 +1,7 @@
 #include "split/left_out.h"
 
+#include <algorithm>
+
 #include "split/line_scan.h"
 
 namespace qarvel {
@@ -32,7 +34,13 @@ void LeftOutLines::Add(std::string_view raw, std::int64_t first_index, std::int6
     if (!IsBlankOrClosingLine(
             std::string_view(cursor, static_cast<std::size_t>(line_end - cursor)))) {
       ++count_;
-      if (first_.size() < kNamed) first_.push_back(first_index + i + 1);
+      // Stretches may come out of order (an item opened again is known
+      // before the gap in front of it): keep the lowest numbers.
+      const std::int64_t number = first_index + i + 1;
+      if (first_.size() < kNamed || number < first_.back()) {
+        first_.insert(std::upper_bound(first_.begin(), first_.end(), number), number);
+        if (first_.size() > kNamed) first_.pop_back();
+      }
     }
     cursor = SkipLineEnd(line_end, end);
   }

@@ -27,7 +27,8 @@ class LeftOutLines {
   void Add(std::string_view raw, std::int64_t first_index, std::int64_t count);
 
   std::int64_t Count() const { return count_; }
-  /// The first of them, as 1-based line numbers, at most kNamed.
+  /// The first of them in the source, as 1-based line numbers, at most
+  /// kNamed, in order.
   const std::vector<std::int64_t>& First() const { return first_; }
 
  private:

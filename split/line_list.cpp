@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "split/line_scan.h"
+#include "split/parallel_measure.h"
 
 namespace qarvel {
 
@@ -25,7 +26,7 @@ class MemoryStore final : public TextStore {
 
 LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
   const std::string_view bytes = store->Bytes();
-  const TextMeasure measure = MeasureText(bytes);
+  const TextMeasure measure = MeasureTextOnAllCores(bytes);
   LineList list;
   list.source_ = store;
   if (measure.length == 0) return list;
@@ -148,6 +149,17 @@ std::uint64_t LineList::WriteTo(char* out) const {
     }
   }
   return static_cast<std::uint64_t>(out - start);
+}
+
+bool LineList::WrittenRanges(std::vector<std::string_view>& ranges) const {
+  static constexpr std::string_view kCrLf = "\r\n";
+  ranges.clear();
+  for (const Piece& piece : pieces_) {
+    if (piece.is_lines && !piece.is_crlf) return false;
+    ranges.push_back(piece.raw);
+    if (!piece.is_lines) ranges.push_back(kCrLf);
+  }
+  return true;
 }
 
 void LineList::CheckIntact(bool changed) const {

@@ -79,6 +79,12 @@ class LineList {
   /// number is smaller only when the text changed since the list was made
   /// (another program wrote into a mapped source).
   std::uint64_t WriteTo(char* out) const;
+  /// The written form as byte ranges that follow one another: the lines as
+  /// their text holds them, and after each appended entry CR LF. Only when
+  /// every line already ends with CR LF, so that the form needs no copy;
+  /// false otherwise (`ranges` then holds an unfinished list). The ranges
+  /// stay valid as long as the list's stores do.
+  bool WrittenRanges(std::vector<std::string_view>& ranges) const;
   /// Throws as TextStore::CheckIntact for every store the entries come from.
   void CheckIntact(bool changed = false) const;
   /// Every entry as its own string, in order. Meant for tests and small lists.

@@ -70,17 +70,33 @@ TEST(LineListTest, WrittenFormEndsEveryEntryWithCrLf) {
   EXPECT_EQ(Written(odd), "a\r\r\n");
 }
 
+// Lines that all end with CR LF are written as they lie: WrittenRanges gives
+// them without a copy, and the ranges joined are the written form.
 TEST(LineListTest, SourceLinesAreWrittenBackWithCrLfWhateverTheirLineEnds) {
   const struct {
     std::string_view text;
     std::string_view written;
+    bool in_place;
   } kCases[] = {
-      {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\nb\n", "a\r\nb\r\n"}, {"a\rb", "a\r\nb\r\n"},
-      {"a\n\rb", "a\r\n\r\nb\r\n"}, {"\n\n", "\r\n\r\n"},     {"a\r\nb", "a\r\nb\r\n"},
+      {"a\r\nb\r\n", "a\r\nb\r\n", true}, {"a\nb\n", "a\r\nb\r\n", false},
+      {"a\rb", "a\r\nb\r\n", false},      {"a\n\rb", "a\r\n\r\nb\r\n", false},
+      {"\n\n", "\r\n\r\n", false},        {"a\r\nb", "a\r\nb\r\n", false},
+      {"\r\n\r\n", "\r\n\r\n", true},
   };
   for (const auto& c : kCases) {
-    const LineList list = LineList::FromBytes(c.text);
-    EXPECT_EQ(Written(list), c.written) << ::testing::PrintToString(std::string(c.text));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+    const LineList source = LineList::FromBytes(c.text);
+    EXPECT_EQ(Written(source), c.written);
+    LineList part;
+    part.Append("decl");
+    part.AppendList(source);
+    part.Append(kClosingEntry);
+    std::vector<std::string_view> ranges;
+    ASSERT_EQ(part.WrittenRanges(ranges), c.in_place);
+    if (!c.in_place) continue;
+    std::string joined;
+    for (const std::string_view range : ranges) joined += range;
+    EXPECT_EQ(joined, Written(part));
   }
 }
 

@@ -24,10 +24,11 @@ using testing::ScopedTempDir;
 using testing::WriteBytes;
 
 // Lines spread over many pages, so that a cut leaves most of them unmapped.
-std::string ManyLines(int count) {
-  std::string text = "<rss>\n";
-  for (int i = 0; i < count; ++i) text += "<item>\n<p>" + std::to_string(i) + "</p>\n</item>\n";
-  return text + "</rss>\n";
+std::string ManyLines(int count, const std::string& eol = "\n") {
+  std::string text = "<rss>" + eol;
+  for (int i = 0; i < count; ++i)
+    text += "<item>" + eol + "<p>" + std::to_string(i) + "</p>" + eol + "</item>" + eol;
+  return text + "</rss>" + eol;
 }
 
 TEST(MappedSourceTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
@@ -70,18 +71,23 @@ TEST(MappedSourceTest, EmptySourceMapsNothing) {
   EXPECT_NO_THROW(store->CheckIntact(false));
 }
 
-TEST(MappedSourceTest, ASourceShortenedUnderTheMappingFailsBeforeAnythingIsWritten) {
-  ScopedTempDir dir;
-  const std::string source = dir.File("feed.xml");
-  WriteBytes(source, ManyLines(20'000));
-  const std::string expected = "Cannot open file \"" + source + "\". Input/output error";
+// With LF ends the part is assembled and checked before it is written; with
+// CR LF it is written from the mapping and removed when the check fails.
+TEST(MappedSourceTest, ASourceShortenedUnderTheMappingLeavesNoPartFile) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    SCOPED_TRACE(eol.size());
+    ScopedTempDir dir;
+    const std::string source = dir.File("feed.xml");
+    WriteBytes(source, ManyLines(20'000, eol));
+    const std::string expected = "Cannot open file \"" + source + "\". Input/output error";
 
-  const LineList lines = LoadSourceLines(source);
-  ASSERT_EQ(::truncate(source.c_str(), 100), 0);  // our lock does not stop this
-  const std::string part = dir.File("feed_1.xml");
-  EXPECT_EQ(FailureText<EFOpenError>([&] { SavePartFile(lines, part); }), expected);
-  EXPECT_FALSE(fs::exists(part));
-  EXPECT_EQ(FailureText<EFOpenError>([&] { lines.CheckIntact(); }), expected);
+    const LineList lines = LoadSourceLines(source);
+    ASSERT_EQ(::truncate(source.c_str(), 100), 0);  // our lock does not stop this
+    const std::string part = dir.File("feed_1.xml");
+    EXPECT_EQ(FailureText<EFOpenError>([&] { SavePartFile(lines, part); }), expected);
+    EXPECT_FALSE(fs::exists(part));
+    EXPECT_EQ(FailureText<EFOpenError>([&] { lines.CheckIntact(); }), expected);
+  }
 }
 
 // A receiver that changes the source, as another program would, once the
@@ -106,9 +112,14 @@ struct Changer final : RunReceiver {
   bool done = false;
 };
 
+// On one thread and on two: with two, the scanner may be reading the text
+// when the cut comes, and its fault is taken on the worker thread.
 TEST(MappedSourceTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
-  for (const bool shorten : {true, false}) {
-    SCOPED_TRACE(shorten ? "shortened" : "rewritten at the same size");
+  for (const int round : {0, 1, 2, 3}) {
+    const bool shorten = round % 2 == 0;
+    const RunThreads threads = round < 2 ? RunThreads::One : RunThreads::Two;
+    SCOPED_TRACE(std::string(shorten ? "shortened" : "rewritten at the same size") +
+                 (threads == RunThreads::One ? ", one thread" : ", two threads"));
     ScopedTempDir dir;
     const std::string source = dir.File("feed.xml");
     WriteBytes(source, ManyLines(20'000));
@@ -117,6 +128,7 @@ TEST(MappedSourceTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
     Changer changer(source, shorten);
     RunSettings settings;
     settings.line_limit = 100;
+    settings.threads = threads;
     try {
       RunSplitting(source, changer, settings);
       ADD_FAILURE() << "the run completed";

@@ -16,6 +16,7 @@
 #include "split/feed_failures.h"
 #include "split/part_file.h"
 #include "split/posix_files.h"
+#include "split/range_write_posix.h"
 
 namespace qarvel {
 
@@ -117,6 +118,13 @@ void PartFile::Write(const char* data, std::uint64_t size) {
   }
 }
 
+bool PartFile::WriteRanges(const std::vector<std::string_view>& ranges) {
+  const int error = posix::WriteRanges(native_->fd.get(), ranges);
+  if (error == EFAULT) return false;
+  if (error != 0) ThrowWriteError(path_, error);
+  return true;
+}
+
 void PartFile::Close() {
   if (native_->fd.valid() && !native_->fd.Close()) ThrowWriteError(path_, errno);
 }
@@ -129,5 +137,7 @@ std::optional<FileIdentity> RegularFileNamed(const std::string& path) {
 }
 
 void RemoveName(const std::string& path) { ::unlink(path.c_str()); }
+
+bool PartFilesTakeRanges() { return true; }
 
 }  // namespace qarvel

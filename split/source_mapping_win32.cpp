@@ -9,6 +9,7 @@
 // view's place, notes the fault and lets the reading go on.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -32,20 +33,44 @@ bool IsFailedPageIn(const EXCEPTION_RECORD& record) {
           record.ExceptionInformation[0] == 0);
 }
 
+// Whether the page at `address` is readable memory now.
+bool IsCommitted(const void* address) {
+  MEMORY_BASIC_INFORMATION region;
+  return ::VirtualQuery(address, &region, sizeof region) == sizeof region &&
+         region.State == MEM_COMMIT;
+}
+
+// Two threads read a view (the run's scanner and its packer), and both may
+// fault on it at once; one mends the view while the other waits, and the
+// other's read, made again, finds the zeros. Between the unmapping and the
+// zero pages a read of the view faults too: it waits here the same way.
+std::atomic_flag mending = ATOMIC_FLAG_INIT;
+
+LONG Mend(GuardedView& view, const EXCEPTION_RECORD& record) {
+  if (view.Faulted()) {
+    const void* address = reinterpret_cast<void*>(record.ExceptionInformation[1]);
+    return IsCommitted(address) ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
+  }
+  char* const begin = view.Begin();
+  if (!::UnmapViewOfFile(begin)) return EXCEPTION_CONTINUE_SEARCH;
+  // Zero pages at the very same addresses: every later read finds zeros.
+  if (::VirtualAlloc(begin, view.Length(), MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) != begin)
+    return EXCEPTION_CONTINUE_SEARCH;
+  view.MarkFaulted(record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR && record.NumberParameters >= 3
+                       ? static_cast<std::uint32_t>(record.ExceptionInformation[2])
+                       : 0);
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
 LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
   const EXCEPTION_RECORD& record = *info->ExceptionRecord;
   if (!IsFailedPageIn(record)) return EXCEPTION_CONTINUE_SEARCH;
   GuardedView* view = FindGuardedView(reinterpret_cast<void*>(record.ExceptionInformation[1]));
-  if (view == nullptr || view->Faulted()) return EXCEPTION_CONTINUE_SEARCH;
-  char* const begin = view->Begin();
-  if (!::UnmapViewOfFile(begin)) return EXCEPTION_CONTINUE_SEARCH;
-  // Zero pages at the very same addresses: every later read finds zeros.
-  if (::VirtualAlloc(begin, view->Length(), MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) != begin)
-    return EXCEPTION_CONTINUE_SEARCH;
-  view->MarkFaulted(record.ExceptionCode == EXCEPTION_IN_PAGE_ERROR && record.NumberParameters >= 3
-                        ? static_cast<std::uint32_t>(record.ExceptionInformation[2])
-                        : 0);
-  return EXCEPTION_CONTINUE_EXECUTION;
+  if (view == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  while (mending.test_and_set(std::memory_order_acquire)) ::SwitchToThread();
+  const LONG result = Mend(*view, record);
+  mending.clear(std::memory_order_release);
+  return result;
 }
 
 // The Win32 error for the status of a failed page-in; a read fault when the

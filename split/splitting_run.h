@@ -70,6 +70,18 @@ class RunReceiver {
   }
 };
 
+/// How many threads read the source. The receiver calls and the part files
+/// are the same for each choice.
+enum class RunThreads {
+  /// Two on a machine with two or more cores, for a source large enough to
+  /// gain from them; otherwise one.
+  Automatic,
+  /// The calling thread does everything.
+  One,
+  /// A worker thread finds the items, the calling thread does the rest.
+  Two,
+};
+
 struct RunSettings {
   /// Sources with fewer lines are not split; a part file holds at most this
   /// many entries before its closing entry (unless one item forces more).
@@ -82,10 +94,14 @@ struct RunSettings {
   const CodePage* code_page = nullptr;
   /// Null means the system's.
   const PathRules* path_rules = nullptr;
+  RunThreads threads = RunThreads::Automatic;
 };
 
 /// Splits `source_path` into part files beside it, reading and writing
-/// through `files`, and returns how it ended. Every line list of the run is
+/// through `files`, and returns how it ended. Every receiver call and every
+/// call to `files` is made on the calling thread; with two threads, only the
+/// reading of the source's text happens on a second one, which has ended
+/// before the run returns or throws. Every line list of the run is
 /// released (and with them the source) before it returns, on every way out.
 /// File failures (EFOpenError, EFCreateError, EWriteError) and std::bad_alloc
 /// pass to the caller and end the run where it stands; part files already

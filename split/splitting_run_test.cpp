@@ -292,27 +292,51 @@ std::string RandomFeed(std::mt19937& random, int lines) {
 }
 
 TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
-  std::mt19937 random(2026);
-  std::uniform_int_distribution<int> lines(0, 60);
-  std::uniform_int_distribution<int> limit(1, 40);
-  for (int round = 0; round < 2000; ++round) {
-    const std::string feed = RandomFeed(random, lines(random));
-    const std::int64_t line_limit = limit(random);
-    const CodePage code_page = round % 2 ? CodePage::Gbk() : CodePage();
-    RunSettings settings = Settings(line_limit, code_page);
-    // Every other run under a byte cap too, mostly one that closes parts.
-    if (round % 4 >= 2) settings.max_bytes = 40 + random() % 400;
+  for (const RunThreads threads : {RunThreads::One, RunThreads::Two}) {
+    SCOPED_TRACE(threads == RunThreads::One ? "one thread" : "two threads");
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> lines(0, 60);
+    std::uniform_int_distribution<int> limit(1, 40);
+    for (int round = 0; round < 2000; ++round) {
+      // Now and then a feed long enough for the scanner to fill many batches.
+      const std::string feed = RandomFeed(random, round % 50 == 0 ? 3000 : lines(random));
+      const std::int64_t line_limit = limit(random);
+      const CodePage code_page = round % 2 ? CodePage::Gbk() : CodePage();
+      RunSettings settings = Settings(line_limit, code_page);
+      settings.threads = threads;
+      // Every other run under a byte cap too, mostly one that closes parts.
+      if (round % 4 >= 2) settings.max_bytes = 40 + random() % 400;
+      RunRecord r;
+      r.files.sources["/a/feed.xml"] = feed;
+      r.result = RunSplitting("/a/feed.xml", r.receiver, r.files, settings);
+      const ReferenceResult expected = ReferenceRun("/a/feed.xml", feed, settings);
+      ASSERT_EQ(r.result.outcome, expected.result.outcome) << ::testing::PrintToString(feed);
+      ASSERT_EQ(r.result.folder, expected.result.folder);
+      ASSERT_EQ(r.receiver.maxima, expected.maxima) << ::testing::PrintToString(feed);
+      ASSERT_EQ(r.receiver.positions, expected.positions) << ::testing::PrintToString(feed);
+      ASSERT_EQ(r.files.saved, expected.saved) << ::testing::PrintToString(feed);
+      ASSERT_EQ(testing::AccountDifference(r.result, expected), "")
+          << ::testing::PrintToString(feed) << " limit " << line_limit;
+    }
+  }
+}
+
+// A part file that fails while the scanner is still well ahead on its worker
+// thread: the run stops there, and no part file after it is ever made.
+TEST(SplittingRunTest, AFailingPartFileStopsTheWorkerBeforeAnyLaterPart) {
+  std::vector<int> sizes(20'000, 3);
+  const std::string feed = Join(Feed(2, sizes));
+  for (const int failing : {1, 2, 50}) {
     RunRecord r;
-    r.files.sources["/a/feed.xml"] = feed;
-    r.result = RunSplitting("/a/feed.xml", r.receiver, r.files, settings);
-    const ReferenceResult expected = ReferenceRun("/a/feed.xml", feed, settings);
-    ASSERT_EQ(r.result.outcome, expected.result.outcome) << ::testing::PrintToString(feed);
-    ASSERT_EQ(r.result.folder, expected.result.folder);
-    ASSERT_EQ(r.receiver.maxima, expected.maxima) << ::testing::PrintToString(feed);
-    ASSERT_EQ(r.receiver.positions, expected.positions) << ::testing::PrintToString(feed);
-    ASSERT_EQ(r.files.saved, expected.saved) << ::testing::PrintToString(feed);
-    ASSERT_EQ(testing::AccountDifference(r.result, expected), "")
-        << ::testing::PrintToString(feed) << " limit " << line_limit;
+    r.files.sources["f.xml"] = feed;
+    r.files.fail_on_save = failing;
+    RunSettings settings = Settings(300, CodePage());
+    settings.threads = RunThreads::Two;
+    EXPECT_THROW(r.result = RunSplitting("f.xml", r.receiver, r.files, settings), EFCreateError);
+    EXPECT_EQ(r.files.saved.size(), static_cast<std::size_t>(failing - 1));
+    // The positions end at the item that did not fit into the failing part.
+    ASSERT_FALSE(r.receiver.positions.empty());
+    EXPECT_EQ(r.receiver.positions.back(), 5 + 297 * failing);
   }
 }
 

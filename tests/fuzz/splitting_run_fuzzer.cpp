@@ -1,9 +1,11 @@
-// Fuzzes the splitting run against the line-by-line run of tests/support, in
-// memory, and the name and folder rules against their direct reading.
+// Fuzzes the splitting run, on one thread or on two, against the line-by-line
+// run of tests/support, in memory, and the name and folder rules against
+// their direct reading.
 //
 // The input's first three bytes choose the settings, the next ones the source
 // path, the rest is the source:
-//   byte 0   the line limit, 1 to 64
+//   byte 0   bits 0-5: the line limit, 1 to 64; bit 6: the scanner on a
+//            worker thread (else all on the calling thread)
 //   byte 1   bit 0: code page 936 (else none); bit 1: Windows path rules
 //            (else POSIX); bits 2-7: the length of the path, 0 to 63
 //   byte 2   the byte cap: 0 for none, else 8 times its value
@@ -69,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.path_rules = &rules;
   settings.max_bytes = max_bytes;
 
+  const qarvel::testing::ReferenceResult expected =
+      qarvel::testing::ReferenceRun(path, source, settings);
+  settings.threads = data[0] & 64 ? qarvel::RunThreads::Two : qarvel::RunThreads::One;
   qarvel::testing::MemoryFeedFiles files;
   files.sources[path] = std::string(source);
   qarvel::testing::RecordingReceiver receiver;
   const qarvel::RunResult result = qarvel::RunSplitting(path, receiver, files, settings);
-  const qarvel::testing::ReferenceResult expected =
-      qarvel::testing::ReferenceRun(path, source, settings);
 
   if (result.outcome != expected.result.outcome) Differ("outcome", source);
   if (result.folder != expected.result.folder) Differ("folder", source);
