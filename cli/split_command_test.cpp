@@ -43,9 +43,9 @@ Outcome RunCommand(const std::string& feed, std::vector<std::string> args,
                    const std::set<std::string>& beside = {},
                    std::function<int(const MemoryFeedFiles&)> stop = {}) {
   MemoryFeedFiles files;
-  files.sources["/in/feed.xml"] = feed;
+  files.sources["in/feed.xml"] = feed;
   args.push_back("--quiet");
-  args.push_back("/in/feed.xml");
+  args.push_back("in/feed.xml");
   const ParseResult parsed = ParseCommandLine(args);
   EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
   Capture out, err;
@@ -84,48 +84,48 @@ TEST(SplitCommandTest, StatusListingAndNotes) {
        Feed(3),
        {"--lines", "7"},
        kExitCompleted,
-       "/in/feed_1.xml\n/in/feed_2.xml\n行了，哥们\n",
+       "in/feed_1.xml\nin/feed_2.xml\n行了，哥们\n",
        ""},
       {"blank and closing lines are no loss",
        Feed(2, "  \n </channel>\n"),
        {"--lines", "5"},
        kExitCompleted,
-       "/in/feed_1.xml\n/in/feed_2.xml\n行了，哥们\n",
+       "in/feed_1.xml\nin/feed_2.xml\n行了，哥们\n",
        ""},
       {"lines in no item",
        lost,
        {"--lines", "5"},
        kExitCompleted,
-       "/in/feed_1.xml\n/in/feed_2.xml\n行了，哥们\n",
+       "in/feed_1.xml\nin/feed_2.xml\n行了，哥们\n",
        "qarvel-split: 3 lines after the header are in no complete item and in no part file: "
        "lines 5, 10, 11\n"},
       {"--strict makes it a status",
        lost,
        {"--lines", "5", "--strict"},
        kExitLeftOut,
-       "/in/feed_1.xml\n/in/feed_2.xml\n行了，哥们\n",
+       "in/feed_1.xml\nin/feed_2.xml\n行了，哥们\n",
        "qarvel-split: 3 lines after the header are in no complete item and in no part file: "
        "lines 5, 10, 11\n"},
       {"no item",
        "<rss>\n<p>1</p>\n<p>2</p>\n</rss>\n",
        {"--lines", "2", "--strict"},
        kExitLeftOut,
-       "/in/feed_1.xml\n行了，哥们\n",
-       "qarvel-split: no line holds <item>: /in/feed_1.xml holds only the declaration and the "
+       "in/feed_1.xml\n行了，哥们\n",
+       "qarvel-split: no line holds <item>: in/feed_1.xml holds only the declaration and the "
        "closing lines\n"},
       {"an item larger than the limit",
        Feed(2),
        {"--lines", "3", "--strict"},
        kExitCompleted,
-       "/in/feed_1.xml\n/in/feed_2.xml\n/in/feed_3.xml\n行了，哥们\n",
-       "qarvel-split: /in/feed_2.xml holds 6 lines, more than --lines 3 allows, for one item of 3 "
-       "lines\nqarvel-split: /in/feed_3.xml holds 6 lines, more than --lines 3 allows, for one "
+       "in/feed_1.xml\nin/feed_2.xml\nin/feed_3.xml\n行了，哥们\n",
+       "qarvel-split: in/feed_2.xml holds 6 lines, more than --lines 3 allows, for one item of 3 "
+       "lines\nqarvel-split: in/feed_3.xml holds 6 lines, more than --lines 3 allows, for one "
        "item of 3 lines\n"},
       {"text after a NUL byte",
        Feed(2) + std::string("\0more", 5),
        {"--lines", "4", "--strict"},
        kExitLeftOut,
-       "/in/feed_1.xml\n/in/feed_2.xml\n/in/feed_3.xml\n行了，哥们\n",
+       "in/feed_1.xml\nin/feed_2.xml\nin/feed_3.xml\n行了，哥们\n",
        "qarvel-split: the text ends at a NUL byte, byte 62 (line 9); the 4 bytes after it were "
        "not read\n"},
       {"UTF-16",
@@ -146,7 +146,7 @@ TEST(SplitCommandTest, StatusListingAndNotes) {
        "<rss>\n<item>\n</item>\n</item>\n<item>\n</rss>\n",
        {"--lines", "3"},
        kExitProblem,
-       "/in/feed_1.xml\n有问题\n",
+       "in/feed_1.xml\n有问题\n",
        "qarvel-split: the item tags are out of order at line 5\n"},
   };
   for (const auto& c : kCases) {
@@ -161,11 +161,11 @@ TEST(SplitCommandTest, StatusListingAndNotes) {
 TEST(SplitCommandTest, PartFilesOfAnEarlierRunAreNamedNotTouched) {
   const Outcome outcome =
       RunCommand(Feed(3), {"--lines", "7"},
-                 {"/in/feed_3.xml", "/in/feed_4.xml", "/in/feed_6.xml", "/in/other_5.xml"});
+                 {"in/feed_3.xml", "in/feed_4.xml", "in/feed_6.xml", "in/other_5.xml"});
   EXPECT_EQ(outcome.status, kExitCompleted);
   EXPECT_EQ(outcome.err,
-            "qarvel-split: part files that this run did not write are beside it: /in/feed_3.xml, "
-            "/in/feed_4.xml (left as they are)\n");
+            "qarvel-split: part files that this run did not write are beside it: in/feed_3.xml, "
+            "in/feed_4.xml (left as they are)\n");
 }
 
 TEST(SplitCommandTest, AStopRequestEndsTheRunBetweenPartFiles) {
@@ -175,9 +175,9 @@ TEST(SplitCommandTest, AStopRequestEndsTheRunBetweenPartFiles) {
       RunCommand(Feed(6), {"--lines", "7"}, {},
                  [](const MemoryFeedFiles& files) { return files.saved.empty() ? 0 : 2; });
   EXPECT_EQ(outcome.status, 128 + 2);
-  EXPECT_EQ(outcome.out, "/in/feed_1.xml\n");
+  EXPECT_EQ(outcome.out, "in/feed_1.xml\n");
   EXPECT_NE(outcome.err.find("interrupted by "), std::string::npos) << outcome.err;
-  EXPECT_NE(outcome.err.find(" after 1 part file, /in/feed_1.xml\n"), std::string::npos)
+  EXPECT_NE(outcome.err.find(" after 1 part file, in/feed_1.xml\n"), std::string::npos)
       << outcome.err;
 }
 
@@ -190,11 +190,11 @@ TEST(SplitCommandTest, AFailureGivesItsTextAndStatusOne) {
   environment.err = err.get();
   environment.interruption = [] { return 0; };
   Options options;
-  options.source = "/in/missing.xml";
+  options.source = "in/missing.xml";
   options.quiet = true;
   EXPECT_EQ(RunSplitCommand(options, environment), kExitFileFailure);
   EXPECT_EQ(out.Text(), "");
-  EXPECT_EQ(err.Text(), "Cannot open file \"/in/missing.xml\". No such file or directory.\n");
+  EXPECT_EQ(err.Text(), "Cannot open file \"in/missing.xml\". No such file or directory.\n");
 }
 
 }  // namespace

@@ -49,9 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                   10,
                   {"to /", "averyveryv", "erylongnam", "e"}},
         // Three bytes a character: 8 bytes hold two, never two and a part.
-        BreakCase{"BetweenWholeChineseCharacters", "不用拆分了", 8, {"不用", "拆分", "了"}},
-        BreakCase{"BetweenChineseAndLatin", "ab拆分", 6, {"ab拆", "分"}},
-        BreakCase{"ACharacterWiderThanTheLimitStillTakesALine", "拆分", 2, {"拆", "分"}}),
+        // (Written as UTF-8 bytes: the Windows build turns Chinese literals into
+        // code page 936.) 不用拆分了, 8 bytes a line.
+        BreakCase{"BetweenWholeChineseCharacters",
+                  "\xE4\xB8\x8D\xE7\x94\xA8\xE6\x8B\x86\xE5\x88\x86\xE4\xBA\x86",
+                  8,
+                  {"\xE4\xB8\x8D\xE7\x94\xA8", "\xE6\x8B\x86\xE5\x88\x86", "\xE4\xBA\x86"}},
+        BreakCase{"BetweenChineseAndLatin",
+                  "ab\xE6\x8B\x86\xE5\x88\x86",
+                  6,
+                  {"ab\xE6\x8B\x86", "\xE5\x88\x86"}},
+        BreakCase{"ACharacterWiderThanTheLimitStillTakesALine",
+                  "\xE6\x8B\x86\xE5\x88\x86",
+                  2,
+                  {"\xE6\x8B\x86", "\xE5\x88\x86"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BreakBoxTextTest, UnderADoubleByteCodePageBreaksBetweenItsCharacters) {

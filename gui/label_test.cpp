@@ -45,8 +45,9 @@ TEST_F(LabelFitTest, ARealisedLabelTakesItsCaptionsExtentAtItsCorner) {
     TRect fitted;
   };
   for (const Case& c : {Case{"abc", {24, 16, 21, 11}}, Case{"ab\ncdef", {24, 16, 28, 22}},
-                        Case{"选择", {24, 16, 42, 11}},  // bytes, as the backend measures them
-                        Case{"", {24, 16, 0, 11}}}) {    // no text: still one line high
+                        // bytes, as the backend measures them: 选择 in UTF-8
+                        Case{"\xE9\x80\x89\xE6\x8B\xA9", {24, 16, 42, 11}},
+                        Case{"", {24, 16, 0, 11}}}) {  // no text: still one line high
     TForm form_of_case("Form");
     auto* fitted = form_of_case.Create<TLabel>("Label1", {24, 16, 112, 13});
     fitted->SetCaption(c.caption);
