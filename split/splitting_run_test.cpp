@@ -326,11 +326,12 @@ TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
 TEST(SplittingRunTest, AFailingPartFileStopsTheWorkerBeforeAnyLaterPart) {
   std::vector<int> sizes(20'000, 3);
   const std::string feed = Join(Feed(2, sizes));
+  const CodePage none;  // outlives every run: the settings refer to it
   for (const int failing : {1, 2, 50}) {
     RunRecord r;
     r.files.sources["f.xml"] = feed;
     r.files.fail_on_save = failing;
-    RunSettings settings = Settings(300, CodePage());
+    RunSettings settings = Settings(300, none);
     settings.threads = RunThreads::Two;
     EXPECT_THROW(r.result = RunSplitting("f.xml", r.receiver, r.files, settings), EFCreateError);
     EXPECT_EQ(r.files.saved.size(), static_cast<std::size_t>(failing - 1));
