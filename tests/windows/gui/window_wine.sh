@@ -30,7 +30,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 source tools/packages.sh
-tools/ensure-packages.sh "${QARVEL_GUI_TEST_PACKAGES[@]}" fonts-wine
+tools/ensure-packages.sh "${QARVEL_GUI_TEST_PACKAGES[@]}" fonts-wine fonts-wqy-microhei
 build=$(realpath "$1")
 program=$build/bin/qarvel.exe
 splitter=$build/bin/qarvel-split.exe
@@ -81,6 +81,10 @@ cat >"$work/bin/xdg-open" <<EOF
 printf '%s\n' "\$*" >>"$work/opened"
 EOF
 chmod +x "$work/bin/xdg-open"
+
+# The sizes below are those of the window font that the package's font
+# dependency brings, whatever other CJK fonts this machine has.
+pin_window_font || fail "cannot pin the window font"
 
 # Wine themes every program's controls with its own theme; Windows gives a
 # program that declares no visual styles, like this one, the classic look.

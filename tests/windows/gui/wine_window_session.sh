@@ -4,10 +4,12 @@
 # `program_pid`.
 # shellcheck shell=bash
 #
-# Gives: fail (notes a failure in $failed), wait_for SECONDS COMMAND..., and
+# Gives: fail (notes a failure in $failed), wait_for SECONDS COMMAND...,
 # start_display (a private Xvfb on a free display number, DISPLAY exported,
-# its log in $artefacts). At exit, and on a signal from a test runner's
+# its log in $artefacts) and pin_window_font (tests/windows/wine_font.sh). At exit, and on a signal from a test runner's
 # timeout, the program, the Wine server and the display end and $work goes.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../wine_font.sh"
 
 xvfb_pid=
 program_pid=
