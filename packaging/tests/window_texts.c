@@ -30,8 +30,7 @@ static BOOL CALLBACK PrintControl(HWND control, LPARAM unused) {
   GetWindowTextW(control, text, 4096);
   snprintf(what, sizeof what, "%ls", kind);
   const LONG style = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
-  if (_wcsicmp(kind, L"Button") == 0 &&
-      (style == BS_CHECKBOX || style == BS_AUTOCHECKBOX)) {
+  if (_wcsicmp(kind, L"Button") == 0 && (style == BS_CHECKBOX || style == BS_AUTOCHECKBOX)) {
     const int checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
     snprintf(what, sizeof what, "%ls [%c]", kind, checked ? 'x' : ' ');
   }

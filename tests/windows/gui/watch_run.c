@@ -7,8 +7,8 @@
  * thread (the bar has moved), and then, every 100 ms until the message box
  * "Zinnow" appears, asks IsHungAppWindow and reads the edit's text. At the
  * start of the run it sends WM_QUERYENDSESSION (the answer must be FALSE: not
- * now) and WM_CLOSE (the window must stay), both taken before the run ends. Prints what it saw; exit status 0 when the
- * window was never hung, kept its text, refused the end of the session and
+ * now) and WM_CLOSE (the window must stay), both taken before the run ends. Prints what it saw;
+ * exit status 0 when the window was never hung, kept its text, refused the end of the session and
  * stayed, and the run lasted more than five seconds. */
 #include <stdio.h>
 #include <string.h>
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
    * its queue, within one part file's time and long before the run ends.
    * Each counts only when answered while no message box is up yet. */
   DWORD_PTR answer = 1;
-  refused = SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
-                                10000, &answer) &&
+  refused = SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000,
+                                &answer) &&
             answer == FALSE;
   EnumWindows(FindBox, (LPARAM)process);
   refused = refused && !box;
