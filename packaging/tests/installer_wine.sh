@@ -94,17 +94,13 @@ reg_value() {
     sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
-# verb_value ROOT KEY: the default value of ROOT\KEY in UTF-8, empty if none
-# (reg may print it in code page 936).
+# verb_value ROOT KEY: the default value of ROOT\KEY in UTF-8, empty if none.
+# reg may print in code page 936: its output is made UTF-8 before it is read.
 verb_value() {
-  local value
-  value=$(run_wine reg query "$1\\$2" /ve 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *([^)]*) *REG_SZ *//p')
-  if iconv -f UTF-8 -t UTF-8 <<<"$value" >/dev/null 2>&1; then
-    echo "$value"
-  else
-    iconv -f CP936 -t UTF-8 <<<"$value"
-  fi
+  local output
+  output=$(run_wine reg query "$1\\$2" /ve 2>/dev/null | tr -d '\r')
+  iconv -f UTF-8 -t UTF-8 <<<"$output" >/dev/null 2>&1 || output=$(iconv -f CP936 -t UTF-8 <<<"$output")
+  sed -n 's/^ *([^)]*) *REG_SZ *//p' <<<"$output"
 }
 
 check_mode() {
