@@ -345,7 +345,7 @@ check_finish_page() {
   settle
   local root_key quiet uninstall
   for root_key in HKLM HKCU; do
-    quiet=$(reg_value "$root_key" QuietUninstallString)
+    quiet=$(reg_value "$root_key" QuietUninstallString) || true
     [[ -n $quiet ]] || continue
     uninstall=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$quiet")
     read -r -a uninstall_args <<<"${quiet#"\"$uninstall\""}"
