@@ -122,9 +122,11 @@ class BoxWindow : public Fl_Window {
 
 // Marks the shown `window` as a dialog of `owner` (none: of nobody):
 // transient for the owner, of the dialog type, and movable and closable only,
-// as a message box is (no minimise, maximise or resize). The properties go
-// out with the request that maps the window, before a window manager takes
-// it on.
+// as a message box is (no minimise, maximise or resize). FLTK maps a window
+// as it creates it, so the properties follow the map; window managers read
+// them again when they change. Some keep their own say: openbox 3.6 offers
+// no maximise or resize for the fixed-size box but keeps minimise for every
+// dialog whatever the Motif functions say.
 void MarkAsDialog(Fl_Window& window, Fl_Window* owner) {
   const Window xid = fl_xid(&window);
   if (xid == 0) return;

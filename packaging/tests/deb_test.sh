@@ -52,7 +52,10 @@ families_drawing_chinese() {
 [[ -z $(families_drawing_chinese /usr/share/fonts/truetype/dejavu) ]] ||
   fail "the font set without CJK fonts draws Chinese"
 for alternative in fonts-wqy-microhei fonts-noto-cjk; do
-  dpkg -s "$alternative" >/dev/null 2>&1 || { echo "($alternative is not installed here)"; continue; }
+  # A removed package whose configuration files are kept is known to dpkg
+  # but has no fonts.
+  [[ $(dpkg-query -W -f='${db:Status-Status}' "$alternative" 2>/dev/null) == installed ]] ||
+    { echo "($alternative is not installed here)"; continue; }
   mapfile -t dirs < <(dpkg -L "$alternative" | grep -E '\.(ttf|ttc|otf)$' | xargs -r -n 1 dirname |
     sort -u)
   drawn=$(families_drawing_chinese "${dirs[@]}")

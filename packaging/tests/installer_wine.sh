@@ -6,7 +6,8 @@
 #
 # In a Wine prefix of its own (made here under zh_CN.UTF-8, ANSI code page
 # 936, and removed at the end), the installer's window shows Chinese texts
-# and cancels cleanly; then for each mode:
+# (its license page names the button that it has, [我同意(I)]) and cancels
+# cleanly; then for each mode:
 # - the installer puts exactly qarvel.exe, qarvel-split.exe, README.txt and
 #   LICENSE.txt (the zip's very files) and uninstall.exe into the mode's
 #   folder "Zinnow", named like the shortcut and the uninstall entry;
@@ -23,6 +24,9 @@
 #   window shows on a private Xvfb (screenshot in ARTEFACTS) and closes with
 #   Alt+F4, exit code 0;
 # - the silent uninstaller leaves no file, folder or registry entry of ours.
+# Last, the installer's window taken page by page with Enter reaches its
+# finish page, which offers "运行 Zinnow(&R)", checked; Finish starts the
+# installed program (its window shows and closes with Alt+F4).
 # Every Wine call runs under a timeout; the Wine server, the program and Xvfb
 # are ended however the test ends.
 set -euo pipefail
@@ -64,11 +68,14 @@ unzip -q "$zip" -d "$work/zip"
 shipped=$work/zip/qarvel-$version-win64
 x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/read_shortcut.exe" \
   "$root/packaging/tests/read_shortcut.c" -lole32 -luuid -lshell32
+x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/window_texts.exe" \
+  "$root/packaging/tests/window_texts.c" -lshell32
 
 start_display
 
 echo "== Making the Wine prefix"
 timeout --kill-after=10 300 wineboot --init >/dev/null 2>&1 </dev/null
+pin_window_font || fail "cannot pin the window font"
 settle
 unix_path() { winepath -u "$1" 2>/dev/null; }
 # The folders of both modes, as this prefix names them.
@@ -87,17 +94,13 @@ reg_value() {
     sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 
-# verb_value ROOT KEY: the default value of ROOT\KEY in UTF-8, empty if none
-# (reg may print it in code page 936).
+# verb_value ROOT KEY: the default value of ROOT\KEY in UTF-8, empty if none.
+# reg may print in code page 936: its output is made UTF-8 before it is read.
 verb_value() {
-  local value
-  value=$(run_wine reg query "$1\\$2" /ve 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *([^)]*) *REG_SZ *//p')
-  if iconv -f UTF-8 -t UTF-8 <<<"$value" >/dev/null 2>&1; then
-    echo "$value"
-  else
-    iconv -f CP936 -t UTF-8 <<<"$value"
-  fi
+  local output
+  output=$(run_wine reg query "$1\\$2" /ve 2>/dev/null | tr -d '\r')
+  iconv -f UTF-8 -t UTF-8 <<<"$output" >/dev/null 2>&1 || output=$(iconv -f CP936 -t UTF-8 <<<"$output")
+  sed -n 's/^ *([^)]*) *REG_SZ *//p' <<<"$output"
 }
 
 check_mode() {
@@ -243,6 +246,7 @@ check_installer_window() {
   wait_for 60 eval 'window=$(find_window "$caption"); [[ -n $window ]]' ||
     { fail "the installer showed no window \"$caption\""; return; }
   echo "  installer window \"$caption\": X id $window, $(size_of "$window")"
+  check_license_page
   sleep 1
   timeout 20 import -window root "$artefacts/installer.png" || fail "no screenshot"
   # The keys go where the pointer is.
@@ -266,11 +270,96 @@ check_installer_window() {
   settle
 }
 
+# page_texts TEXT: waits until the installer's window shows a control whose
+# text holds TEXT, and leaves what its controls say in $work/page.
+page_texts() {
+  local text=$1
+  wait_for 60 eval 'run_wine "$work/window_texts.exe" "$title 安装 " 2>/dev/null |
+    tr -d "\r" >"$work/page" && grep -q -F -- "$text" "$work/page"'
+}
+
+# The license page tells the user which button to click, "[我同意(I)]", and
+# that button says the same (its "&" marks the access key).
+check_license_page() {
+  page_texts "许可证" || { fail "no license page"; return; }
+  local instruction button named
+  instruction=$(sed -n 's/^Static: \(.*\[.*(I)\].*\)$/\1/p' "$work/page" | head -n 1)
+  named=$(sed -n 's/^[^[]*\[\([^]]*(I)\)\].*$/\1/p' <<<"$instruction")
+  button=$(sed -n 's/^Button: \(.*(&I)\)$/\1/p' "$work/page" | head -n 1)
+  echo "  license page: \"$instruction\"; button \"$button\""
+  [[ -n $named && ${button/&/} == "$named" ]] ||
+    fail "the license page says to click [$named], its button says \"$button\""
+  [[ $named == "我同意(I)" ]] || fail "the license page's button is \"$named\", not 我同意(I)"
+}
+
+# The installer's window, page by page as a user goes through it with Enter
+# (the license agreed, the proposed mode and folder taken): its finish page
+# offers to start Zinnow, checked, and Finish then starts the installed
+# program, whose main window shows. The silent uninstaller removes it again.
+check_finish_page() {
+  echo "== The installer's pages, to the finish page"
+  (timeout --kill-after=10 300 wine "$setup" </dev/null >/dev/null 2>&1) &
+  program_pid=$!
+  local window=''
+  wait_for 60 eval 'window=$(find_window "$title 安装 ?"); [[ -n $window ]]' ||
+    { fail "the installer showed no window"; return; }
+  # Enter on each new page until the finish page shows (the install-mode
+  # page is there only for an administrator; on the page that installs, the
+  # buttons are disabled and Enter does nothing).
+  local previous='' deadline=$((SECONDS + 240))
+  while :; do
+    run_wine "$work/window_texts.exe" "$title 安装 " 2>/dev/null | tr -d '\r' >"$work/page" || true
+    grep -q -F "运行 " "$work/page" && break
+    if [[ -s $work/page && $(<"$work/page") != "$previous" ]]; then
+      previous=$(<"$work/page")
+      timeout 10 xdotool mousemove --window "$window" 5 5
+      timeout 10 xdotool key --clearmodifiers Return
+    fi
+    ((SECONDS < deadline)) || break
+    sleep 0.5
+  done
+  if ! grep -q -F "运行 " "$work/page"; then
+    fail "the installer reached no finish page that offers to run the program"
+    sed 's/^/  page: /' "$work/page"
+    return
+  fi
+  local run
+  run=$(sed -n 's/^Button \[\(.\)\]: \(运行 .*\)$/[\1] \2/p' "$work/page")
+  echo "  finish page: $run"
+  [[ $run == "[x] 运行 $title(&R)" ]] || fail "the finish page offers \"$run\", not [x] 运行 $title(&R)"
+  sleep 1
+  timeout 20 import -window root "$artefacts/installer-finish.png" || fail "no screenshot"
+  timeout 10 xdotool mousemove --window "$window" 5 5
+  timeout 10 xdotool key --clearmodifiers Return
+  local main=''
+  wait_for 90 eval 'main=$(find_window "$caption"); [[ -n $main ]]' ||
+    fail "Finish did not start the program"
+  if [[ -n $main ]]; then
+    echo "  started by the finish page: \"$caption\", X id $main, $(size_of "$main")"
+    timeout 10 xdotool mousemove --window "$main" 200 120
+    timeout 10 xdotool key --clearmodifiers alt+F4
+    wait_for 30 eval '[[ -z $(find_window "$caption") ]]' || fail "the started program stayed"
+  fi
+  wait "$program_pid" || true
+  program_pid=
+  settle
+  local root_key quiet uninstall
+  for root_key in HKLM HKCU; do
+    quiet=$(reg_value "$root_key" QuietUninstallString) || true
+    [[ -n $quiet ]] || continue
+    uninstall=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$quiet")
+    read -r -a uninstall_args <<<"${quiet#"\"$uninstall\""}"
+    run_wine "$uninstall" "${uninstall_args[@]}" || fail "the uninstaller failed"
+    settle
+  done
+}
+
 check_installer_window
 check_mode CurrentUser HKCU "$local_app_data\\Programs" \
   "$app_data\\Microsoft\\Windows\\Start Menu\\Programs" HKLM
 check_mode AllUsers HKLM "$program_files" \
   "$program_data\\Microsoft\\Windows\\Start Menu\\Programs" HKCU
+check_finish_page
 
 ((failed == 0)) && echo "PASS: $(basename "$setup") installs, starts and uninstalls per user and for all users"
 exit $failed

@@ -88,11 +88,13 @@ void CheckPlainOkButton(const Capture& box, const WindowSession& session, double
 
 // A box is a dialog of the main window, as a message box is: transient for
 // it, of the dialog type, movable and closable only (a minimised box would
-// take the main window with it). The box asks for that in its Motif hints;
-// openbox then draws no minimise or maximise button and offers no maximising
-// or resizing, but keeps the iconify action of every window whatever the
-// hints say ("dont let mwm hints kill any buttons"), so that one is not
-// read from its allowed actions.
+// take the main window with it). The box asks for that in its Motif hints.
+// openbox 3.6 offers no maximising or resizing for it, but keeps minimising
+// for every normal or dialog window whatever the Motif functions, the dialog
+// type, the transient owner or the modal state say, set before the map or
+// after (it takes iconify away from menus, toolbars and splash screens only),
+// and still draws its minimise and maximise buttons; so minimising is not read
+// from its allowed actions.
 void CheckDialogOfTheMainWindow(XClient& client, unsigned long box, const WindowSession& session) {
   const std::vector<long> owner = client.CardinalProperty(box, "WM_TRANSIENT_FOR");
   ASSERT_EQ(owner.size(), 1u);

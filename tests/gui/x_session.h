@@ -15,7 +15,11 @@ struct _XDisplay;
 namespace qarvel::testing {
 
 using Clock = std::chrono::steady_clock;
-inline constexpr std::chrono::seconds kPatience{20};
+/// How long a test waits for what it expects to see (a window, a box, a
+/// repaint, a process's end) before it fails: generous, since on a machine
+/// busy with builds and other tests a program can take tens of seconds to
+/// start. Every wait ends as soon as its condition holds.
+inline constexpr std::chrono::seconds kPatience{60};
 
 /// A child process, ended (SIGTERM, then SIGKILL) when the object goes.
 class ChildProcess {

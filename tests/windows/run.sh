@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/packages.sh
+source tests/windows/wine_font.sh
 tools/ensure-packages.sh "${QARVEL_WINDOWS_PACKAGES[@]}"
 
 build=$(realpath -m "${QARVEL_WINDOWS_BUILD_DIR:-build-windows}")
@@ -38,6 +39,8 @@ timeout 30 wineserver --kill >/dev/null 2>&1 || true  # one left by an interrupt
 timeout 30 wineserver --persistent
 trap 'timeout 30 wineserver --kill || true' EXIT
 LC_ALL=en_US.UTF-8 timeout 120 wineboot </dev/null >/dev/null 2>&1
+# Every time, so that a prefix made before the pin has it too.
+pin_window_font || echo "run.sh: cannot pin the window font in $WINEPREFIX" >&2
 
 # tests/e2e's scripts start the program directly, as only the Linux build
 # can; their cases run here through run_case_wine.sh (qarvel_split_wine.*).

@@ -5,10 +5,10 @@
  * whether the start button is enabled, presses the start button (a posted
  * BM_CLICK, as a click arrives), writes START_FILE once the run holds the
  * thread (the bar has moved), and then, every 100 ms until the message box
- * "Zinnow" appears, asks IsHungAppWindow and reads the edit's text. During the
- * run it sends WM_QUERYENDSESSION (the answer must be FALSE: not now) and
- * WM_CLOSE (the window must stay). Prints what it saw; exit status 0 when the
- * window was never hung, kept its text, refused the end of the session and
+ * "Zinnow" appears, asks IsHungAppWindow and reads the edit's text. At the
+ * start of the run it sends WM_QUERYENDSESSION (the answer must be FALSE: not
+ * now) and WM_CLOSE (the window must stay), both taken before the run ends. Prints what it saw;
+ * exit status 0 when the window was never hung, kept its text, refused the end of the session and
  * stayed, and the run lasted more than five seconds. */
 #include <stdio.h>
 #include <string.h>
@@ -73,33 +73,35 @@ int main(int argc, char** argv) {
   printf("run started\n");
   fflush(stdout);
 
-  int samples = 0, hung = 0, changed = 0, asked = 0, closed = 0, refused = 0;
-  for (box = NULL; !box && GetTickCount() - started < 60000; Sleep(100)) {
+  int samples = 0, hung = 0, changed = 0, closed = 0, refused = 0;
+  box = NULL;
+  /* The end of the session is asked for and the window told to close as soon
+   * as the run holds the thread: the window takes both when it next looks at
+   * its queue, within one part file's time and long before the run ends.
+   * Each counts only when answered while no message box is up yet. */
+  DWORD_PTR answer = 1;
+  refused = SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000,
+                                &answer) &&
+            answer == FALSE;
+  EnumWindows(FindBox, (LPARAM)process);
+  refused = refused && !box;
+  closed = SendMessageTimeoutA(form, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+  EnumWindows(FindBox, (LPARAM)process);
+  closed = closed && !box;
+  for (; !box && GetTickCount() - started < 60000; Sleep(100)) {
     ++samples;
     if (IsHungAppWindow(form)) ++hung;
     if (Text(edit, now, sizeof now) && strcmp(now, before) != 0) changed = 1;
-    const DWORD elapsed = GetTickCount() - started;
-    if (!asked && elapsed > 1000) {
-      DWORD_PTR answer = 1;
-      asked = 1;
-      refused = SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
-                                    3000, &answer) &&
-                answer == FALSE;
-    }
-    if (!closed && elapsed > 1500) {
-      DWORD_PTR answer = 0;
-      closed = 1;
-      SendMessageTimeoutA(form, WM_CLOSE, 0, 0, SMTO_NORMAL, 3000, &answer);
-    }
     EnumWindows(FindBox, (LPARAM)process);
   }
   const double seconds = (GetTickCount() - started) / 1000.0;
   const int stayed = IsWindow(form) && IsWindowVisible(form);
   printf("run: %.1f s, %d samples, hung in %d\n", seconds, samples, hung);
   printf("end of session refused during the run: %d\n", refused);
+  printf("WM_CLOSE taken during the run: %d\n", closed);
   printf("window stayed after WM_CLOSE: %d\n", stayed);
   printf("edit changed during the run: %d\n", changed);
   printf("message box: %s\n", box ? "shown" : "none");
   fflush(stdout);
-  return box && seconds > 5.0 && hung == 0 && refused && stayed && !changed ? 0 : 1;
+  return box && seconds > 5.0 && hung == 0 && refused && closed && stayed && !changed ? 0 : 1;
 }

@@ -21,7 +21,7 @@
 # pressed. A build with slow part files, started with a feed's path as its
 # argument, shows the path in the edit and the start button enabled, and
 # through a run of more than five seconds is never hung (watch_run.exe).
-# At LogPixels 144 the window and the message box are 1.5 times as large.
+# At LogPixels 144 the window and both boxes are 1.5 times as large.
 # Screenshots go to BUILD_DIR/tests/windows/gui/.
 #
 # Expects the Wine prefix and the locales that tests/windows/run.sh makes
@@ -30,7 +30,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 source tools/packages.sh
-tools/ensure-packages.sh "${QARVEL_GUI_TEST_PACKAGES[@]}" fonts-wine
+tools/ensure-packages.sh "${QARVEL_GUI_TEST_PACKAGES[@]}" fonts-wine fonts-wqy-microhei
 build=$(realpath "$1")
 program=$build/bin/qarvel.exe
 splitter=$build/bin/qarvel-split.exe
@@ -81,6 +81,10 @@ cat >"$work/bin/xdg-open" <<EOF
 printf '%s\n' "\$*" >>"$work/opened"
 EOF
 chmod +x "$work/bin/xdg-open"
+
+# The sizes below are those of the window font that the package's font
+# dependency brings, whatever other CJK fonts this machine has.
+pin_window_font || fail "cannot pin the window font"
 
 # Wine themes every program's controls with its own theme; Windows gives a
 # program that declares no visual styles, like this one, the classic look.
@@ -258,6 +262,7 @@ key Tab
 key Tab
 key space
 close_box Return "failure display" failure.png
+failure_size_96=$box_size
 
 # The browse button opens the system's open dialog, on the horizontal centre
 # of the screen (this display's one monitor) with a third of the remaining
@@ -431,8 +436,18 @@ program_pid=
 # At 144 dots per inch (Wine's LogPixels, as a display scaled to 150 %) the
 # program, DPI aware by its manifest, draws its window and boxes at that
 # density rather than being stretched from 96: the client area 1.5 times the
-# designed one (text 20 pixels high against 13), the message box in the same
-# proportion as at 96.
+# designed one (text 20 pixels high against 13), the message box and the
+# failure display in the same proportion as at 96.
+# scaled SIZE_96 SIZE_144 LEAST MOST: whether WIDTHxHEIGHT at 144 is LEAST to
+# MOST per cent of the one at 96 both ways (an empty size is no box).
+scaled() {
+  local w96 h96 w144 h144
+  IFS=x read -r w96 h96 <<<"$1"
+  IFS=x read -r w144 h144 <<<"$2"
+  ((${w96:-0} > 0 && ${h96:-0} > 0 && ${w144:-0} > 0 && ${h144:-0} > 0)) || return 1
+  ((w144 * 100 >= w96 * $3 && w144 * 100 <= w96 * $4 && h144 * 100 >= h96 * $3 &&
+    h144 * 100 <= h96 * $4))
+}
 timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
   >/dev/null 2>&1 || fail "cannot set LogPixels"
 timeout 30 wineserver -k >/dev/null 2>&1 || true
@@ -451,11 +466,21 @@ if [[ -n $window ]]; then
   # The start button, at its scaled place; the argument enabled it.
   timeout 10 xdotool mousemove --window "$window" $(((406 + 37) * 3 / 2)) $(((88 + 12) * 3 / 2)) click 1
   close_box Escape "message box at 144 dpi" not-split-144.png
-  read -r w96 h96 <<<"${box_size_96/x/ } 0 0"
-  read -r w144 h144 <<<"${box_size/x/ } 0 0"
-  ((w96 > 0 && w144 * 100 >= w96 * 140 && w144 * 100 <= w96 * 160 && h144 * 100 >= h96 * 140 &&
-    h144 * 100 <= h96 * 160)) ||
+  scaled "$box_size_96" "$box_size" 140 160 ||
     fail "the message box is $box_size at 144 dpi against $box_size_96 at 96"
+  # The failure display for the same missing source as at 96.
+  timeout 10 xdotool mousemove --window "$window" 30 30
+  key Tab
+  timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/missing.xml")"
+  key Tab
+  key Tab
+  key space
+  close_box Return "failure display at 144 dpi" failure-144.png
+  # The system lays it out in whole dialog units of its message font, whose
+  # height does not grow by exactly 1.5 (82 pixels high at 96, 112 at 144);
+  # a box that did not scale at all would stay as it was.
+  scaled "$failure_size_96" "$box_size" 130 160 ||
+    fail "the failure display is $box_size at 144 dpi against $failure_size_96 at 96"
 fi
 timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 timeout 30 wineserver -k >/dev/null 2>&1 || true

@@ -6,8 +6,10 @@
 #
 # Gives: tools/script_lib.sh (fail, finish, as_root), wait_for SECONDS COMMAND..., and
 # start_display (a private Xvfb on a free display number, DISPLAY exported,
-# its log in $artefacts). At exit, and on a signal from a test runner's
+# its log in $artefacts) and pin_window_font (tests/windows/wine_font.sh). At exit, and on a signal from a test runner's
 # timeout, the program, the Wine server and the display end and $work goes.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../wine_font.sh"
 
 xvfb_pid=
 program_pid=
