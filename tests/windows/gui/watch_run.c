@@ -32,6 +32,22 @@ static BOOL CALLBACK FindBox(HWND window, LPARAM process) {
   return TRUE;
 }
 
+/* WM_CLOSE sent from a thread of its own, at the same time as the end of the
+ * session is asked for, so that the window takes both at the same look at
+ * its queue: a run holds the thread for seconds between two looks. */
+struct CloseRequest {
+  HWND form;
+  BOOL answered;
+};
+
+static DWORD WINAPI SendClose(LPVOID argument) {
+  struct CloseRequest* request = (struct CloseRequest*)argument;
+  DWORD_PTR answer = 0;
+  request->answered =
+      SendMessageTimeoutA(request->form, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+  return 0;
+}
+
 static HWND Child(HWND parent, const char* wanted, int index) {
   char name[64];
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -80,14 +96,18 @@ int main(int argc, char** argv) {
    * its queue, within one part file's time and long before the run ends.
    * Each counts only when answered while no message box is up yet. */
   DWORD_PTR answer = 1;
+  struct CloseRequest close_request = {form, FALSE};
+  HANDLE closer = CreateThread(NULL, 0, SendClose, &close_request, 0, NULL);
   refused = SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000,
                                 &answer) &&
             answer == FALSE;
+  if (closer) {
+    WaitForSingleObject(closer, 20000);
+    CloseHandle(closer);
+  }
   EnumWindows(FindBox, (LPARAM)process);
   refused = refused && !box;
-  closed = SendMessageTimeoutA(form, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
-  EnumWindows(FindBox, (LPARAM)process);
-  closed = closed && !box;
+  closed = close_request.answered && !box;
   for (; !box && GetTickCount() - started < 60000; Sleep(100)) {
     ++samples;
     if (IsHungAppWindow(form)) ++hung;
