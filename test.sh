@@ -55,7 +55,7 @@ stage_sanitize() {
     -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$jobs" --target split_tests
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
-    -R '^(SplittingRunTest|MappedSourceTest|ParallelMeasureTest|FeedFilesTest|LineListTest)\.'
+    -R '^(SplittingRunTest|SourceFileTest|ParallelMeasureTest|FeedFilesTest|LineListTest)\.'
 
   echo "== Fuzzing the splitting core"
   tools/ensure-packages.sh "${QARVEL_FUZZ_PACKAGES[@]}"

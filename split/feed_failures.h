@@ -20,7 +20,7 @@ class EFileError : public EFailure {
 enum class SourceFailure {
   kCannotOpen,      ///< the open itself failed (missing, no access, held, a folder)
   kNotRegularFile,  ///< a device, FIFO or socket, which could block or never end
-  kUnreadable,      ///< part of the mapped text could not be read in
+  kUnreadable,      ///< a read of the source failed (a device error, a drive gone)
   kChanged,         ///< another program changed the source during the run
 };
 

@@ -12,27 +12,25 @@
 namespace qarvel {
 
 /// Opens the source and makes its lines (LineList::FromStore) from the file
-/// mapped into memory (MapSource). The source stays open, shared for reading
-/// only, for as long as a list holds any of its lines. Throws EFOpenError when
-/// the source cannot be opened, is no regular file or is held for writing by
-/// another program.
+/// held open and read where its bytes are needed (OpenSourceStore). The
+/// source stays open, shared for reading only, for as long as a list holds
+/// any of its lines. Throws EFOpenError when the source cannot be opened, is
+/// no regular file or is held for writing by another program, or a read of
+/// it fails.
 LineList LoadSourceLines(const std::string& source_path);
 
 /// Creates the part file (an existing one is emptied first), assembles the
 /// written form of `lines` in `text` (resized to fit; its memory is kept for
-/// the next part) and writes it with one write. On POSIX, when every line of
-/// `lines` already ends with CR LF, the form is written with one writev from
-/// where its bytes lie instead, and a part file written from a source that
-/// then fails the check is removed. While it is open, no other
-/// program can open it. Throws EFCreateError when the file cannot be created
-/// or replaced, or its name is something other than a regular file (the
-/// existing file stays unchanged); EWriteError when fewer bytes reach it than
-/// the text holds; EFOpenError, before anything stays on disk, when the lines'
-/// source could not be read whole or was changed (TextStore::CheckIntact);
-/// std::bad_alloc. (Where its lines are written straight from the source
-/// with writev, the check follows the write.) After any failure once it is created, the part file
-/// is removed again, so none is ever left cut off: only while its name still leads to the very file
-/// created, never through a link.
+/// the next part), reading their bytes from their stores, and writes it with
+/// one write. While it is open, no other program can open it. Throws
+/// EFCreateError when the file cannot be created or replaced, or its name is
+/// something other than a regular file (the existing file stays unchanged);
+/// EWriteError when fewer bytes reach it than the text holds; EFOpenError,
+/// before anything is written, when the lines' source could not be read whole
+/// or was changed (TextStore::CheckIntact); std::bad_alloc. After any failure
+/// once it is created, the part file is removed again, so none is ever left
+/// cut off: only while its name still leads to the very file created, never
+/// through a link.
 void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffer& text);
 /// As above, with a buffer of its own.
 void SavePartFile(const LineList& lines, const std::string& part_path);
@@ -41,6 +39,7 @@ void SavePartFile(const LineList& lines, const std::string& part_path);
 class FeedFiles {
  public:
   virtual ~FeedFiles() = default;
+  /// A list made by LineList::FromStore.
   virtual LineList LoadSourceLines(const std::string& source_path) = 0;
   virtual void SavePartFile(const LineList& lines, const std::string& part_path) = 0;
 };

@@ -1,49 +1,90 @@
 #include "split/left_out.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "split/line_scan.h"
 
 namespace qarvel {
 
-bool IsBlankOrClosingLine(std::string_view line) {
-  static constexpr std::string_view kClosingTags[] = {"</channel>", "</rss>"};
-  while (!line.empty()) {
-    if (line.front() == ' ' || line.front() == '\t') {
-      line.remove_prefix(1);
-      continue;
-    }
-    bool closing = false;
-    for (std::string_view tag : kClosingTags) {
-      if (line.substr(0, tag.size()) == tag) {
-        line.remove_prefix(tag.size());
-        closing = true;
-        break;
+namespace {
+
+constexpr std::string_view kClosingTags[] = {"</channel>", "</rss>"};
+
+}  // namespace
+
+// Blanks, and whole closing tags one after another. Both tags start with
+// "</" and differ in the byte after it, so the one being matched is known
+// from its third byte on.
+void BlankOrClosingLineTest::Take(std::string_view piece) {
+  for (const char c : piece) {
+    if (failed_) return;
+    if (matched_ == 0 && (c == ' ' || c == '\t')) continue;
+    if (matched_ == 2) {
+      tag_ = 0;
+      while (tag_ < std::size(kClosingTags) && kClosingTags[tag_][2] != c) ++tag_;
+      if (tag_ == std::size(kClosingTags)) {
+        failed_ = true;
+        return;
       }
     }
-    if (!closing) return false;
+    const std::string_view tag = kClosingTags[tag_];
+    if (tag[matched_] != c) {
+      failed_ = true;
+      return;
+    }
+    if (++matched_ == tag.size()) matched_ = 0;
   }
-  return true;
 }
 
-void LeftOutLines::Add(std::string_view raw, std::int64_t first_index, std::int64_t count) {
-  const char* cursor = raw.data();
-  const char* const end = raw.data() + raw.size();
-  for (std::int64_t i = 0; i < count; ++i) {
-    const char* line_end = FindLineEnd(cursor, end);
-    if (!IsBlankOrClosingLine(
-            std::string_view(cursor, static_cast<std::size_t>(line_end - cursor)))) {
-      ++count_;
-      // Stretches may come out of order (an item opened again is known
-      // before the gap in front of it): keep the lowest numbers.
-      const std::int64_t number = first_index + i + 1;
-      if (first_.size() < kNamed || number < first_.back()) {
-        first_.insert(std::upper_bound(first_.begin(), first_.end(), number), number);
-        if (first_.size() > kNamed) first_.pop_back();
-      }
-    }
-    cursor = SkipLineEnd(line_end, end);
+bool IsBlankOrClosingLine(std::string_view line) {
+  BlankOrClosingLineTest test;
+  test.Take(line);
+  return test.Holds();
+}
+
+void LeftOutLines::AddLine(std::int64_t index) {
+  ++count_;
+  // Stretches may come out of order (an item opened again is known before
+  // the gap in front of it): keep the lowest numbers.
+  const std::int64_t number = index + 1;
+  if (first_.size() < kNamed || number < first_.back()) {
+    first_.insert(std::upper_bound(first_.begin(), first_.end(), number), number);
+    if (first_.size() > kNamed) first_.pop_back();
   }
+}
+
+// Line by line, across the blocks the bytes are read in: a line may be longer
+// than a block, and a CR LF may be torn apart by one.
+void LeftOutLines::Add(const TextStore& store, std::uint64_t offset, std::uint64_t size,
+                       std::int64_t first_index, std::int64_t count) {
+  if (count == 0 || size == 0) return;
+  const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(size, kLeftOutReadBlock));
+  const auto bytes = std::make_unique<char[]>(block);
+  BlankOrClosingLineTest line;
+  std::int64_t done = 0;
+  bool after_cr = false;
+  for (std::uint64_t at = offset; at < offset + size && done < count;) {
+    const auto got = static_cast<std::size_t>(std::min<std::uint64_t>(block, offset + size - at));
+    store.Read(at, got, bytes.get());
+    at += got;
+    const char* p = bytes.get();
+    const char* const end = p + got;
+    if (after_cr && *p == '\n') ++p;
+    after_cr = false;
+    while (p < end && done < count) {
+      const char* const line_end = FindLineEnd(p, end);
+      line.Take(std::string_view(p, static_cast<std::size_t>(line_end - p)));
+      if (line_end == end) break;  // the line goes on in the next block
+      if (!line.Holds()) AddLine(first_index + done);
+      ++done;
+      line.Reset();
+      after_cr = *line_end == '\r' && line_end + 1 == end;
+      p = SkipLineEnd(line_end, end);
+    }
+  }
+  // A last line without a line end.
+  if (done < count && !line.Holds()) AddLine(first_index + done);
 }
 
 }  // namespace qarvel

@@ -7,12 +7,33 @@
 #include <string_view>
 #include <vector>
 
+#include "split/text_store.h"
+
 namespace qarvel {
 
 /// True for a line that says nothing a part file lacks: blank (spaces and
 /// tabs only), or only the source's own closing tags ("</channel>",
 /// "</rss>"), whose place every part file's closing lines take.
 bool IsBlankOrClosingLine(std::string_view line);
+
+/// The same test for a line whose bytes come in pieces, however long it is.
+class BlankOrClosingLineTest {
+ public:
+  /// Takes the next bytes of the line (no line end among them).
+  void Take(std::string_view piece);
+  /// Whether the bytes taken so far make a blank or closing line.
+  bool Holds() const { return !failed_ && matched_ == 0; }
+  /// Starts over for the next line.
+  void Reset() { *this = {}; }
+
+ private:
+  std::uint8_t tag_ = 0;      // the closing tag being matched
+  std::uint8_t matched_ = 0;  // how many of its bytes so far
+  bool failed_ = false;
+};
+
+/// Left-out lines are read this many bytes at a time.
+inline constexpr std::size_t kLeftOutReadBlock = std::size_t{64} << 10;
 
 /// The source lines after the header block that are in no complete item
 /// (between items, of an item opened again, of an item never closed, after
@@ -22,9 +43,11 @@ class LeftOutLines {
   /// How many line numbers First() keeps.
   static constexpr std::size_t kNamed = 5;
 
-  /// Lines `first_index` onwards (0-based), `count` of them, whose bytes
-  /// with their line ends are `raw`, went into no part file.
-  void Add(std::string_view raw, std::int64_t first_index, std::int64_t count);
+  /// Lines `first_index` onwards (0-based), `count` of them, went into no
+  /// part file; their bytes with their line ends are [offset, offset + size)
+  /// of `store`, which is read here. Throws the store's read failures.
+  void Add(const TextStore& store, std::uint64_t offset, std::uint64_t size,
+           std::int64_t first_index, std::int64_t count);
 
   std::int64_t Count() const { return count_; }
   /// The first of them in the source, as 1-based line numbers, at most
@@ -32,6 +55,8 @@ class LeftOutLines {
   const std::vector<std::int64_t>& First() const { return first_; }
 
  private:
+  void AddLine(std::int64_t index);
+
   std::int64_t count_ = 0;
   std::vector<std::int64_t> first_;
 };

@@ -1,7 +1,9 @@
 #include "split/line_list.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "split/line_scan.h"
@@ -11,55 +13,48 @@ namespace qarvel {
 
 namespace {
 
-// Bytes held in memory: a copied source, an appended entry.
-class MemoryStore final : public TextStore {
- public:
-  explicit MemoryStore(std::string_view bytes) : bytes_(bytes) {}
-  std::string_view Bytes() const override { return bytes_; }
-  void CheckIntact(bool) const override {}
-
- private:
-  const std::string bytes_;
-};
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
 LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
-  const std::string_view bytes = store->Bytes();
-  const TextMeasure measure = MeasureTextOnAllCores(bytes);
   LineList list;
+  list.measure_ = MeasureStoreOnAllCores(*store);
   list.source_ = store;
-  if (measure.length == 0) return list;
-  Piece piece = MakeLinesPiece(std::move(store), bytes.substr(0, measure.length), measure.lines,
-                               measure.counts);
+  if (list.measure_.length == 0) return list;
+  Piece piece = MakeLinesPiece(std::move(store), 0, list.measure_.length, list.measure_.lines,
+                               list.measure_.counts);
   list.size_ = piece.entries;
   list.pieces_.push_back(std::move(piece));
   return list;
 }
 
-LineList LineList::FromBytes(std::string_view bytes) {
-  return FromStore(std::make_shared<const MemoryStore>(bytes));
+LineList LineList::FromBytes(std::string_view bytes) { return FromStore(MemoryStore(bytes)); }
+
+std::uint64_t LineList::WrittenSizeOfLines(std::uint64_t size, std::int64_t lines,
+                                           const LineEndCounts& counts) {
+  return size - static_cast<std::uint64_t>(counts.cr + counts.lf) +
+         2 * static_cast<std::uint64_t>(lines);
 }
 
 LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const TextStore> owner,
-                                         std::string_view raw, std::int64_t lines,
-                                         const LineEndCounts& counts) {
+                                         std::uint64_t offset, std::uint64_t size,
+                                         std::int64_t lines, const LineEndCounts& counts) {
   Piece piece;
   piece.owner = std::move(owner);
-  piece.raw = raw;
+  piece.offset = offset;
+  piece.size = size;
   piece.entries = lines;
   piece.is_lines = true;
   piece.is_crlf = counts.cr == lines && counts.lf == lines;
-  piece.written_size = raw.size() - static_cast<std::uint64_t>(counts.cr + counts.lf) +
-                       2 * static_cast<std::uint64_t>(lines);
+  piece.written_size = WrittenSizeOfLines(size, lines, counts);
   return piece;
 }
 
 void LineList::Append(std::string_view entry) {
-  auto owner = std::make_shared<const MemoryStore>(entry);
   Piece piece;
-  piece.raw = owner->Bytes();
-  piece.owner = std::move(owner);
+  piece.owner = MemoryStore(entry);
+  piece.size = entry.size();
   piece.entries = 1;
   piece.written_size = entry.size() + 2;
   pieces_.push_back(std::move(piece));
@@ -67,59 +62,59 @@ void LineList::Append(std::string_view entry) {
 }
 
 void LineList::AppendList(const LineList& other) {
-  for (const Piece& piece : other.pieces_) {
-    // Lines that follow on from the last piece in the same text join it, so
-    // that consecutive items are written with one copy.
-    if (!pieces_.empty()) {
-      Piece& last = pieces_.back();
-      if (last.is_lines && piece.is_lines && last.owner == piece.owner &&
-          last.raw.data() + last.raw.size() == piece.raw.data()) {
-        last.raw = std::string_view(last.raw.data(), last.raw.size() + piece.raw.size());
-        last.entries += piece.entries;
-        last.written_size += piece.written_size;
-        last.is_crlf = last.is_crlf && piece.is_crlf;
-        size_ += piece.entries;
-        continue;
-      }
+  for (const Piece& piece : other.pieces_) AppendPiece(piece);
+}
+
+// Lines that follow on from the last piece in the same store join it, so
+// that consecutive items are read with one call.
+void LineList::AppendPiece(const Piece& piece) {
+  size_ += piece.entries;
+  if (!pieces_.empty()) {
+    Piece& last = pieces_.back();
+    if (last.is_lines && piece.is_lines && last.owner == piece.owner &&
+        last.offset + last.size == piece.offset) {
+      last.size += piece.size;
+      last.entries += piece.entries;
+      last.written_size += piece.written_size;
+      last.is_crlf = last.is_crlf && piece.is_crlf;
+      return;
     }
-    pieces_.push_back(piece);
-    size_ += piece.entries;
   }
+  pieces_.push_back(piece);
 }
 
 void LineList::Clear() {
   pieces_.clear();
   size_ = 0;
   source_.reset();
+  measure_ = {};
 }
 
-std::string_view LineList::Text() const {
-  if (pieces_.size() != 1 || !pieces_.front().is_lines) return {};
-  return pieces_.front().raw;
-}
-
-std::string_view LineList::SourceBytes() const {
-  return source_ ? source_->Bytes() : std::string_view();
-}
-
-LineList LineList::Slice(std::string_view raw, std::int64_t lines) const {
-  return Slice(raw, lines, CountLineEnds(raw));
-}
-
-LineList LineList::Slice(std::string_view raw, std::int64_t lines,
+LineList LineList::Slice(std::uint64_t offset, std::uint64_t size, std::int64_t lines,
                          const LineEndCounts& counts) const {
   LineList list;
-  SliceInto(list, raw, lines, counts);
+  list.AppendLines(*this, offset, size, lines, counts);
   return list;
 }
 
-void LineList::SliceInto(LineList& list, std::string_view raw, std::int64_t lines,
-                         const LineEndCounts& counts) const {
-  assert(!pieces_.empty());
-  list.Clear();
+void LineList::AppendLines(const LineList& source, std::uint64_t offset, std::uint64_t size,
+                           std::int64_t lines, const LineEndCounts& counts) {
+  assert(source.source_ != nullptr && offset + size <= source.measure_.length);
   if (lines == 0) return;
-  list.pieces_.push_back(MakeLinesPiece(pieces_.front().owner, raw, lines, counts));
-  list.size_ = lines;
+  if (!pieces_.empty()) {
+    // Joined without a copy of the store's pointer, which costs an atomic
+    // count.
+    Piece& last = pieces_.back();
+    if (last.is_lines && last.owner == source.source_ && last.offset + last.size == offset) {
+      last.size += size;
+      last.entries += lines;
+      last.written_size += WrittenSizeOfLines(size, lines, counts);
+      last.is_crlf = last.is_crlf && counts.cr == lines && counts.lf == lines;
+      size_ += lines;
+      return;
+    }
+  }
+  AppendPiece(MakeLinesPiece(source.source_, offset, size, lines, counts));
 }
 
 std::uint64_t LineList::WrittenSize() const {
@@ -128,36 +123,65 @@ std::uint64_t LineList::WrittenSize() const {
   return size;
 }
 
-std::uint64_t LineList::WriteTo(char* out) const {
-  char* const start = out;
-  for (const Piece& piece : pieces_) {
-    if (piece.is_lines && !piece.is_crlf) {
-      // The line ends are found again here. Should the text have changed
-      // since it was counted, the copy still stays inside the piece's room.
-      char* const room_end = out + piece.written_size;
-      char* const end =
-          CopyLinesWithCrLf(piece.raw.data(), piece.raw.data() + piece.raw.size(), out, room_end);
-      if (end != room_end) return static_cast<std::uint64_t>(end - start);
-      out = end;
+// Reads the piece a block at a time and copies its lines with CR LF. A block
+// is cut after its last whole line end, so that a CR LF is never torn apart
+// and a line is never ended where a block ends; the bytes after the cut are
+// read again with the next block. A block that holds no whole line end is
+// part of one long line and is copied as it is. Null when the piece's lines
+// no longer fit the room counted for them.
+char* LineList::WriteConverted(const Piece& piece, char* out, char* room_end) {
+  const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size, kConvertBlock));
+  const auto scratch = std::make_unique<char[]>(block);
+  std::uint64_t offset = piece.offset;
+  const std::uint64_t piece_end = piece.offset + piece.size;
+  while (offset < piece_end) {
+    const auto got = static_cast<std::size_t>(std::min<std::uint64_t>(block, piece_end - offset));
+    piece.owner->Read(offset, got, scratch.get());
+    const bool last = offset + got == piece_end;
+    std::size_t cut = got;
+    if (!last) {
+      // After the last LF, or after the last CR that a byte follows.
+      while (cut > 0 && scratch[cut - 1] != '\n' && !(scratch[cut - 1] == '\r' && cut < got)) --cut;
+    }
+    if (cut == 0) {
+      // Inside one line: its bytes as they are, but a CR at the end waits for
+      // the byte after it.
+      const std::size_t plain = scratch[got - 1] == '\r' ? got - 1 : got;
+      if (static_cast<std::size_t>(room_end - out) < plain) return nullptr;
+      std::memcpy(out, scratch.get(), plain);
+      out += plain;
+      offset += plain;
       continue;
     }
-    std::memcpy(out, piece.raw.data(), piece.raw.size());
-    out += piece.raw.size();
+    const std::string_view lines(scratch.get(), cut);
+    const LineEndCounts counts = CountLineEnds(lines);
+    const bool open_last_line = last && !IsLineEnd(lines.back());
+    const std::uint64_t written =
+        cut - static_cast<std::uint64_t>(counts.cr + counts.lf) +
+        2 * static_cast<std::uint64_t>(counts.ends() + (open_last_line ? 1 : 0));
+    if (static_cast<std::uint64_t>(room_end - out) < written) return nullptr;
+    out = CopyLinesWithCrLf(lines.data(), lines.data() + cut, out, room_end);
+    offset += cut;
+  }
+  return out;
+}
+
+bool LineList::WriteTo(char* out) const {
+  for (const Piece& piece : pieces_) {
+    char* const room_end = out + piece.written_size;
+    if (piece.is_lines && !piece.is_crlf) {
+      // The line ends are found again here; should the text have changed
+      // since they were counted, the copy still stays inside the room.
+      if (WriteConverted(piece, out, room_end) != room_end) return false;
+      out = room_end;
+      continue;
+    }
+    piece.owner->Read(piece.offset, static_cast<std::size_t>(piece.size), out);
+    out += piece.size;
     if (!piece.is_lines) {
       *out++ = '\r';
       *out++ = '\n';
     }
-  }
-  return static_cast<std::uint64_t>(out - start);
-}
-
-bool LineList::WrittenRanges(std::vector<std::string_view>& ranges) const {
-  static constexpr std::string_view kCrLf = "\r\n";
-  ranges.clear();
-  for (const Piece& piece : pieces_) {
-    if (piece.is_lines && !piece.is_crlf) return false;
-    ranges.push_back(piece.raw);
-    if (!piece.is_lines) ranges.push_back(kCrLf);
   }
   return true;
 }
@@ -174,12 +198,14 @@ void LineList::CheckIntact(bool changed) const {
 std::vector<std::string> LineList::Entries() const {
   std::vector<std::string> entries;
   for (const Piece& piece : pieces_) {
+    std::string bytes(piece.size, '\0');
+    piece.owner->Read(piece.offset, bytes.size(), bytes.data());
     if (!piece.is_lines) {
-      entries.emplace_back(piece.raw);
+      entries.push_back(std::move(bytes));
       continue;
     }
-    const char* p = piece.raw.data();
-    const char* end = p + piece.raw.size();
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
     while (p < end) {
       const char* line_end = FindLineEnd(p, end);
       entries.emplace_back(p, line_end);

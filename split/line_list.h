@@ -1,13 +1,15 @@
 // The line list: an ordered list of byte strings (entries), written out with
 // CR LF after every entry.
 //
-// Lists are cheap to build from a source text: the lines of a source are kept
-// where the text holds them (a file mapped into memory, or a copy), with their
-// original line ends, and a list that takes lines from another list shares
-// that text instead of copying it. Only the written form (WriteTo) turns every
-// line end into CR LF.
+// Lists are cheap to build from a source: the lines of a source are kept as
+// stretches of its store (a file held open, or bytes in memory), with their
+// original line ends, and a list that takes lines from another list refers
+// to the same stretches instead of copying them. Their bytes are read only
+// when the list is written out (WriteTo), which also turns every line end
+// into CR LF.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,22 +17,13 @@
 #include <vector>
 
 #include "split/line_scan.h"
+#include "split/text_store.h"
 
 namespace qarvel {
 
-/// Holds the bytes that line lists refer to. Every list that takes lines from
-/// a store shares it; the bytes go when the last of them lets go.
-class TextStore {
- public:
-  virtual ~TextStore() = default;
-  virtual std::string_view Bytes() const = 0;
-  /// Throws the store's read failure (EFOpenError for a source file) when its
-  /// bytes are not all the file's: a page of a mapped file that could not be
-  /// read (the file was shortened under us, its device went away) reads as
-  /// zeros, and `changed` says that the caller saw the bytes change. A store
-  /// in memory never throws.
-  virtual void CheckIntact(bool changed) const = 0;
-};
+/// Lines whose ends are turned into CR LF as they are written are read this
+/// many bytes at a time.
+inline constexpr std::size_t kConvertBlock = std::size_t{64} << 10;
 
 class LineList {
  public:
@@ -39,7 +32,8 @@ class LineList {
   /// The lines of the store's bytes by the line rule: the text is the bytes
   /// up to the first NUL byte; CR LF, a lone CR and a lone LF each end one
   /// line; a last line without a line end is a line; an empty text has no
-  /// lines.
+  /// lines. The text is read once to count them (MeasureStoreOnAllCores).
+  /// Throws the store's read failures.
   static LineList FromStore(std::shared_ptr<const TextStore> store);
   /// As FromStore, for a copy of `bytes` in memory.
   static LineList FromBytes(std::string_view bytes);
@@ -51,50 +45,53 @@ class LineList {
   /// Appends one entry holding `entry` exactly; it may hold any bytes, CR LF
   /// included, and is still one entry.
   void Append(std::string_view entry);
-  /// Appends every entry of `other`, in order, sharing its text.
+  /// Appends every entry of `other`, in order, sharing its stretches.
   void AppendList(const LineList& other);
   /// Removes every entry.
   void Clear();
 
-  /// For a list made by FromStore or FromBytes: the whole text that its lines
-  /// were made from, line ends included (empty for other lists).
-  std::string_view Text() const;
-  /// For a list made by FromStore or FromBytes: all of the store's bytes, the
-  /// first NUL byte and what follows it included (empty for other lists).
-  std::string_view SourceBytes() const;
-  /// The lines that `raw` holds, as a new list sharing this list's text.
-  /// `raw` lies inside Text(), starts at a line start and ends right after a
-  /// line end or at the end of the text, and holds `lines` lines.
-  LineList Slice(std::string_view raw, std::int64_t lines) const;
-  /// As Slice, with the line-end counts of `raw` that the caller already has.
-  LineList Slice(std::string_view raw, std::int64_t lines, const LineEndCounts& counts) const;
-  /// As Slice, into `list`, which keeps the memory it has.
-  void SliceInto(LineList& list, std::string_view raw, std::int64_t lines,
+  /// For a list made by FromStore or FromBytes: the store it reads (null for
+  /// other lists), the length of its text, and how that text's lines end.
+  const std::shared_ptr<const TextStore>& Store() const { return source_; }
+  std::uint64_t TextSize() const { return measure_.length; }
+  const TextMeasure& Measure() const { return measure_; }
+
+  /// For a list made by FromStore or FromBytes: the lines that bytes
+  /// [offset, offset + size) of its text hold, as a new list reading the same
+  /// store. The bytes start at a line start and end right after a line end
+  /// or at the end of the text; they hold `lines` lines, whose line ends
+  /// `counts` counts.
+  LineList Slice(std::uint64_t offset, std::uint64_t size, std::int64_t lines,
                  const LineEndCounts& counts) const;
+  /// Appends the lines that Slice would give, sharing `source`'s store; lines
+  /// that follow on from the last entry in the same store join its piece.
+  void AppendLines(const LineList& source, std::uint64_t offset, std::uint64_t size,
+                   std::int64_t lines, const LineEndCounts& counts);
+  /// The written size of `lines` lines of `size` bytes whose line ends
+  /// `counts` counts: each line end becomes CR LF, and a last line without
+  /// one gets one.
+  static std::uint64_t WrittenSizeOfLines(std::uint64_t size, std::int64_t lines,
+                                          const LineEndCounts& counts);
 
   /// Bytes of the written form: every entry followed by CR LF.
   std::uint64_t WrittenSize() const;
-  /// Writes the written form into `out`, which has room for WrittenSize()
-  /// bytes, and returns the number of bytes written. Never writes more: that
-  /// number is smaller only when the text changed since the list was made
-  /// (another program wrote into a mapped source).
-  std::uint64_t WriteTo(char* out) const;
-  /// The written form as byte ranges that follow one another: the lines as
-  /// their text holds them, and after each appended entry CR LF. Only when
-  /// every line already ends with CR LF, so that the form needs no copy;
-  /// false otherwise (`ranges` then holds an unfinished list). The ranges
-  /// stay valid as long as the list's stores do.
-  bool WrittenRanges(std::vector<std::string_view>& ranges) const;
+  /// Reads the entries from their stores and writes the written form into
+  /// `out`, which has room for WrittenSize() bytes. Never writes past that
+  /// room. False when the text's line ends are no longer those counted
+  /// (another program wrote into the source): then what `out` holds is not
+  /// the written form. Throws the stores' read failures.
+  bool WriteTo(char* out) const;
   /// Throws as TextStore::CheckIntact for every store the entries come from.
   void CheckIntact(bool changed = false) const;
   /// Every entry as its own string, in order. Meant for tests and small lists.
   std::vector<std::string> Entries() const;
 
  private:
-  // A stretch of entries that lie side by side in memory.
+  // A stretch of entries that lie side by side in one store.
   struct Piece {
-    std::shared_ptr<const TextStore> owner;  // keeps `raw` alive
-    std::string_view raw;
+    std::shared_ptr<const TextStore> owner;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
     std::int64_t entries = 0;
     std::uint64_t written_size = 0;
     // Source lines with their own line ends (converted when written), or one
@@ -104,12 +101,15 @@ class LineList {
     bool is_crlf = false;
   };
 
-  static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::string_view raw,
-                              std::int64_t lines, const LineEndCounts& counts);
+  static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::uint64_t offset,
+                              std::uint64_t size, std::int64_t lines, const LineEndCounts& counts);
+  void AppendPiece(const Piece& piece);
+  static char* WriteConverted(const Piece& piece, char* out, char* room_end);
 
   std::vector<Piece> pieces_;
   std::int64_t size_ = 0;
   std::shared_ptr<const TextStore> source_;  // for a list made from a store
+  TextMeasure measure_;                      // of that store's text
 };
 
 }  // namespace qarvel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 std::string Written(const LineList& list) {
   std::string out(list.WrittenSize(), '\0');
-  list.WriteTo(out.data());
+  EXPECT_TRUE(list.WriteTo(out.data()));
   return out;
 }
 
@@ -70,18 +71,23 @@ TEST(LineListTest, WrittenFormEndsEveryEntryWithCrLf) {
   EXPECT_EQ(Written(odd), "a\r\r\n");
 }
 
-// Lines that all end with CR LF are written as they lie: WrittenRanges gives
-// them without a copy, and the ranges joined are the written form.
+// Lines that all end with CR LF are read straight into the written form;
+// the others are read in blocks and turned into CR LF there. With a block of
+// a few bytes, every line end and line falls across blocks somewhere.
 TEST(LineListTest, SourceLinesAreWrittenBackWithCrLfWhateverTheirLineEnds) {
   const struct {
     std::string_view text;
     std::string_view written;
-    bool in_place;
   } kCases[] = {
-      {"a\r\nb\r\n", "a\r\nb\r\n", true}, {"a\nb\n", "a\r\nb\r\n", false},
-      {"a\rb", "a\r\nb\r\n", false},      {"a\n\rb", "a\r\n\r\nb\r\n", false},
-      {"\n\n", "\r\n\r\n", false},        {"a\r\nb", "a\r\nb\r\n", false},
-      {"\r\n\r\n", "\r\n\r\n", true},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"a\rb", "a\r\nb\r\n"},
+      {"a\n\rb", "a\r\n\r\nb\r\n"},
+      {"\n\n", "\r\n\r\n"},
+      {"a\r\nb", "a\r\nb\r\n"},
+      {"\r\n\r\n", "\r\n\r\n"},
+      {"a long line with no end in sight\rand a CR\r\nthen CR LF\nLF\r\r\n\n",
+       "a long line with no end in sight\r\nand a CR\r\nthen CR LF\r\nLF\r\n\r\n\r\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
@@ -91,25 +97,81 @@ TEST(LineListTest, SourceLinesAreWrittenBackWithCrLfWhateverTheirLineEnds) {
     part.Append("decl");
     part.AppendList(source);
     part.Append(kClosingEntry);
-    std::vector<std::string_view> ranges;
-    ASSERT_EQ(part.WrittenRanges(ranges), c.in_place);
-    if (!c.in_place) continue;
-    std::string joined;
-    for (const std::string_view range : ranges) joined += range;
-    EXPECT_EQ(joined, Written(part));
+    EXPECT_EQ(Written(part),
+              "decl\r\n" + std::string(c.written) + std::string(kClosingEntry) + "\r\n");
   }
 }
 
-TEST(LineListTest, SlicesShareTheTextAndJoinWhenTheyFollowOnEachOther) {
-  const LineList source = LineList::FromBytes("h\r\n<item>\r\nx\n</item>\r\n<item>\ry</item>");
-  const std::string_view text = source.Text();
-  const LineList first = source.Slice(text.substr(3, 19), 3);  // "<item>" .. "</item>"
-  const LineList second = source.Slice(text.substr(22), 2);    // "<item>" "y</item>"
+// A piece longer than the blocks it is converted in: lines and line ends at
+// every position relative to the blocks' edges.
+TEST(LineListTest, LongPiecesAreConvertedAcrossBlocks) {
+  std::string text, written;
+  for (int i = 0; i < 20'000; ++i) {
+    const std::string line(i % 97, static_cast<char>('a' + i % 26));
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    text += line + ends[i % 3];
+    written += line + "\r\n";
+  }
+  text += std::string(200'000, 'z');  // a last line longer than a block, without an end
+  written += std::string(200'000, 'z') + "\r\n";
+  EXPECT_EQ(Written(LineList::FromBytes(text)), written);
+}
+
+// Each kind of line end, and a line longer than a block, at every position
+// around the edge of the first block the lines are read in.
+TEST(LineListTest, LineEndsAtTheEdgeOfABlockAreConvertedOnce) {
+  for (std::size_t at = kConvertBlock - 4; at <= kConvertBlock + 2; ++at) {
+    for (const std::string_view end : {"\r\n", "\r", "\n", "\n\r", "\r\r\n"}) {
+      SCOPED_TRACE(std::to_string(at) + " " + ::testing::PrintToString(std::string(end)));
+      std::string text = std::string(at - 3, 'a') + "\n" + "bc";  // "bc" ends at `at`
+      std::string written = std::string(at - 3, 'a') + "\r\nbc";
+      text += std::string(end) + "d\re";
+      written += end == "\r\n" || end == "\r" || end == "\n" ? "\r\n" : "\r\n\r\n";
+      written += "d\r\ne\r\n";
+      EXPECT_EQ(Written(LineList::FromBytes(text)), written);
+      // The same without a line end before the edge: one long line.
+      text[at - 3] = 'a';
+      written.replace(at - 3, 2, "a");
+      EXPECT_EQ(Written(LineList::FromBytes(text)), written);
+    }
+  }
+}
+
+// Another program that writes the source between the count and the copy
+// changes its line ends; the copy never passes its room and says so.
+TEST(LineListTest, WrittenFormOfChangedLineEndsIsRefused) {
+  struct Changing final : TextStore {
+    std::string bytes;
+    std::uint64_t Size() const override { return bytes.size(); }
+    void Read(std::uint64_t offset, std::size_t size, char* out) const override {
+      for (std::size_t i = 0; i < size; ++i) out[i] = after ? '\n' : bytes[offset + i];
+    }
+    void CheckIntact(bool) const override {}
+    bool after = false;
+  };
+  auto store = std::make_shared<Changing>();
+  store->bytes = "a\nb\nc\n";
+  const LineList source = LineList::FromStore(store);
+  store->after = true;  // six line ends now, not three
+  std::string out(source.WrittenSize() + 16, '#');
+  EXPECT_FALSE(source.WriteTo(out.data()));
+  EXPECT_EQ(out.substr(source.WrittenSize()), std::string(16, '#'));
+}
+
+TEST(LineListTest, SlicesShareTheStoreAndJoinWhenTheyFollowOnEachOther) {
+  const std::string text = "h\r\n<item>\r\nx\n</item>\r\n<item>\ry</item>";
+  const LineList source = LineList::FromBytes(text);
+  const auto slice = [&](std::size_t offset, std::size_t size, std::int64_t lines) {
+    return source.Slice(offset, size, lines,
+                        CountLineEnds(std::string_view(text).substr(offset, size)));
+  };
+  const LineList first = slice(3, 19, 3);    // "<item>" .. "</item>"
+  const LineList second = slice(22, 15, 2);  // "<item>" "y</item>"
   EXPECT_EQ(first.Entries(), Lines({"<item>", "x", "</item>"}));
 
   LineList pending;
   pending.Append("decl");
-  pending.AppendList(source.Slice(text.substr(0, 3), 1));
+  pending.AppendList(slice(0, 3, 1));
   pending.AppendList(first);
   pending.AppendList(second);
   EXPECT_EQ(pending.size(), 7);

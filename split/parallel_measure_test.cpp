@@ -16,9 +16,10 @@ void ExpectSame(const TextMeasure& got, const TextMeasure& expected) {
   EXPECT_EQ(got.counts.crlf, expected.counts.crlf);
 }
 
-// Texts of line ends and a few other bytes, so that the cuts meet CR LF pairs,
-// runs of CRs, NULs and texts without a last line end.
-TEST(ParallelMeasureTest, EveryNumberOfThreadsMeasuresAsOnePass) {
+// Texts of line ends and a few other bytes, so that the cuts between threads
+// and between blocks meet CR LF pairs, runs of CRs, NULs and texts without a
+// last line end.
+TEST(ParallelMeasureTest, EveryNumberOfThreadsAndBlockSizeMeasuresAsOnePass) {
   std::mt19937 random(16);
   const char kBytes[] = {'\r', '\n', 'a', '\r', '<', '\0'};
   for (int round = 0; round < 120; ++round) {
@@ -26,9 +27,13 @@ TEST(ParallelMeasureTest, EveryNumberOfThreadsMeasuresAsOnePass) {
     const bool with_nul = round % 3 == 0;
     for (char& c : text) c = kBytes[random() % (with_nul ? 6 : 5)];
     const TextMeasure expected = MeasureText(text);
+    const auto store = MemoryStore(text);
     for (unsigned threads : {1u, 2u, 3u, 16u}) {
-      SCOPED_TRACE(::testing::PrintToString(text) + " on " + std::to_string(threads));
-      ExpectSame(MeasureTextOnThreads(text, threads), expected);
+      for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{7}, kMeasureBlock}) {
+        SCOPED_TRACE(::testing::PrintToString(text) + " on " + std::to_string(threads) +
+                     " in blocks of " + std::to_string(block));
+        ExpectSame(MeasureStore(*store, threads, block), expected);
+      }
     }
   }
 }
@@ -36,7 +41,7 @@ TEST(ParallelMeasureTest, EveryNumberOfThreadsMeasuresAsOnePass) {
 TEST(ParallelMeasureTest, LargeTextOnAllCores) {
   std::string text;
   for (int i = 0; i < 1'000'000; ++i) text += i % 7 ? "<p>some line</p>\r\n" : "\r\r\n\n";
-  ExpectSame(MeasureTextOnAllCores(text), MeasureText(text));
+  ExpectSame(MeasureStoreOnAllCores(*MemoryStore(text)), MeasureText(text));
 }
 
 }  // namespace

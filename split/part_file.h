@@ -7,8 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace qarvel {
 
@@ -41,11 +39,6 @@ class PartFile {
   /// transfer). Throws EWriteError, with the part file and the system's reason,
   /// when fewer bytes reach the file.
   void Write(const char* data, std::uint64_t size);
-  /// Writes `ranges` one after another, straight from where their bytes lie,
-  /// with one call where the system takes them at once (PartFilesTakeRanges).
-  /// Throws EWriteError as Write does. False when a range could not be read
-  /// (a page of a mapped source that is gone): what follows it is not written.
-  bool WriteRanges(const std::vector<std::string_view>& ranges);
   /// Closes it. Throws EWriteError when the system says that what was written
   /// did not reach the file.
   void Close();
@@ -63,10 +56,5 @@ std::optional<FileIdentity> RegularFileNamed(const std::string& path);
 
 /// Removes the name `path`, as far as the system lets us; never throws.
 void RemoveName(const std::string& path);
-
-/// Whether PartFile::WriteRanges writes without a copy (POSIX writev). Where
-/// it does not (Windows, where a part file is one WriteFile from one buffer),
-/// part files are assembled in a buffer first.
-bool PartFilesTakeRanges();
 
 }  // namespace qarvel

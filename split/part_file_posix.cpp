@@ -3,7 +3,7 @@
 // Windows share modes have no POSIX counterpart; an exclusive
 // open-file-description lock stands in for "no sharing", taken before the
 // file is emptied and held until it is closed, so a program that holds a
-// conflicting lock (the mapped source holds a shared one) makes the create
+// conflicting lock (the held source holds a shared one) makes the create
 // fail at once: we never wait for a lock. Programs that take no locks are not
 // kept out; nothing on POSIX can do that.
 #include <fcntl.h>
@@ -16,7 +16,6 @@
 #include "split/feed_failures.h"
 #include "split/part_file.h"
 #include "split/posix_files.h"
-#include "split/range_write_posix.h"
 
 namespace qarvel {
 
@@ -118,13 +117,6 @@ void PartFile::Write(const char* data, std::uint64_t size) {
   }
 }
 
-bool PartFile::WriteRanges(const std::vector<std::string_view>& ranges) {
-  const int error = posix::WriteRanges(native_->fd.get(), ranges);
-  if (error == EFAULT) return false;
-  if (error != 0) ThrowWriteError(path_, error);
-  return true;
-}
-
 void PartFile::Close() {
   if (native_->fd.valid() && !native_->fd.Close()) ThrowWriteError(path_, errno);
 }
@@ -137,7 +129,5 @@ std::optional<FileIdentity> RegularFileNamed(const std::string& path) {
 }
 
 void RemoveName(const std::string& path) { ::unlink(path.c_str()); }
-
-bool PartFilesTakeRanges() { return true; }
 
 }  // namespace qarvel

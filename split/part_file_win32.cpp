@@ -58,12 +58,6 @@ void PartFile::Write(const char* data, std::uint64_t size) {
   }
 }
 
-// Never called: part files are written from one buffer (PartFilesTakeRanges).
-bool PartFile::WriteRanges(const std::vector<std::string_view>& ranges) {
-  for (const std::string_view range : ranges) Write(range.data(), range.size());
-  return true;
-}
-
 void PartFile::Close() { native_->file.Close(); }
 
 std::optional<FileIdentity> RegularFileNamed(const std::string& path) {
@@ -82,7 +76,5 @@ std::optional<FileIdentity> RegularFileNamed(const std::string& path) {
 }
 
 void RemoveName(const std::string& path) { ::DeleteFileA(path.c_str()); }
-
-bool PartFilesTakeRanges() { return false; }
 
 }  // namespace qarvel

@@ -42,8 +42,7 @@ bool PartPacker::Take(const ScanStep& step) {
       LeaveOut(step.gap);
       for (const LineStretch& lines : dropped_) LeaveOut(lines);
       dropped_.clear();
-      source_.SliceInto(item_, step.stretch.bytes, step.stretch.lines, step.counts);
-      return Pack();
+      return Pack(step.stretch, step.counts);
     case ScanKind::OutOfOrder:
       TakeHeader(step);
       receiver_.ProgressPosition(step.line + 1);
@@ -69,39 +68,36 @@ bool PartPacker::GoOn() {
 }
 
 void PartPacker::LeaveOut(const LineStretch& lines) {
-  if (lines.lines > 0) report_.left_out.Add(lines.bytes, lines.first, lines.lines);
+  if (lines.lines > 0)
+    report_.left_out.Add(*source_.Store(), lines.offset, lines.size, lines.first, lines.lines);
 }
 
 // The header is every line before the first start tag.
 void PartPacker::TakeHeader(const ScanStep& step) {
   if (!step.opens || !header_.empty()) return;
-  header_ =
-      source_.Slice(std::string_view(source_.Text().data(),
-                                     static_cast<std::size_t>(step.at - source_.Text().data())),
-                    step.line, step.counts);
+  header_ = source_.Slice(0, step.at, step.line, step.counts);
   pending_.AppendList(header_);
 }
 
 // The item joins the pending part when both limits let it; otherwise the
 // pending part is written and a new one starts with the header and the item,
 // however large that makes it.
-bool PartPacker::Fits() const {
-  if (pending_.size() + item_.size() > line_limit_) return false;
+bool PartPacker::Fits(std::int64_t item_lines, std::uint64_t item_written_size) const {
+  if (pending_.size() + item_lines > line_limit_) return false;
   return max_bytes_ == 0 ||
-         pending_.WrittenSize() + item_.WrittenSize() + kClosingEntryWrittenSize <= max_bytes_;
+         pending_.WrittenSize() + item_written_size + kClosingEntryWrittenSize <= max_bytes_;
 }
 
 // False when the receiver asked to stop before a part file was due.
-bool PartPacker::Pack() {
-  if (!Fits()) {
+bool PartPacker::Pack(const LineStretch& item, const LineEndCounts& counts) {
+  if (!Fits(item.lines, LineList::WrittenSizeOfLines(item.size, item.lines, counts))) {
     if (!WritePendingPart()) return false;
     ++part_number_;
     pending_.Clear();
     pending_.AppendList(header_);
   }
-  pending_.AppendList(item_);
-  last_item_lines_ = item_.size();
-  item_.Clear();
+  pending_.AppendLines(source_, item.offset, item.size, item.lines, counts);
+  last_item_lines_ = item.lines;
   return true;
 }
 
@@ -124,7 +120,6 @@ bool PartPacker::WritePendingPart() {
 
 void PartPacker::Release() {
   pending_.Clear();
-  item_.Clear();
   header_.Clear();
 }
 

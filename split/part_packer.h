@@ -47,8 +47,8 @@ class PartPacker {
 
  private:
   void TakeHeader(const ScanStep& step);
-  bool Fits() const;
-  bool Pack();
+  bool Fits(std::int64_t item_lines, std::uint64_t item_written_size) const;
+  bool Pack(const LineStretch& item, const LineEndCounts& counts);
   bool WritePendingPart();
   bool GoOn();
   void LeaveOut(const LineStretch& lines);
@@ -63,7 +63,6 @@ class PartPacker {
   const PathRules& rules_;
 
   LineList pending_;
-  LineList item_;
   LineList header_;
   std::int64_t part_number_ = 1;
   std::int64_t parts_written_ = 0;

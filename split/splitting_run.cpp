@@ -29,9 +29,13 @@ std::string_view OutcomeMessage(RunOutcome outcome) {
 namespace {
 
 // Below this, starting a thread costs more than it saves.
-constexpr std::size_t kTwoThreadsFrom = std::size_t{4} << 20;
+constexpr std::uint64_t kTwoThreadsFrom = std::uint64_t{4} << 20;
 
-bool UseTwoThreads(RunThreads threads, std::size_t text_size) {
+// The scan reads the source a block at a time into a window that stays in
+// the processor's cache while it is searched.
+constexpr std::size_t kReadBlock = std::size_t{256} << 10;
+
+bool UseTwoThreads(RunThreads threads, std::uint64_t text_size) {
   switch (threads) {
     case RunThreads::One:
       return false;
@@ -69,15 +73,21 @@ void PackOnTwoThreads(ItemScanner& scanner, PartPacker& packer) {
 
 // Where the text ends and how it starts.
 void NoteText(const LineList& source, RunReport& report) {
-  const std::string_view bytes = source.SourceBytes();
-  const std::string_view text = source.Text();
-  report.source_bytes = bytes.size();
-  report.text_bytes = text.size();
+  if (source.Store() == nullptr) return;
+  const TextStore& store = *source.Store();
+  report.source_bytes = store.Size();
+  report.text_bytes = source.TextSize();
   if (report.CutAtNul()) {
-    const bool after_line_end = !text.empty() && (text.back() == '\r' || text.back() == '\n');
-    report.nul_line = text.empty() || after_line_end ? source.size() + 1 : source.size();
+    const TextMeasure& measure = source.Measure();
+    const bool after_line_end = measure.lines == measure.counts.ends();
+    report.nul_line = measure.length == 0 || after_line_end ? source.size() + 1 : source.size();
   }
-  report.utf16_mark = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+  if (store.Size() >= 2) {
+    char mark[2];
+    store.Read(0, 2, mark);
+    const std::string_view start(mark, 2);
+    report.utf16_mark = start == "\xFF\xFE" || start == "\xFE\xFF";
+  }
 }
 
 void Split(const std::string& source_path, const LineList& source, RunReceiver& receiver,
@@ -94,10 +104,10 @@ void Split(const std::string& source_path, const LineList& source, RunReceiver& 
     return;
   }
 
-  const std::string_view text = source.Text();
-  ItemScanner scanner(text, source.size(), code_page);
+  ItemScanner scanner(*source.Store(), source.TextSize(), source.size(),
+                      settings.read_block != 0 ? settings.read_block : kReadBlock);
   PartPacker packer(source_path, source, receiver, files, settings, code_page, rules);
-  if (UseTwoThreads(settings.threads, text.size())) {
+  if (UseTwoThreads(settings.threads, source.TextSize())) {
     PackOnTwoThreads(scanner, packer);
   } else {
     PackOnOneThread(scanner, packer);

@@ -2,6 +2,7 @@
 // beside it and reports to a receiver as it goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -95,13 +96,18 @@ struct RunSettings {
   /// Null means the system's.
   const PathRules* path_rules = nullptr;
   RunThreads threads = RunThreads::Automatic;
+  /// The bytes the scan reads of the source at a time; 0 means the run's own
+  /// choice. The part files and receiver calls are the same for every size:
+  /// tests make it small, so that tags, lines and line ends fall across
+  /// blocks.
+  std::size_t read_block = 0;
 };
 
 /// Splits `source_path` into part files beside it, reading and writing
 /// through `files`, and returns how it ended. Every receiver call and every
 /// call to `files` is made on the calling thread; with two threads, only the
-/// reading of the source's text happens on a second one, which has ended
-/// before the run returns or throws. Every line list of the run is
+/// scan of the source's text happens on a second one, which has ended before
+/// the run returns or throws. Every line list of the run is
 /// released (and with them the source) before it returns, on every way out.
 /// File failures (EFOpenError, EFCreateError, EWriteError) and std::bad_alloc
 /// pass to the caller and end the run where it stands; part files already

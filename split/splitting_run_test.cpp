@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "split/part_file_name.h"
+#include "split/text_cursor.h"
 #include "tests/support/memory_feed_files.h"
 #include "tests/support/recording_receiver.h"
 #include "tests/support/reference_run.h"
@@ -304,6 +305,9 @@ TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
       const CodePage code_page = round % 2 ? CodePage::Gbk() : CodePage();
       RunSettings settings = Settings(line_limit, code_page);
       settings.threads = threads;
+      // Mostly blocks of a few bytes, so that tags, lines and CR LFs fall
+      // across the scan's blocks everywhere.
+      if (round % 3 != 0) settings.read_block = TextCursor::kSmallestBlock + random() % 64;
       // Every other run under a byte cap too, mostly one that closes parts.
       if (round % 4 >= 2) settings.max_bytes = 40 + random() % 400;
       RunRecord r;

@@ -2,6 +2,7 @@
 # this once the shared test support (tests/support) is defined.
 add_executable(split_tests
   ${CMAKE_CURRENT_LIST_DIR}/feed_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/left_out_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_list_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_scan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parallel_measure_test.cpp
@@ -12,7 +13,7 @@ if(WIN32)
   target_sources(split_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/feed_files_win32_test.cpp)
 else()
   target_sources(split_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/feed_files_posix_test.cpp
-                                     ${CMAKE_CURRENT_LIST_DIR}/mapped_source_posix_test.cpp)
+                                     ${CMAKE_CURRENT_LIST_DIR}/source_file_posix_test.cpp)
 endif()
 target_link_libraries(split_tests PRIVATE qarvel_split qarvel_run_model qarvel_test_support
                                           GTest::gtest_main)

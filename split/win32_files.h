@@ -12,7 +12,7 @@ namespace qarvel::win32 {
 
 /// Owns a handle; closes it when it goes out of scope, after success and
 /// failure alike. Null and INVALID_HANDLE_VALUE both mean none: the file
-/// functions give the one on failure, the mapping functions the other.
+/// functions give the one on failure, other functions the other.
 class ScopedHandle {
  public:
   explicit ScopedHandle(HANDLE handle = nullptr) : handle_(handle) {}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # qarvel-split needs no memory in proportion to its source: a source larger
-# than the data limit it runs under splits all the same (the source is mapped,
-# not copied, and part files are put together in one reused buffer).
+# than the data limit it runs under splits all the same (the source is read
+# a block at a time, and part files are put together in one reused buffer).
 #
 #   memory_cap.sh QARVEL_SPLIT MAKE_FEED [MEGABYTES=300]
 set -euo pipefail

@@ -5,7 +5,8 @@
 // The input's first three bytes choose the settings, the next ones the source
 // path, the rest is the source:
 //   byte 0   bits 0-5: the line limit, 1 to 64; bit 6: the scanner on a
-//            worker thread (else all on the calling thread)
+//            worker thread (else all on the calling thread); bit 7: the scan
+//            reads blocks of a few bytes (16 to 76, by the input's length)
 //   byte 1   bit 0: code page 936 (else none); bit 1: Windows path rules
 //            (else POSIX); bits 2-7: the length of the path, 0 to 63
 //   byte 2   the byte cap: 0 for none, else 8 times its value
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const qarvel::testing::ReferenceResult expected =
       qarvel::testing::ReferenceRun(path, source, settings);
   settings.threads = data[0] & 64 ? qarvel::RunThreads::Two : qarvel::RunThreads::One;
+  if (data[0] & 128) settings.read_block = 16 + size % 61;
   qarvel::testing::MemoryFeedFiles files;
   files.sources[path] = std::string(source);
   qarvel::testing::RecordingReceiver receiver;

@@ -13,9 +13,9 @@ void MemoryFeedFiles::SavePartFile(const LineList& lines, const std::string& par
   if (static_cast<int>(saved.size()) + 1 == fail_on_save)
     throw MakeCreateError(part_path, "Access is denied");
   text_.Resize(lines.WrittenSize());
-  const std::uint64_t written = lines.WriteTo(text_.data());
-  Saved part{part_path, {}, written};
-  if (record_bytes) part.bytes.assign(text_.data(), written);
+  lines.WriteTo(text_.data());  // a store in memory never changes
+  Saved part{part_path, {}, text_.size()};
+  if (record_bytes) part.bytes.assign(text_.data(), text_.size());
   saved.push_back(std::move(part));
 }
 

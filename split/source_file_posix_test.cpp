@@ -1,5 +1,6 @@
-// The source as a run holds it: open and shared until its lines go, and never
-// a crash when another program shortens it under the mapping.
+// The source as a run holds it: open and shared until its lines go, and a
+// failure, never a crash or a part file of other text, when another program
+// shortens or rewrites it during the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +10,7 @@
 #include <string>
 
 #include "split/feed_files.h"
-#include "split/mapped_source.h"
+#include "split/file_store.h"
 #include "split/splitting_run.h"
 #include "tests/support/failure_text.h"
 #include "tests/support/test_files.h"
@@ -23,7 +24,7 @@ using testing::ReadBytes;
 using testing::ScopedTempDir;
 using testing::WriteBytes;
 
-// Lines spread over many pages, so that a cut leaves most of them unmapped.
+// Lines spread over many blocks, so that a cut leaves most of them unread.
 std::string ManyLines(int count, const std::string& eol = "\n") {
   std::string text = "<rss>" + eol;
   for (int i = 0; i < count; ++i)
@@ -31,7 +32,7 @@ std::string ManyLines(int count, const std::string& eol = "\n") {
   return text + "</rss>" + eol;
 }
 
-TEST(MappedSourceTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
+TEST(SourceFileTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
   ScopedTempDir dir;
   const std::string source = dir.File("feed.xml");
   const std::string bytes = ManyLines(10);
@@ -63,17 +64,17 @@ TEST(MappedSourceTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) 
   }
 }
 
-TEST(MappedSourceTest, EmptySourceMapsNothing) {
+TEST(SourceFileTest, EmptySourceReadsNothing) {
   ScopedTempDir dir;
   WriteBytes(dir.File("empty.xml"), "");
-  const auto store = MapSource(dir.File("empty.xml"));
-  EXPECT_TRUE(store->Bytes().empty());
+  const auto store = OpenSourceStore(dir.File("empty.xml"));
+  EXPECT_EQ(store->Size(), 0u);
   EXPECT_NO_THROW(store->CheckIntact(false));
 }
 
-// With LF ends the part is assembled and checked before it is written; with
-// CR LF it is written from the mapping and removed when the check fails.
-TEST(MappedSourceTest, ASourceShortenedUnderTheMappingLeavesNoPartFile) {
+// With LF ends the part is read and converted, with CR LF read as it is; both
+// fail before anything is written, and no part file stays.
+TEST(SourceFileTest, ASourceShortenedBeforeItsLinesAreReadLeavesNoPartFile) {
   for (const std::string eol : {"\n", "\r\n"}) {
     SCOPED_TRACE(eol.size());
     ScopedTempDir dir;
@@ -100,7 +101,7 @@ struct Changer final : RunReceiver {
     if (shorten) {
       done = ::truncate(path.c_str(), 4096) == 0;
     } else {
-      // The same size, other bytes: nothing in the mapping faults.
+      // The same size, other bytes: every read comes up whole.
       std::string bytes = ReadBytes(path);
       std::replace(bytes.begin(), bytes.end(), 'p', 'q');
       WriteBytes(path, bytes);
@@ -113,8 +114,8 @@ struct Changer final : RunReceiver {
 };
 
 // On one thread and on two: with two, the scanner may be reading the text
-// when the cut comes, and its fault is taken on the worker thread.
-TEST(MappedSourceTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
+// when the cut comes, and its short read is met on the worker thread.
+TEST(SourceFileTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
   for (const int round : {0, 1, 2, 3}) {
     const bool shorten = round % 2 == 0;
     const RunThreads threads = round < 2 ? RunThreads::One : RunThreads::Two;

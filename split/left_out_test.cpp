@@ -1,0 +1,63 @@
+#include "split/left_out.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qarvel {
+namespace {
+
+TEST(LeftOutTest, BlankAndClosingLinesWhetherWholeOrInPieces) {
+  const struct {
+    std::string_view line;
+    bool holds;
+  } kCases[] = {
+      {"", true},
+      {" \t ", true},
+      {"</channel>", true},
+      {"  </channel></rss>\t", true},
+      {"</rss> </rss>", true},
+      {"</", false},
+      {"</channel", false},
+      {"</channel>x", false},
+      {"</rs>", false},
+      {"</item>", false},
+      {"x", false},
+      {"<rss>", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.line));
+    EXPECT_EQ(IsBlankOrClosingLine(c.line), c.holds);
+    for (std::size_t cut = 0; cut <= c.line.size(); ++cut) {
+      BlankOrClosingLineTest test;
+      test.Take(c.line.substr(0, cut));
+      test.Take(c.line.substr(cut));
+      EXPECT_EQ(test.Holds(), c.holds) << cut;
+    }
+  }
+}
+
+// A stretch longer than a block, with a CR LF torn apart by the block's edge
+// at every position near it, and lines longer than a block.
+TEST(LeftOutTest, LinesAreToldApartAcrossTheBlocksTheyAreReadIn) {
+  for (std::size_t at = kLeftOutReadBlock - 3; at <= kLeftOutReadBlock + 1; ++at) {
+    SCOPED_TRACE(at);
+    // Line 0 ends right before `at`; then a blank line, the closing tags
+    // after a blank longer than a block, and two lines that count.
+    std::string text = std::string(at - 1, 'x') + "\r\n";
+    text += "  \r\n";
+    text += std::string(kLeftOutReadBlock + 5, ' ') + "</channel>\n";
+    text += "</rss>\r";
+    text += "y\n";
+    text += std::string(kLeftOutReadBlock * 2, 'z');  // no line end at the end
+    const auto store = MemoryStore(text);
+    LeftOutLines lines;
+    lines.Add(*store, 0, text.size(), 10, 6);
+    EXPECT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines.First(), (std::vector<std::int64_t>{11, 15, 16}));
+  }
+}
+
+}  // namespace
+}  // namespace qarvel
