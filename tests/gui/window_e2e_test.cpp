@@ -244,8 +244,20 @@ TEST_F(WindowTest, TheTabKeySelectsTheEditsWholeText) {
   CloseBox("Cannot open file \"" + typed.string() + "\". No such file or directory.", "Return");
 }
 
+// A window drawn whole: its label is there, and two grabs in a row are the
+// same, so that none of its controls is still being painted.
+Capture GrabDrawn(WindowSession& session) {
+  Capture last;
+  return session.GrabWhen([&](const Capture& c) {
+    const bool steady = c.width > 0 && c.width == last.width && c.height == last.height &&
+                        c.rgb == last.rgb && c.At(0, 0) != 0;
+    last = c;
+    return steady && c.Count(kLabel.left, kLabel.top, kLabel.width, kLabel.height, IsDark) > 0;
+  });
+}
+
 TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
-  const Capture before = GrabWhen([](const Capture& c) { return Count(c, kLabel, IsDark) > 0; });
+  const Capture before = GrabDrawn(*this);
   Client().Resize(Window(), 700, 300);
   const std::uint32_t face = before.At(0, 0);
   const Capture larger = GrabWhen([&](const Capture& c) {
