@@ -17,6 +17,7 @@ ItemScanner::ItemScanner(const TextStore& store, std::uint64_t text_size, std::i
 bool ItemScanner::ScanInto(std::vector<ScanStep>& steps, std::size_t max_steps,
                            std::size_t max_bytes) {
   const std::uint64_t from = line_offset_;
+  whole_item_from_ = kNoStep;  // the batch before is another's now
   while (true) {
     if (!Step(steps)) return false;
     if (steps.size() >= max_steps || line_offset_ - from >= max_bytes) return true;
@@ -84,6 +85,7 @@ bool ItemScanner::ExamineLine(std::vector<ScanStep>& steps, std::uint64_t line_s
   line_offset_ = cursor_.Offset();
   const std::int64_t i = index_++;
 
+  const bool after_header = header_seen_;
   ScanStep& step = steps.emplace_back();
   step.line = i;
   step.opens = opens;
@@ -109,17 +111,32 @@ bool ItemScanner::ExamineLine(std::vector<ScanStep>& steps, std::uint64_t line_s
   if (closes) end_marker_ = i;
   if (start_marker_ == 0 || end_marker_ == 0) {
     step.kind = ScanKind::TagLine;
+    // A start line that opens no item that was open: the item may come whole.
+    whole_item_from_ =
+        opens && after_header && step.stretch.lines == 0 ? steps.size() - 1 : kNoStep;
     return true;
   }
   if (start_marker_ >= end_marker_) {
     step.kind = ScanKind::OutOfOrder;
     return false;
   }
-  step.kind = ScanKind::Item;
-  step.at = 0;
-  step.stretch = Stretch(start_marker_, start_line_, i + 1, line_offset_);
-  step.counts = counted_ - counted_at_start_marker_;
-  step.gap = Stretch(gap_line_, gap_at_, gap_end_line_, gap_end_at_);
+  ScanStep* item = &step;
+  ScanKind kind = ScanKind::Item;
+  if (whole_item_from_ != kNoStep) {
+    // The start line's step, and the Lines step after it if any, become one
+    // with this one.
+    steps.resize(whole_item_from_ + 1);
+    item = &steps.back();
+    item->line = i;
+    kind = ScanKind::WholeItem;
+    whole_item_from_ = kNoStep;
+  }
+  item->kind = kind;
+  item->opens = false;
+  item->at = 0;
+  item->stretch = Stretch(start_marker_, start_line_, i + 1, line_offset_);
+  item->counts = counted_ - counted_at_start_marker_;
+  item->gap = Stretch(gap_line_, gap_at_, gap_end_line_, gap_end_at_);
   start_marker_ = 0;
   end_marker_ = 0;
   gap_line_ = i + 1;

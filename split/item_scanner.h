@@ -39,6 +39,13 @@ enum class ScanKind : std::uint8_t {
   /// before it that belong to no item, from the end of the previous item (or
   /// of the header) up to the start line of the first item opened after it.
   Item,
+  /// An item whose start line holds only its start tag, opens no item that
+  /// was open and follows the header, whose lines between hold no tag and
+  /// whose end line holds only its end tag, when its start line came in the
+  /// same batch: as Item, and stands for the TagLine and Lines steps that
+  /// would come before it too (the start line is `stretch.first`). Most items
+  /// of a feed come as one of these.
+  WholeItem,
   /// The tags are out of order at line `line` (`opens` as for TagLine).
   OutOfOrder,
   /// The text ends; `gap` holds the lines after the last item, an item left
@@ -99,6 +106,11 @@ class ItemScanner {
   std::int64_t end_marker_ = 0;
   std::uint64_t start_line_ = 0;
   LineEndCounts counted_at_start_marker_;
+
+  // Where in the batch being filled the TagLine step of a start line lies
+  // that may begin a WholeItem; kNoStep when none does.
+  static constexpr std::size_t kNoStep = ~std::size_t{0};
+  std::size_t whole_item_from_ = kNoStep;
 
   // Where the lines that belong to no item begin: after the header, then
   // after each item; and the first item start after that point.

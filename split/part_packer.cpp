@@ -36,6 +36,18 @@ bool PartPacker::Take(const ScanStep& step) {
       if (step.opens && step.stretch.lines > 0) dropped_.push_back(step.stretch);
       receiver_.ProgressPosition(step.line + 1);
       return GoOn();
+    case ScanKind::WholeItem: {
+      // As TagLine, Lines and Item would give the item's start line, the
+      // lines between and its end line.
+      const std::int64_t start = step.stretch.first;
+      receiver_.ProgressPosition(start + 1);
+      if (!GoOn()) return false;
+      if (step.line > start + 1) {
+        receiver_.ProgressPositions(start + 2, step.line);
+        if (!GoOn()) return false;
+      }
+    }
+      [[fallthrough]];
     case ScanKind::Item:
       receiver_.ProgressPosition(step.line + 1);
       if (!GoOn()) return false;

@@ -90,6 +90,8 @@ bool TextCursor::ToTagTail(LineEndCounts& counts, std::uint64_t& line_start) {
 }
 
 TextCursor::Stop TextCursor::ToTagTailOrLineEnd() {
+  // Most tags end their line.
+  if (at_ < end_ && (*at_ == '\r' || *at_ == '\n') && across_ == new_begin_) return Stop::kLineEnd;
   while (true) {
     if (TailAcrossBlocks()) return Stop::kTail;
     char* const from = at_;

@@ -51,8 +51,9 @@ class TextCursor {
 
   /// At a tail: the tag it ends, from the bytes before it.
   TagAtTail TagHere() const;
-  /// Moves past the first byte of the tail at the cursor.
-  void StepOverTail() { ++at_; }
+  /// Moves past the tail at the cursor. No tail starts inside another (its
+  /// "i" is its first byte only), and none holds a line end.
+  void StepOverTail() { at_ += kTailLength; }
   /// At a line-end byte: moves past the whole line end (CR LF, a lone CR or
   /// a lone LF) and adds it to `counts`.
   void PassLineEnd(LineEndCounts& counts);
