@@ -6,16 +6,11 @@
 #include <memory>
 #include <utility>
 
+#include "split/byte_buffer.h"
 #include "split/line_scan.h"
 #include "split/parallel_measure.h"
 
 namespace qarvel {
-
-namespace {
-
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-}  // namespace
 
 LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
   LineList list;
@@ -131,12 +126,15 @@ std::uint64_t LineList::WrittenSize() const {
 // no longer fit the room counted for them.
 char* LineList::WriteConverted(const Piece& piece, char* out, char* room_end) {
   const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size, kConvertBlock));
-  const auto scratch = std::make_unique<char[]>(block);
+  // Kept, so that the next part's blocks go where this one's went.
+  thread_local ByteBuffer kept;
+  if (kept.size() < block) kept.Resize(kConvertBlock);
+  char* const scratch = kept.data();
   std::uint64_t offset = piece.offset;
   const std::uint64_t piece_end = piece.offset + piece.size;
   while (offset < piece_end) {
     const auto got = static_cast<std::size_t>(std::min<std::uint64_t>(block, piece_end - offset));
-    piece.owner->Read(offset, got, scratch.get());
+    piece.owner->Read(offset, got, scratch);
     const bool last = offset + got == piece_end;
     std::size_t cut = got;
     if (!last) {
@@ -148,19 +146,14 @@ char* LineList::WriteConverted(const Piece& piece, char* out, char* room_end) {
       // the byte after it.
       const std::size_t plain = scratch[got - 1] == '\r' ? got - 1 : got;
       if (static_cast<std::size_t>(room_end - out) < plain) return nullptr;
-      std::memcpy(out, scratch.get(), plain);
+      std::memcpy(out, scratch, plain);
       out += plain;
       offset += plain;
       continue;
     }
-    const std::string_view lines(scratch.get(), cut);
-    const LineEndCounts counts = CountLineEnds(lines);
-    const bool open_last_line = last && !IsLineEnd(lines.back());
-    const std::uint64_t written =
-        cut - static_cast<std::uint64_t>(counts.cr + counts.lf) +
-        2 * static_cast<std::uint64_t>(counts.ends() + (open_last_line ? 1 : 0));
-    if (static_cast<std::uint64_t>(room_end - out) < written) return nullptr;
-    out = CopyLinesWithCrLf(lines.data(), lines.data() + cut, out, room_end);
+    const char* copied_to = nullptr;
+    out = CopyLinesWithCrLf(scratch, scratch + cut, out, room_end, &copied_to);
+    if (copied_to != scratch + cut) return nullptr;
     offset += cut;
   }
   return out;

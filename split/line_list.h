@@ -22,8 +22,8 @@
 namespace qarvel {
 
 /// Lines whose ends are turned into CR LF as they are written are read this
-/// many bytes at a time.
-inline constexpr std::size_t kConvertBlock = std::size_t{64} << 10;
+/// many bytes at a time, into a buffer that each thread keeps.
+inline constexpr std::size_t kConvertBlock = std::size_t{256} << 10;
 
 class LineList {
  public:

@@ -64,7 +64,10 @@ const char* FindItemTagTail(const char* p, const char* end, LineEndCounts& count
 /// Copies the lines in [begin, end) to `out`, each followed by CR LF whatever
 /// line end it had; a last line without a line end gets one too. Writes
 /// nothing at or past `out_end`: with too little room, what it wrote is the
-/// start of the copy. Returns the byte after the last one written.
-char* CopyLinesWithCrLf(const char* begin, const char* end, char* out, char* out_end);
+/// start of the copy, and `copied_to` says up to where the lines were copied
+/// (`end` when all of them were). Returns the byte after the last one
+/// written.
+char* CopyLinesWithCrLf(const char* begin, const char* end, char* out, char* out_end,
+                        const char** copied_to);
 
 }  // namespace qarvel

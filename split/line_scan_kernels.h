@@ -24,7 +24,8 @@ struct LineScanKernels {
   const char* (*find_line_end)(const char* p, const char* end);
   const char* (*find_item_tag_tail)(const char* p, const char* end);
   const char* (*find_item_tag_tail_counting)(const char* p, const char* end, LineEndCounts& counts);
-  char* (*copy_lines_with_crlf)(const char* p, const char* end, char* out, char* out_end);
+  char* (*copy_lines_with_crlf)(const char* p, const char* end, char* out, char* out_end,
+                                const char** copied_to);
 };
 
 /// The AVX2 and AVX-512 scans (line_scan_avx2.cpp, line_scan_avx512.cpp), for
@@ -154,7 +155,8 @@ struct ScanKernels {
   // stretch between two such line ends is moved as a whole block, whose bytes
   // past the stretch the next move overwrites: so the loop keeps a block of
   // text and three of room ahead. The rest goes line by line.
-  static char* CopyLinesWithCrLf(const char* p, const char* end, char* out, char* out_end) {
+  static char* CopyLinesWithCrLf(const char* p, const char* end, char* out, char* out_end,
+                                 const char** copied_to) {
     std::uint64_t cr_before = 0;  // 1 when the byte before p is a CR
     while (end - p >= 2 * kWidth && out_end - out >= 3 * kWidth) {
       const std::uint64_t cr = V::Equal(p, '\r');
@@ -181,7 +183,10 @@ struct ScanKernels {
     }
     // A CR that ended the last block and the LF after it are one line end.
     if (cr_before && p < end && *p == '\n') {
-      if (out == out_end) return out;
+      if (out == out_end) {
+        *copied_to = p;
+        return out;
+      }
       *out++ = '\n';
       ++p;
     }
@@ -196,6 +201,7 @@ struct ScanKernels {
       if (p < end && *p == '\r') ++p;
       if (p < end && *p == '\n') ++p;
     }
+    *copied_to = p;
     return out;
   }
 

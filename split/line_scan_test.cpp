@@ -89,17 +89,21 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
       const std::string expected_copy = ReferenceCrLf(text);
       std::string copied(expected_copy.size(), '\0');
       char* const room_end = copied.data() + copied.size();
-      EXPECT_EQ(kernels->copy_lines_with_crlf(begin, end, copied.data(), room_end), room_end);
+      const char* copied_to = nullptr;
+      EXPECT_EQ(kernels->copy_lines_with_crlf(begin, end, copied.data(), room_end, &copied_to),
+                room_end);
       EXPECT_EQ(copied, expected_copy);
+      EXPECT_EQ(copied_to, end);
       // With less room than the lines need, the copy writes nothing past the
       // room, and what it wrote is the start of the whole copy.
       if (!expected_copy.empty()) {
         std::string short_room(expected_copy.size() - 1, '#');
         const std::size_t made = static_cast<std::size_t>(
             kernels->copy_lines_with_crlf(begin, end, short_room.data(),
-                                          short_room.data() + short_room.size()) -
+                                          short_room.data() + short_room.size(), &copied_to) -
             short_room.data());
         EXPECT_LT(made, expected_copy.size());
+        EXPECT_LT(copied_to, end);
         EXPECT_EQ(short_room.substr(0, made), expected_copy.substr(0, made));
       }
     }
