@@ -26,6 +26,15 @@ LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
 
 LineList LineList::FromBytes(std::string_view bytes) { return FromStore(MemoryStore(bytes)); }
 
+LineList LineList::OfCountedStore(std::shared_ptr<const TextStore> store, std::int64_t lines,
+                                  const LineEndCounts& counts) {
+  LineList list;
+  if (lines == 0) return list;
+  const std::uint64_t size = store->Size();
+  list.AppendPiece(MakeLinesPiece(std::move(store), 0, size, lines, counts));
+  return list;
+}
+
 std::uint64_t LineList::WrittenSizeOfLines(std::uint64_t size, std::int64_t lines,
                                            const LineEndCounts& counts) {
   return size - static_cast<std::uint64_t>(counts.cr + counts.lf) +
@@ -179,12 +188,15 @@ bool LineList::WriteTo(char* out) const {
   return true;
 }
 
+// Each store once, however many pieces come from it: a check may ask the
+// system.
 void LineList::CheckIntact(bool changed) const {
-  const TextStore* checked = nullptr;
+  std::vector<const TextStore*> checked;
   for (const Piece& piece : pieces_) {
-    if (piece.owner.get() == checked) continue;
-    checked = piece.owner.get();
-    checked->CheckIntact(changed);
+    const TextStore* const store = &piece.owner->Checked();
+    if (std::find(checked.begin(), checked.end(), store) != checked.end()) continue;
+    checked.push_back(store);
+    store->CheckIntact(changed);
   }
 }
 

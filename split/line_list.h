@@ -56,6 +56,11 @@ class LineList {
   std::uint64_t TextSize() const { return measure_.length; }
   const TextMeasure& Measure() const { return measure_; }
 
+  /// The lines that all of `store`'s bytes hold, `lines` of them, whose line
+  /// ends `counts` counts (the bytes end right after a line end or are the
+  /// end of a text), without reading them.
+  static LineList OfCountedStore(std::shared_ptr<const TextStore> store, std::int64_t lines,
+                                 const LineEndCounts& counts);
   /// For a list made by FromStore or FromBytes: the lines that bytes
   /// [offset, offset + size) of its text hold, as a new list reading the same
   /// store. The bytes start at a line start and end right after a line end

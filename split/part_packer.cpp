@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::uint64_t kClosingEntryWrittenSize = kClosingEntry.size() + 2;
 
+// A header up to this size is kept in memory.
+constexpr std::uint64_t kHeaderKept = std::uint64_t{1} << 20;
+
 }  // namespace
 
 PartPacker::PartPacker(const std::string& source_path, const LineList& source,
@@ -84,10 +87,15 @@ void PartPacker::LeaveOut(const LineStretch& lines) {
     report_.left_out.Add(*source_.Store(), lines.offset, lines.size, lines.first, lines.lines);
 }
 
-// The header is every line before the first start tag.
+// The header is every line before the first start tag. Every part file
+// repeats it: unless it is large, it is read once and kept.
 void PartPacker::TakeHeader(const ScanStep& step) {
   if (!step.opens || !header_.empty()) return;
-  header_ = source_.Slice(0, step.at, step.line, step.counts);
+  header_ = step.at <= kHeaderKept
+                ? LineList::OfCountedStore(
+                      CopyOfBytes(source_.Store(), 0, static_cast<std::size_t>(step.at)), step.line,
+                      step.counts)
+                : source_.Slice(0, step.at, step.line, step.counts);
   pending_.AppendList(header_);
 }
 

@@ -325,6 +325,31 @@ TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
   }
 }
 
+// A header of more than a megabyte is not kept in memory but read again for
+// every part file; a small one is kept. Both come out the same.
+TEST(SplittingRunTest, HeadersLargeAndSmallAreRepeatedInEveryPart) {
+  for (const int header_lines : {3, 20'000}) {
+    SCOPED_TRACE(header_lines);
+    Lines lines{"<rss>"};
+    for (int i = 1; i < header_lines; ++i) lines.push_back(std::string(60, 'h'));
+    for (int i = 0; i < 30; ++i) {
+      lines.push_back("<item>");
+      lines.push_back("  <p>" + std::to_string(i) + "</p>");
+      lines.push_back("</item>");
+    }
+    const std::string feed = Join(lines, "\n");
+    const CodePage none;
+    RunSettings settings = Settings(header_lines + 10, none);
+    RunRecord r;
+    r.files.sources["f.xml"] = feed;
+    r.result = RunSplitting("f.xml", r.receiver, r.files, settings);
+    const ReferenceResult expected = ReferenceRun("f.xml", feed, settings);
+    EXPECT_EQ(r.files.saved.size(), 10u);  // three items a part
+    EXPECT_EQ(r.files.saved, expected.saved);
+    EXPECT_EQ(r.receiver.positions, expected.positions);
+  }
+}
+
 // A part file that fails while the scanner is still well ahead on its worker
 // thread: the run stops there, and no part file after it is ever made.
 TEST(SplittingRunTest, AFailingPartFileStopsTheWorkerBeforeAnyLaterPart) {

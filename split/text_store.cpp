@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace qarvel {
 
@@ -23,10 +24,35 @@ class BytesStore final : public TextStore {
   const std::string bytes_;
 };
 
+// Bytes of another store, read once.
+class CopiedStore final : public TextStore {
+ public:
+  CopiedStore(std::shared_ptr<const TextStore> source, std::uint64_t offset, std::size_t size)
+      : source_(std::move(source)), bytes_(size, '\0') {
+    source_->Read(offset, size, bytes_.data());
+  }
+  std::uint64_t Size() const override { return bytes_.size(); }
+  void Read(std::uint64_t offset, std::size_t size, char* out) const override {
+    assert(offset + size <= bytes_.size());
+    if (size > 0) std::memcpy(out, bytes_.data() + offset, size);
+  }
+  void CheckIntact(bool changed) const override { source_->CheckIntact(changed); }
+  const TextStore& Checked() const override { return source_->Checked(); }
+
+ private:
+  const std::shared_ptr<const TextStore> source_;
+  std::string bytes_;
+};
+
 }  // namespace
 
 std::shared_ptr<const TextStore> MemoryStore(std::string_view bytes) {
   return std::make_shared<const BytesStore>(bytes);
+}
+
+std::shared_ptr<const TextStore> CopyOfBytes(std::shared_ptr<const TextStore> source,
+                                             std::uint64_t offset, std::size_t size) {
+  return std::make_shared<const CopiedStore>(std::move(source), offset, size);
 }
 
 }  // namespace qarvel

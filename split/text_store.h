@@ -29,9 +29,17 @@ class TextStore {
   /// changed since, or `changed` says that the caller saw the bytes change. A
   /// store in memory never throws.
   virtual void CheckIntact(bool changed) const = 0;
+  /// The store that CheckIntact checks: this one, or the one it copied from.
+  virtual const TextStore& Checked() const { return *this; }
 };
 
 /// A store of a copy of `bytes`.
 std::shared_ptr<const TextStore> MemoryStore(std::string_view bytes);
+
+/// A store of bytes [offset, offset + size) of `source`, read once and kept
+/// in memory; it is intact for as long as `source` is (CheckIntact asks it).
+/// Throws `source`'s read failures.
+std::shared_ptr<const TextStore> CopyOfBytes(std::shared_ptr<const TextStore> source,
+                                             std::uint64_t offset, std::size_t size);
 
 }  // namespace qarvel
