@@ -4,7 +4,9 @@
 # coreutils does in the kernel) on one synthetic feed, alternating the three,
 # each after rm + sync. Prints each one's median and spread, qarvel-split's
 # median as a ratio to both, its peak resident memory as a multiple of the
-# source size, and the load before and after.
+# source size, and the load before and after. A first round of the three is
+# run and not counted: it meets the feed just written, still on its way to
+# the disk.
 #
 #   bench/compare_split.sh [MEGABYTES=500] [ROUNDS=5] [--lf] [--long]
 #
@@ -44,7 +46,7 @@ measure() {
 
 qarvel_times=() split_times=() cat_times=() peaks=()
 cat "$feed" >/dev/null  # into the page cache once, for all three
-for ((round = 1; round <= rounds; round++)); do
+for ((round = 0; round <= rounds; round++)); do
   clean
   read -r seconds peak < <(measure build-bench/bin/qarvel-split --quiet "$feed")
   qarvel_times+=("$seconds") peaks+=("$peak")
@@ -54,8 +56,11 @@ for ((round = 1; round <= rounds; round++)); do
   clean
   read -r seconds _ < <(measure sh -c 'cat "$1" >"$2"' sh "$feed" "$work/copy")
   cat_times+=("$seconds")
-  echo "round $round: qarvel-split ${qarvel_times[-1]} s (peak ${peak} KiB)," \
+  label="round $round:"
+  ((round > 0)) || label="warm-up (not counted):"
+  echo "$label qarvel-split ${qarvel_times[-1]} s (peak ${peak} KiB)," \
     "split -l 5000 ${split_times[-1]} s, cat $seconds s"
+  ((round > 0)) || qarvel_times=() split_times=() cat_times=() peaks=()
 done
 clean
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -134,6 +134,10 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     window_times.push_back(Seconds(Clock::now() - window_start));
+    // The box is mapped before it has drawn and published its text.
+    for (const auto deadline = Clock::now() + std::chrono::minutes(1);
+         box != 0 && client.TextProperty(box, "_QARVEL_BUTTON").empty() && Clock::now() < deadline;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (box == 0 || client.TextProperty(box, "_QARVEL_TEXT") != "行了，哥们") {
       std::fprintf(stderr, "the window's run did not complete: [%s]\n",
                    box == 0 ? "no box" : client.TextProperty(box, "_QARVEL_TEXT").c_str());
