@@ -194,8 +194,8 @@ std::string SaveUnderAFileSizeLimit(const LineList& lines, const std::string& pa
 
 // A part file that cannot take its whole text (a full disk, a quota, a
 // file-size limit) goes again: nobody imports a part file cut off.
-// Both ways of writing: assembled in a buffer (LF lines), or with writev
-// from where the lines lie (all CR LF).
+// Both ways of reading the lines into the buffer: turned into CR LF (LF
+// lines), or as they lie (all CR LF).
 TEST(FeedFilesTest, AWriteThatFallsShortRemovesThePartFile) {
   for (const std::string_view end : {"\n", "\r\n"}) {
     ScopedTempDir dir;
