@@ -22,11 +22,13 @@ void TextCursor::ReadNextBlock(const char* unsearched) {
   const auto held = static_cast<std::size_t>(end_ - begin_);
   const std::size_t kept = std::min(kKept, held);
   const std::size_t across = std::min<std::size_t>(end_ - unsearched, kTailLength - 1);
-  std::memmove(begin_, end_ - kept, kept);
+  // The window always starts at the buffer's first byte.
+  char* const buffer = buffer_.data();
+  std::memmove(buffer, end_ - kept, kept);
   window_offset_ += held - kept;
   const auto size =
       static_cast<std::size_t>(std::min<std::uint64_t>(block_, text_size_ - read_to_));
-  store_.Read(read_to_, size, begin_ + kept);
+  store_.Read(read_to_, size, buffer + kept);
   read_to_ += size;
   new_begin_ = begin_ + kept;
   end_ = new_begin_ + size;
@@ -36,7 +38,7 @@ void TextCursor::ReadNextBlock(const char* unsearched) {
 
 bool TextCursor::TailAcrossBlocks() {
   while (across_ < new_begin_) {
-    char* const start = across_++;
+    const char* const start = across_++;
     if (end_ - start >= static_cast<std::ptrdiff_t>(kTailLength) &&
         std::memcmp(start, kTagTail, kTailLength) == 0) {
       // No other tail can start inside this one.
@@ -50,7 +52,7 @@ bool TextCursor::TailAcrossBlocks() {
 
 bool TextCursor::ToLineEnd() {
   while (true) {
-    char* const line_end = const_cast<char*>(FindLineEnd(at_, end_));
+    const char* const line_end = FindLineEnd(at_, end_);
     if (line_end != end_) {
       at_ = line_end;
       return true;
@@ -68,8 +70,8 @@ bool TextCursor::ToTagTail(LineEndCounts& counts, std::uint64_t& line_start) {
     // The bytes of a tail that starts before the new block were counted with
     // the block before; they hold no line end.
     if (TailAcrossBlocks()) return true;
-    char* const from = at_;
-    char* const tail = const_cast<char*>(FindItemTagTail(from, end_, counts));
+    const char* const from = at_;
+    const char* const tail = FindItemTagTail(from, end_, counts);
     // The line start is known already unless a line end lies in between.
     const char* const start = FindLineStart(from, tail);
     if (start != from) line_start = OffsetOf(start);
@@ -94,9 +96,9 @@ TextCursor::Stop TextCursor::ToTagTailOrLineEnd() {
   if (at_ < end_ && (*at_ == '\r' || *at_ == '\n') && across_ == new_begin_) return Stop::kLineEnd;
   while (true) {
     if (TailAcrossBlocks()) return Stop::kTail;
-    char* const from = at_;
-    char* const line_end = const_cast<char*>(FindLineEnd(from, end_));
-    char* const tail = const_cast<char*>(FindItemTagTail(from, line_end));
+    const char* const from = at_;
+    const char* const line_end = FindLineEnd(from, end_);
+    const char* const tail = FindItemTagTail(from, line_end);
     if (tail != line_end) {
       at_ = tail;
       return Stop::kTail;

@@ -85,11 +85,11 @@ class TextCursor {
 
   std::uint64_t window_offset_ = 0;  // of begin_
   std::uint64_t read_to_ = 0;        // the offset of the first byte not yet read
-  char* begin_ = nullptr;
-  char* end_ = nullptr;
-  char* at_ = nullptr;
-  char* new_begin_ = nullptr;  // the first byte of the latest block
-  char* across_ = nullptr;     // tail starts to look at before new_begin_
+  const char* begin_ = nullptr;
+  const char* end_ = nullptr;
+  const char* at_ = nullptr;
+  const char* new_begin_ = nullptr;  // the first byte of the latest block
+  const char* across_ = nullptr;     // tail starts to look at before new_begin_
 };
 
 }  // namespace qarvel
