@@ -69,22 +69,24 @@ void LineList::AppendList(const LineList& other) {
   for (const Piece& piece : other.pieces_) AppendPiece(piece);
 }
 
-// Lines that follow on from the last piece in the same store join it, so
-// that consecutive items are read with one call.
 void LineList::AppendPiece(const Piece& piece) {
+  if (!JoinLast(piece.owner.get(), piece)) pieces_.push_back(piece);
   size_ += piece.entries;
-  if (!pieces_.empty()) {
-    Piece& last = pieces_.back();
-    if (last.is_lines && piece.is_lines && last.owner == piece.owner &&
-        last.offset + last.size == piece.offset) {
-      last.size += piece.size;
-      last.entries += piece.entries;
-      last.written_size += piece.written_size;
-      last.is_crlf = last.is_crlf && piece.is_crlf;
-      return;
-    }
-  }
-  pieces_.push_back(piece);
+}
+
+// Lines that follow on from the last piece in the same store join it, so
+// that consecutive items are read with one call. `owner` stands for
+// `piece.owner`, which may be left empty.
+bool LineList::JoinLast(const TextStore* owner, const Piece& piece) {
+  if (pieces_.empty() || !piece.is_lines) return false;
+  Piece& last = pieces_.back();
+  if (!last.is_lines || last.owner.get() != owner || last.offset + last.size != piece.offset)
+    return false;
+  last.size += piece.size;
+  last.entries += piece.entries;
+  last.written_size += piece.written_size;
+  last.is_crlf = last.is_crlf && piece.is_crlf;
+  return true;
 }
 
 void LineList::Clear() {
@@ -105,20 +107,14 @@ void LineList::AppendLines(const LineList& source, std::uint64_t offset, std::ui
                            std::int64_t lines, const LineEndCounts& counts) {
   assert(source.source_ != nullptr && offset + size <= source.measure_.length);
   if (lines == 0) return;
-  if (!pieces_.empty()) {
-    // Joined without a copy of the store's pointer, which costs an atomic
-    // count.
-    Piece& last = pieces_.back();
-    if (last.is_lines && last.owner == source.source_ && last.offset + last.size == offset) {
-      last.size += size;
-      last.entries += lines;
-      last.written_size += WrittenSizeOfLines(size, lines, counts);
-      last.is_crlf = last.is_crlf && counts.cr == lines && counts.lf == lines;
-      size_ += lines;
-      return;
-    }
+  // The store's pointer is copied only for a piece of its own: a copy costs
+  // an atomic count.
+  Piece piece = MakeLinesPiece(nullptr, offset, size, lines, counts);
+  if (!JoinLast(source.source_.get(), piece)) {
+    piece.owner = source.source_;
+    pieces_.push_back(std::move(piece));
   }
-  AppendPiece(MakeLinesPiece(source.source_, offset, size, lines, counts));
+  size_ += lines;
 }
 
 std::uint64_t LineList::WrittenSize() const {

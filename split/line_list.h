@@ -109,6 +109,7 @@ class LineList {
   static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::uint64_t offset,
                               std::uint64_t size, std::int64_t lines, const LineEndCounts& counts);
   void AppendPiece(const Piece& piece);
+  bool JoinLast(const TextStore* owner, const Piece& piece);
   static char* WriteConverted(const Piece& piece, char* out, char* room_end);
 
   std::vector<Piece> pieces_;
