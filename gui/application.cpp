@@ -5,6 +5,8 @@
 
 #include "base/text_rules.h"
 #include "gui/backend.h"
+#include "gui/box.h"
+#include "gui/button.h"
 #include "gui/form.h"
 
 namespace qarvel {
@@ -75,7 +77,28 @@ void TApplication::ShowFailure() {
   } catch (...) {
     text = "Unknown failure";
   }
-  Backend().ErrorBox(title_, FailureText ? FailureText(text) : text);
+  const TBox box =
+      MakeBox(title_, FailureText ? FailureText(text) : text, TBoxIcon::kError, kSystemOkCaption);
+  const TModal modal(*this, TKeySurface::kBox);
+  Backend().ErrorBox(box);
+}
+
+TApplication::TModal::TModal(TApplication& application, TKeySurface surface)
+    : application_(application) {
+  application_.modal_.push_back(surface);
+  application_.key_policy_.SurfaceChanged();
+}
+
+TApplication::TModal::~TModal() {
+  application_.modal_.pop_back();
+  application_.key_policy_.SurfaceChanged();
+}
+
+TKeyAction TApplication::UserKey(const TKeyEvent& event, const TControl* target) {
+  const TKeySurface surface = modal_.empty() ? TKeySurface::kForm : modal_.back();
+  const bool on_enabled_button =
+      dynamic_cast<const TButton*>(target) != nullptr && target->Enabled();
+  return key_policy_.Decide(event, surface, on_enabled_button);
 }
 
 void TApplication::KeepFailure(std::exception_ptr failure) {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "gui/icon.h"
+#include "gui/key_policy.h"
 #include "gui/queue_look.h"
 
 namespace qarvel {
 
+class TControl;
 class TForm;
 
 /// The one application of the process (Application()). Everything runs on
@@ -61,8 +63,9 @@ class TApplication {
   /// further. Backends deliver every input event through this.
   void HandleEvent(const std::function<void()>& handler);
   /// The failure display for the exception being handled (call inside a
-  /// catch block): its text, by FailureText, in the backend's ErrorBox with
-  /// the title as caption.
+  /// catch block): its text, by FailureText, in a box (MakeBox) captioned
+  /// with the title, with the error icon and the system's OK button, shown by
+  /// the backend's ErrorBox.
   void ShowFailure();
   /// Keeps a failure that arose where no box can be shown (while painting,
   /// inside a native callback): the first one, when several arise before the
@@ -89,6 +92,28 @@ class TApplication {
   /// writes.
   bool SessionMayEnd() const { return !looking_; }
 
+  /// While it lives, one of the program's boxes or the open dialog is open
+  /// (ShowMessage, ShowFailure, TOpenDialog::Execute make one around the
+  /// backend's call): keys go to it, and no form takes a drop.
+  class TModal {
+   public:
+    TModal(TApplication& application, TKeySurface surface);
+    ~TModal();
+    TModal(const TModal&) = delete;
+    TModal& operator=(const TModal&) = delete;
+
+   private:
+    TApplication& application_;
+  };
+  /// Whether a box or the open dialog is open.
+  bool ModalOpen() const { return !modal_.empty(); }
+
+  /// Backend: a key stroke reached one of the program's windows; `target` is
+  /// the control of a form that takes it (null in a box or the dialog, or
+  /// for none). Returns what the backend does with it, by the key policy
+  /// (TKeyPolicy) for the box or dialog open now, else for a form.
+  TKeyAction UserKey(const TKeyEvent& event, const TControl* target);
+
   /// Turns a failure's text into the text shown (the full-stop rule). By
   /// default the full-stop rule without double-byte characters; the program may put
   /// its code page's rule here.
@@ -109,6 +134,8 @@ class TApplication {
   std::exception_ptr kept_failure_;
   bool looking_ = false;
   TQueueLook queue_look_;
+  std::vector<TKeySurface> modal_;
+  TKeyPolicy key_policy_;
 };
 
 /// The process's application object, or the one a TScopedApplication put in

@@ -12,13 +12,18 @@
 #include <string>
 #include <string_view>
 
+#include "gui/rect.h"
+
 namespace qarvel {
 
+class CodePage;
 class TApplication;
 class TForm;
 class TIcon;
 class TOpenDialog;
+struct TBox;
 struct TFont;
+enum class TSystemFont;
 
 /// How much room a text takes when drawn: its widest line's width and its
 /// lines' height (none: zero), with the height of one line of its font.
@@ -29,6 +34,11 @@ struct TTextExtent {
   friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
 };
 
+/// A backend turns the system's input into the class library's calls and the
+/// library's decisions into native calls, and reports the facts of the
+/// display that the library decides by. It decides nothing itself: what a
+/// key does, whether a drop is taken, how big a window or box is and where
+/// it goes, its font and its texts are the portable code's.
 class TBackend {
  public:
   virtual ~TBackend() = default;
@@ -44,14 +54,31 @@ class TBackend {
   virtual void SetApplicationTitle(std::string_view title) = 0;
 
   /// Gives `form` and each of its controls a peer (TForm::AttachPeer,
-  /// TControl::AttachPeer), after applying the density rule
-  /// (TForm::ScaleForTextHeight). Called once per form, before it is first
+  /// TControl::AttachPeer), with the form's state as it stands (TForm::Show
+  /// has applied the density rule). Called once per form, before it is first
   /// shown.
   virtual void Realize(TForm& form) = 0;
   /// The extent of `text` (lines ended by LF, "&" and "@" ordinary
   /// characters) drawn in `font` as a label draws it, on the display that
   /// Start() opened.
   virtual TTextExtent TextExtent(const TFont& font, std::string_view text) = 0;
+  /// The display's density: its vertical dots per inch, as the system gives
+  /// them to the program.
+  virtual int DotsPerInch() = 0;
+  /// The work area (the screen less the task bars and docks) of the monitor
+  /// that shows `form`'s window; of the primary monitor when `form` is null
+  /// or not on the screen.
+  virtual TRect WorkArea(const TForm* form) = 0;
+  /// The system's font of `kind` where the system names one (as TFont with
+  /// TFont::system set, which the backend draws in exactly); nothing where
+  /// it names none.
+  virtual std::optional<TFont> SystemFont(TSystemFont kind) = 0;
+  /// The height of a window's title bar where the system tells it; nothing
+  /// where a window manager of its own draws it.
+  virtual std::optional<int> TitleBarHeight() = 0;
+  /// The characters of the texts that the backend draws: the system's ANSI
+  /// code page, or no double-byte one where it draws UTF-8.
+  virtual const CodePage& DrawnCodePage() = 0;
   /// Takes and dispatches input until `application` is Terminated(), then
   /// returns after the current message. A failure kept meanwhile
   /// (TApplication::KeepFailure) is shown at the loop's next turn.
@@ -68,13 +95,16 @@ class TBackend {
   /// Paints nothing.
   virtual void LookAtQueue() = 0;
 
-  /// The message box (see ShowMessage), captioned `caption`.
-  virtual void MessageBox(std::string_view caption, std::string_view text) = 0;
+  /// The message box (see ShowMessage): `box` as laid out, modal, owned by
+  /// the application; returns when the user has closed it.
+  virtual void MessageBox(const TBox& box) = 0;
   /// The failure display: the system's modal error box with the error icon
-  /// and one OK button, owned by the application's active window (none:
-  /// task-modal). Every window of the application is disabled while it is
-  /// open; afterwards the active window and the focus are restored.
-  virtual void ErrorBox(std::string_view caption, std::string_view text) = 0;
+  /// and one OK button where the system has one (then only the caption and
+  /// the broken text of `box` are used), else `box` with its icon; owned by
+  /// the application's active window (none: task-modal). Every window of the
+  /// application is disabled while it is open; afterwards the active window
+  /// and the focus are restored.
+  virtual void ErrorBox(const TBox& box) = 0;
   /// The start-up failure report: the system's task-modal error box without
   /// owner, captioned `caption`. When the window system could not be started,
   /// writes `caption` and `text` to the standard error stream instead.
@@ -83,7 +113,8 @@ class TBackend {
   /// Shows the open dialog with `dialog`'s settings (TOpenDialog::Execute
   /// gives the contract) and returns the full path chosen, before the default
   /// extension and the length limit are applied; nothing when the user
-  /// cancelled or the dialog failed.
+  /// cancelled or the dialog failed. A dialog of the backend's own shows the
+  /// texts of OpenDialogTexts().
   virtual std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) = 0;
 
   /// The shell's open action (see ShellOpen).

@@ -95,6 +95,20 @@ class LineBreaker {
 
 }  // namespace
 
+std::string DrawableText(std::string_view text) {
+  std::string drawable;
+  drawable.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      drawable += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      drawable += text[i];
+    }
+  }
+  return drawable;
+}
+
 int BoxWidthLimit(int screen_width, int least) { return std::max(screen_width * 5 / 8, least); }
 
 std::vector<std::string> BreakBoxText(std::string_view text, int width_limit,

@@ -1,5 +1,5 @@
-// How a box lays out its text: the width it may take on a screen, and where
-// its lines break. The backend supplies only the measuring.
+// How a box lays out its text: its line ends, the width it may take on a
+// screen, and where its lines break. The backend supplies only the measuring.
 #pragma once
 
 #include <string>
@@ -20,6 +20,10 @@ class TTextMeasure {
 /// The widest a box may be on a screen `screen_width` pixels wide: five
 /// eighths of it, and never less than `least`.
 int BoxWidthLimit(int screen_width, int least);
+
+/// `text` with every CR LF and lone CR turned into LF: the line ends that a
+/// box draws.
+std::string DrawableText(std::string_view text);
 
 /// `text` (lines ended by LF) broken into lines no wider than `width_limit`,
 /// as the system's message box breaks them: each line is filled as far as it

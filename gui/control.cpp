@@ -1,6 +1,6 @@
 #include "gui/control.h"
 
-#include <cmath>
+#include "gui/density.h"
 
 namespace qarvel {
 
@@ -35,18 +35,10 @@ void TControl::SetCursor(TCursor cursor) {
 
 bool TControl::TabStopNow() const { return CanFocus() && tab_order_ >= 0 && enabled_ && visible_; }
 
-namespace {
-int Scale(int value, int multiplier, int divisor) {
-  return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
-}
-}  // namespace
-
 void TControl::ScaleBy(int multiplier, int divisor) {
-  const int right = Scale(bounds_.left + bounds_.width, multiplier, divisor);
-  const int bottom = Scale(bounds_.top + bounds_.height, multiplier, divisor);
-  const int left = Scale(bounds_.left, multiplier, divisor);
-  const int top = Scale(bounds_.top, multiplier, divisor);
-  SetBounds({left, top, right - left, bottom - top});
+  const TRect before = bounds_;
+  SetBounds(ScaleEdges(bounds_, multiplier, divisor));
+  Scaled(before, multiplier, divisor);
 }
 
 void TControl::AttachPeer(std::unique_ptr<TControlPeer> peer) {

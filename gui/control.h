@@ -49,7 +49,8 @@ class TControl : public TObject {
   /// enabled and visible.
   bool TabStopNow() const;
 
-  /// Scales the bounds by `multiplier` / `divisor` (TForm::ScaleBy).
+  /// Scales the bounds by `multiplier` / `divisor`, each edge where it
+  /// stands (ScaleEdges; TForm::ScaleBy).
   void ScaleBy(int multiplier, int divisor);
 
   /// Backend only: the native counterpart of this kind of control, from
@@ -71,6 +72,8 @@ class TControl : public TObject {
   virtual void BoundsChanged() {}
   /// Called after a peer was attached.
   virtual void PeerAttached() {}
+  /// Called by ScaleBy after the bounds were scaled, with those before.
+  virtual void Scaled(const TRect& /*before*/, int /*multiplier*/, int /*divisor*/) {}
 
  private:
   TForm& owner_;

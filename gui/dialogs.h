@@ -5,13 +5,15 @@
 
 namespace qarvel {
 
-/// The message box: caption the application title, no icon, `text` unchanged
-/// in the system's message font, one "OK" button centred below it that is
-/// both default and cancel (a click, Enter, Esc, the close button and Alt+F4
-/// all close the box, with the same outcome); fixed size, centred on the
-/// screen. Modal: the application's other windows take no input until it
-/// closes; then the window active before is active again. Returns when the
-/// user has closed it.
+/// The message box: caption the application title, no icon, `text` in the
+/// box's font (BoxFont: the system's message font where the system names
+/// one), broken into lines that keep the box within five eighths of the work
+/// area, one "OK" button centred below it that is both default and cancel (a
+/// click, Enter, Esc, the close button and Alt+F4 all close the box, with the
+/// same outcome); fixed size, centred in the work area of the main window's
+/// monitor (MakeBox lays it out). Modal: the application's other windows
+/// take no input until it closes; then the window active before is active
+/// again. Returns when the user has closed it.
 void ShowMessage(std::string_view text);
 
 /// Opens `target`, a folder, file or web address, with the system's default

@@ -1,10 +1,10 @@
 #include "gui/form.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "gui/application.h"
 #include "gui/backend.h"
+#include "gui/density.h"
 
 namespace qarvel {
 
@@ -71,9 +71,7 @@ TControl* TForm::FirstTabStop() const {
 
 void TForm::ScaleBy(int multiplier, int divisor) {
   if (multiplier == divisor || multiplier <= 0 || divisor <= 0) return;
-  auto scale = [&](int value) {
-    return static_cast<int>(std::lround(static_cast<double>(value) * multiplier / divisor));
-  };
+  auto scale = [&](int value) { return ScaleLength(value, multiplier, divisor); };
   TFont font = font_;
   font.height = scale(font.height);
   SetFont(font);
@@ -84,7 +82,11 @@ void TForm::ScaleBy(int multiplier, int divisor) {
 void TForm::ScaleForTextHeight(int text_height) { ScaleBy(text_height, kDesignTextHeight); }
 
 void TForm::Show() {
-  if (!peer_) Backend().Realize(*this);
+  if (!peer_) {
+    if (!density_applied_) ScaleForTextHeight(TextHeightAt(Backend().DotsPerInch()));
+    density_applied_ = true;
+    Backend().Realize(*this);
+  }
   showing_ = true;
   if (peer_) peer_->Show();
 }
@@ -100,10 +102,11 @@ void TForm::UserClose() {
   Application().HandleEvent([this] { Close(); });
 }
 
+bool TForm::TakesDrops() const { return OnDropFile && !Application().ModalOpen(); }
+
 void TForm::UserDropFile(const std::string& path) {
-  Application().HandleEvent([this, &path] {
-    if (OnDropFile) OnDropFile(this, path);
-  });
+  if (!TakesDrops()) return;
+  Application().HandleEvent([this, &path] { OnDropFile(this, path); });
 }
 
 void TForm::AttachPeer(std::unique_ptr<TFormPeer> peer) { peer_ = std::move(peer); }

@@ -8,26 +8,18 @@
 #include <vector>
 
 #include "gui/control.h"
+#include "gui/font.h"
 #include "gui/object.h"
 #include "gui/peer.h"
 
 namespace qarvel {
-
-/// A font by name and height. A negative height is the character height in
-/// pixels (without internal leading), a positive one the cell height. A
-/// backend without the named face takes a sans face of the same height.
-struct TFont {
-  std::string name = "Tahoma";
-  int height = -11;
-  friend bool operator==(const TFont&, const TFont&) = default;
-};
 
 /// An event for files dropped onto a form: the path of the first of them.
 using TDropFileEvent = std::function<void(TObject* sender, const std::string& path)>;
 
 /// A top-level window with a client area of a designed size, laid out in
 /// absolute pixels designed at 96 dots per inch, where the form's font draws
-/// text kDesignTextHeight pixels high. The background is the system's
+/// text kDesignTextHeight pixels high (gui/density.h). The background is the system's
 /// button-face colour; every control takes the form's font. The window has a
 /// sizeable frame with system menu, minimise and maximise boxes, no size
 /// limits and no scroll bars: controls keep their place relative to the
@@ -37,8 +29,6 @@ using TDropFileEvent = std::function<void(TObject* sender, const std::string& pa
 /// A form owns its controls and components and destroys them with itself.
 class TForm : public TObject {
  public:
-  static constexpr int kDesignTextHeight = 13;
-
   explicit TForm(std::string name);
   ~TForm() override;
 
@@ -86,15 +76,16 @@ class TForm : public TObject {
   TControl* FirstTabStop() const;
 
   /// Scales the font height, the client size and every control's bounds by
-  /// `multiplier` / `divisor`, rounding each value to the nearest pixel.
+  /// `multiplier` / `divisor`, rounding each value to the nearest pixel
+  /// (ScaleLength).
   void ScaleBy(int multiplier, int divisor);
-  /// The density rule: the backend, before the form is first shown, measures
-  /// the height of text in the form's font at the display's density and calls
-  /// this; a height other than kDesignTextHeight scales the form by
-  /// `text_height` / kDesignTextHeight.
+  /// The density rule: a text height other than kDesignTextHeight scales the
+  /// form by `text_height` / kDesignTextHeight.
   void ScaleForTextHeight(int text_height);
 
-  /// Shows the form (the backend realises it first). Returns at once.
+  /// Shows the form. The first time, the form is scaled to the display's
+  /// density (ScaleForTextHeight with TextHeightAt of the backend's
+  /// DotsPerInch) and the backend realises it. Returns at once.
   void Show();
   /// Hides the form. For the application's main form this ends the message
   /// loop (TApplication::Terminate).
@@ -114,8 +105,13 @@ class TForm : public TObject {
   /// address, nor while a modal box or dialog is open. Set it before the form
   /// is first shown: the backend makes the window take dropped files then.
   TDropFileEvent OnDropFile;
+  /// Whether the window takes a drop now: it has OnDropFile and no box or
+  /// dialog is open (TApplication::ModalOpen). A backend that answers the
+  /// dragging source before the drop asks this.
+  bool TakesDrops() const;
   /// Backend: the user dropped files onto the window, the first at `path`.
-  /// Raises OnDropFile as an event of the message loop.
+  /// Unless TakesDrops(), ignored; otherwise raises OnDropFile as an event of
+  /// the message loop.
   void UserDropFile(const std::string& path);
 
   /// Backend only: gives the form its peer (or takes it away with null). The
@@ -132,6 +128,7 @@ class TForm : public TObject {
   int client_height_ = 0;
   TFont font_;
   bool showing_ = false;
+  bool density_applied_ = false;
   // The destructor takes the controls' peers away first, then the form's.
   std::vector<std::unique_ptr<TControl>> controls_;
   std::vector<std::unique_ptr<TObject>> components_;

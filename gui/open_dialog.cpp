@@ -1,6 +1,8 @@
 #include "gui/open_dialog.h"
 
+#include "gui/application.h"
 #include "gui/backend.h"
+#include "gui/box.h"
 
 namespace qarvel {
 
@@ -11,8 +13,16 @@ void TOpenDialog::SetFilter(std::string description, std::string pattern) {
   filter_pattern_ = std::move(pattern);
 }
 
+std::string TOpenDialog::FilterLabel() const {
+  return filter_description_ + " (" + filter_pattern_ + ")";
+}
+
 bool TOpenDialog::Execute() {
-  std::optional<std::string> chosen = Backend().ExecuteOpenDialog(*this);
+  std::optional<std::string> chosen;
+  {
+    const TApplication::TModal modal(Application(), TKeySurface::kDialog);
+    chosen = Backend().ExecuteOpenDialog(*this);
+  }
   if (!chosen || chosen->empty()) return false;
   std::string path = ApplyDefaultExtension(*chosen, default_ext_);
   if (path.size() > kMaxPath) return false;
@@ -35,6 +45,30 @@ std::string ApplyDefaultExtension(std::string_view path, std::string_view extens
 TPlacement PlaceDialog(const TRect& area, TSize dialog) {
   return {area.left + (area.width - dialog.width) / 2,
           area.top + (area.height - dialog.height) / 3};
+}
+
+const TOpenDialogTexts& OpenDialogTexts() {
+  static const TOpenDialogTexts texts = {
+      .title = "打开",
+      .open_button = "打开(O)",
+      .file_types = "文件类型(T):",
+      .file_name = "文件名(N):",
+      .favorites = "收藏夹",
+      .add_favorite = "添加到收藏夹",
+      .manage_favorites = "整理收藏夹",
+      .file_systems = "我的电脑",
+      .new_folder_name = "新文件夹的名称:",
+      .new_folder = "新建文件夹",
+      .preview = "预览",
+      .show_hidden = "显示隐藏的文件和文件夹",
+      .all_files = "所有文件 (*)",
+      .custom_filter = "自定义文件类型",
+      .no_such_file = "找不到文件。请检查文件名是否正确。",
+      .save = "保存",
+      .ok = kSystemOkCaption.data(),
+      .cancel = "取消",
+  };
+  return texts;
 }
 
 }  // namespace qarvel

@@ -31,6 +31,8 @@ class TOpenDialog : public TObject {
   const std::string& FilterDescription() const { return filter_description_; }
   const std::string& FilterPattern() const { return filter_pattern_; }
   void SetFilter(std::string description, std::string pattern);
+  /// The filter as a list of file types shows it: "description (pattern)".
+  std::string FilterLabel() const;
   /// Appended, after a ".", to a chosen name that has no extension. Empty
   /// means none.
   const std::string& DefaultExt() const { return default_ext_; }
@@ -38,10 +40,10 @@ class TOpenDialog : public TObject {
   /// The path chosen last; empty before the first choice.
   const std::string& FileName() const { return file_name_; }
 
-  /// Shows the dialog modally over its owner form: one file; no existence
-  /// check of the file or its folder; the read-only box hidden; resizable; no
-  /// title or initial folder of its own; placed on the horizontal centre of
-  /// the owner's monitor with a third of the remaining height above it.
+  /// Shows the dialog modally over its owner form (TApplication::TModal):
+  /// one file; no existence check of the file or its folder; the read-only
+  /// box hidden; resizable; no title or initial folder of its own; placed by
+  /// PlaceDialog on the work area of the owner's monitor.
   /// Returns true with FileName() set to the full path of the choice (the
   /// default extension applied). Returns false, changing nothing, when the
   /// user cancels, the dialog fails, or the path is longer than kMaxPath.
@@ -61,14 +63,44 @@ class TOpenDialog : public TObject {
 /// when `extension` is empty.
 std::string ApplyDefaultExtension(std::string_view path, std::string_view extension);
 
-/// Where a dialog of `dialog` size goes on a monitor's work area `area`: horizontally centred, with
-/// one third of the remaining height above it and two thirds below. Coordinates may be negative
-/// when the dialog is larger than the area.
+/// A window's top-left corner on the screen.
 struct TPlacement {
   int left = 0;
   int top = 0;
   friend bool operator==(const TPlacement&, const TPlacement&) = default;
 };
+/// Where a dialog of `dialog` size goes on a monitor's work area `area`:
+/// horizontally centred, with one third of the remaining height above it and
+/// two thirds below. Coordinates may be negative when the dialog is larger
+/// than the area.
 TPlacement PlaceDialog(const TRect& area, TSize dialog);
+
+/// What a dialog of the backend's own (where the system has none that can
+/// be placed and take names of files that do not exist) shows: the words of
+/// the system's open dialog and shell on a Chinese system, with the keyboard
+/// cues hidden as the system shows them until Alt is pressed; the few that
+/// the system's dialog has no counterpart for are worded in the same manner.
+/// "(*)" in `all_files` is the pattern that a chooser reads from it.
+struct TOpenDialogTexts {
+  const char* title;  ///< The system's standard title for opening a file.
+  const char* open_button;
+  const char* file_types;
+  const char* file_name;
+  const char* favorites;
+  const char* add_favorite;
+  const char* manage_favorites;
+  const char* file_systems;
+  const char* new_folder_name;
+  const char* new_folder;
+  const char* preview;
+  const char* show_hidden;
+  const char* all_files;
+  const char* custom_filter;
+  const char* no_such_file;
+  const char* save;
+  const char* ok;
+  const char* cancel;
+};
+const TOpenDialogTexts& OpenDialogTexts();
 
 }  // namespace qarvel

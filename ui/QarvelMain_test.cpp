@@ -1,9 +1,11 @@
 #include "ui/QarvelMain.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -72,32 +74,73 @@ int Bottom(const TRect& r) { return r.top + r.height; }
 bool Overlap(const TRect& a, const TRect& b) {
   return a.left < Right(b) && b.left < Right(a) && a.top < Bottom(b) && b.top < Bottom(a);
 }
-// The density rule's rounding of one design value.
-int Scaled(int value, int text_height) {
-  return static_cast<int>(
-      std::lround(static_cast<double>(value) * text_height / TForm::kDesignTextHeight));
-}
-
-// At the design density and scaled for denser displays: every control inside
-// the client area and clear of the others; the left column (label, edit, bar)
-// and the right one (logo, buttons) each on one edge, top to bottom in the
-// order the user reads them; the edit and the bar end on one edge left of the
-// buttons; the Tab key in the order ButtonOpen, ButtonGO, pbWork,
-// EditOpenFile; and every edge, the client size and the font height scaled
-// from the design by the density rule.
+// The window at the design density (text 13 pixels high) and at 120, 144
+// and 192 dots per inch (16, 20 and 26): the client size, the font and every
+// control where the density rule puts it; every control inside the client
+// area and clear of the others; the left column (label, edit, bar) and the
+// right one (logo, buttons) each on one edge, top to bottom in the order the
+// user reads them; the edit and the bar end on one edge left of the buttons;
+// the Tab key in the order ButtonOpen, ButtonGO, pbWork, EditOpenFile.
 TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
-  const std::vector<TControl*> design = form->Controls();
-  for (const int text_height : {13, 16, 20, 26}) {
+  struct Density {
+    int text_height;
+    TSize client;
+    int font_height;
+    // Label1, Image1, ButtonOpen, ButtonGO, pbWork, EditOpenFile.
+    std::vector<TRect> controls;
+  };
+  const Density densities[] = {
+      {13,
+       {489, 133},
+       -11,
+       {{24, 16, 112, 13},
+        {360, 6, 121, 34},
+        {406, 46, 75, 25},
+        {406, 88, 75, 25},
+        {24, 98, 353, 9},
+        {24, 50, 353, 21}}},
+      {16,
+       {602, 164},
+       -14,
+       {{30, 20, 137, 16},
+        {443, 7, 149, 42},
+        {500, 57, 92, 30},
+        {500, 108, 92, 31},
+        {30, 121, 434, 11},
+        {30, 62, 434, 25}}},
+      {20,
+       {752, 205},
+       -17,
+       {{37, 25, 172, 20},
+        {554, 9, 186, 53},
+        {625, 71, 115, 38},
+        {625, 135, 115, 39},
+        {37, 151, 543, 14},
+        {37, 77, 543, 32}}},
+      {26,
+       {978, 266},
+       -22,
+       {{48, 32, 224, 26},
+        {720, 12, 242, 68},
+        {812, 92, 150, 50},
+        {812, 176, 150, 50},
+        {48, 196, 706, 18},
+        {48, 100, 706, 42}}},
+  };
+  for (const Density& density : densities) {
+    const int text_height = density.text_height;
     SCOPED_TRACE(text_height);
     TFormQarvel scaled;
     scaled.ScaleForTextHeight(text_height);
     const std::vector<TControl*> controls = scaled.Controls();
-    ASSERT_EQ(controls.size(), design.size());
+    ASSERT_EQ(controls.size(), density.controls.size());
+    EXPECT_EQ(scaled.ClientWidth(), density.client.width);
+    EXPECT_EQ(scaled.ClientHeight(), density.client.height);
+    EXPECT_EQ(scaled.Font().height, density.font_height);
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const TRect& bounds = controls[i]->Bounds();
       SCOPED_TRACE(controls[i]->Name());
-      EXPECT_GT(bounds.width, 0);
-      EXPECT_GT(bounds.height, 0);
+      EXPECT_EQ(bounds, density.controls[i]);
       EXPECT_GE(bounds.left, 0);
       EXPECT_GE(bounds.top, 0);
       EXPECT_LE(Right(bounds), scaled.ClientWidth());
@@ -105,15 +148,7 @@ TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
       for (std::size_t j = i + 1; j < controls.size(); ++j) {
         EXPECT_FALSE(Overlap(bounds, controls[j]->Bounds())) << controls[j]->Name();
       }
-      const TRect& from = design[i]->Bounds();
-      EXPECT_EQ(bounds.left, Scaled(from.left, text_height));
-      EXPECT_EQ(bounds.top, Scaled(from.top, text_height));
-      EXPECT_EQ(Right(bounds), Scaled(Right(from), text_height));
-      EXPECT_EQ(Bottom(bounds), Scaled(Bottom(from), text_height));
     }
-    EXPECT_EQ(scaled.ClientWidth(), Scaled(form->ClientWidth(), text_height));
-    EXPECT_EQ(scaled.ClientHeight(), Scaled(form->ClientHeight(), text_height));
-    EXPECT_EQ(scaled.Font().height, Scaled(form->Font().height, text_height));
 
     const TRect& label = scaled.Label1->Bounds();
     const TRect& edit = scaled.EditOpenFile->Bounds();
@@ -139,17 +174,44 @@ TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
   }
 }
 
-TEST_F(QarvelMainTest, TheTextsAndSettingsAreTheWindowsOwn) {
-  EXPECT_EQ(form->Caption(), "拆分xml for Mossbay");
-  EXPECT_EQ(form->Font().name, "Tahoma");
-  EXPECT_EQ(form->Label1->Caption(), "选择要拆分的xml文件");
-  EXPECT_EQ(form->ButtonOpen->Caption(), "浏览");
-  EXPECT_EQ(form->ButtonGO->Caption(), "开始");
-  EXPECT_EQ(form->Image1->Cursor(), TCursor::kHandPoint);
-  EXPECT_EQ(form->OpenDialogQarvel->FilterDescription(), "原xml文件");
-  EXPECT_EQ(form->OpenDialogQarvel->FilterPattern(), "*.xml");
+// `characters` (Unicode code points, each below 0x10000) in the bytes of
+// the build's texts: UTF-8, or on Windows code page 936, which the compiler
+// makes of the sources' UTF-8.
+std::string Bytes(std::u16string_view characters) {
+  std::string bytes;
+  for (const char16_t c : characters) {
+#ifdef _WIN32
+    char encoded[4] = {};
+    const wchar_t wide = static_cast<wchar_t>(c);
+    const int length =
+        ::WideCharToMultiByte(936, 0, &wide, 1, encoded, sizeof encoded, nullptr, nullptr);
+    bytes.append(encoded, length > 0 ? length : 0);
+#else
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+      bytes += static_cast<char>(0xC0 | (c >> 6));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xE0 | (c >> 12));
+      bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+#endif
+  }
+  return bytes;
+}
+
+// The window's texts are these characters, each one (a look-alike, such as
+// a full-width letter or a similar character, would show as the same text in
+// the sources), and the open dialog's list of file types shows its filter.
+TEST_F(QarvelMainTest, TheTextsAreTheseCharacters) {
+  EXPECT_EQ(form->Caption(), Bytes(u"\u62C6\u5206xml for Mossbay"));
+  EXPECT_EQ(form->Label1->Caption(), Bytes(u"\u9009\u62E9\u8981\u62C6\u5206\u7684xml\u6587\u4EF6"));
+  EXPECT_EQ(form->ButtonOpen->Caption(), Bytes(u"\u6D4F\u89C8"));
+  EXPECT_EQ(form->ButtonGO->Caption(), Bytes(u"\u5F00\u59CB"));
+  EXPECT_EQ(form->OpenDialogQarvel->FilterLabel(), Bytes(u"\u539Fxml\u6587\u4EF6 (*.xml)"));
   EXPECT_EQ(form->OpenDialogQarvel->DefaultExt(), "xml");
-  EXPECT_EQ(form->OpenDialogQarvel->FileName(), "");
 }
 
 TEST_F(QarvelMainTest, StartsEmptyWithStartDisabledAndTheBarAtZero) {
@@ -159,6 +221,8 @@ TEST_F(QarvelMainTest, StartsEmptyWithStartDisabledAndTheBarAtZero) {
   EXPECT_EQ(form->pbWork->Min(), 0);
   EXPECT_EQ(form->pbWork->Max(), 100);
   EXPECT_EQ(form->pbWork->Position(), 0);
+  EXPECT_EQ(form->Image1->Cursor(), TCursor::kHandPoint);
+  EXPECT_EQ(form->OpenDialogQarvel->FileName(), "");
   EXPECT_EQ(change_events, 0);
   // The Tab key's cycle: only the buttons' and the edit's stops count, and
   // the disabled start button is passed over.

@@ -13,12 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/current_folder.h"
 #include "gui/application.h"
+#include "gui/box.h"
+#include "gui/box_text.h"
 #include "gui/failure.h"
 #include "gui/fltk/internal.h"
-#include "gui/fltk/shell_target.h"
+#include "gui/fltk/spawn_detached.h"
 #include "gui/icon.h"
+#include "gui/shell_argument.h"
 
 namespace qarvel {
 
@@ -62,7 +66,9 @@ class FltkBackend : public TBackend {
     started_ = true;
     // FLTK's own windows (the file chooser) draw in its default face: one
     // that can draw Chinese text, such as the filter's description.
-    Fl::set_font(FL_HELVETICA, " WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif");
+    static const std::string default_face = std::string(" ") + fltk::kChineseFamilies;
+    Fl::set_font(FL_HELVETICA, default_face.c_str());
+    fltk::InstallKeyPolicy();
   }
 
   void SetApplicationIcon(const TIcon& icon) override {
@@ -86,6 +92,18 @@ class FltkBackend : public TBackend {
     return fltk::TextExtent(font, text);
   }
 
+  int DotsPerInch() override { return fltk::DotsPerInch(); }
+  TRect WorkArea(const TForm* form) override { return fltk::MonitorOf(form); }
+  // X names no fonts of its own for boxes or title bars, and the window
+  // manager draws the title bars.
+  std::optional<TFont> SystemFont(TSystemFont) override { return std::nullopt; }
+  std::optional<int> TitleBarHeight() override { return std::nullopt; }
+  // FLTK draws UTF-8, whatever the locale's character set.
+  const CodePage& DrawnCodePage() override {
+    static const CodePage utf8;
+    return utf8;
+  }
+
   void RunLoop(TApplication& application) override {
     while (!application.Terminated() && Fl::first_window() != nullptr) {
       Fl::wait(1e20);
@@ -105,22 +123,18 @@ class FltkBackend : public TBackend {
   // Fl::check() would take the user's input, which a run must leave queued.
   void LookAtQueue() override {}
 
-  void MessageBox(std::string_view caption, std::string_view text) override {
-    fltk::MessageBox(caption, text);
-  }
+  void MessageBox(const TBox& box) override { fltk::RunBox(box, true); }
 
-  void ErrorBox(std::string_view caption, std::string_view text) override {
-    fltk::ErrorBox(caption, text, true);
-  }
+  void ErrorBox(const TBox& box) override { fltk::RunBox(box, true); }
 
   void StartupFailureBox(std::string_view caption, std::string_view text) override {
     if (!started_) {
       std::fprintf(stderr, "%.*s\n%s", static_cast<int>(caption.size()), caption.data(),
-                   fltk::DrawableText(text).c_str());
+                   DrawableText(text).c_str());
       std::fflush(stderr);
       return;
     }
-    fltk::ErrorBox(caption, text, false);
+    fltk::RunBox(MakeBox(caption, text, TBoxIcon::kError, kSystemOkCaption), false);
   }
 
   std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) override {

@@ -1,5 +1,5 @@
-// The message box and the error boxes, as small modal FLTK windows laid out
-// at 96 dots per inch and scaled by the density rule, in the window's font.
+// The message box and the error boxes, as small modal FLTK windows, drawn as
+// the class library lays them out (MakeBox).
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
@@ -8,27 +8,14 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
-#include "base/code_page.h"
 #include "gui/box_layout.h"
-#include "gui/box_text.h"
 #include "gui/fltk/internal.h"
 
 namespace qarvel::fltk {
 
 namespace {
-
-// The layout at 96 dots per inch.
-constexpr int kMargin = 12;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kIconSize = 32;
-// The classic title bar's height, whose squares the box leaves room for
-// beside its caption (LayOutBox).
-constexpr int kCaptionHeight = 18;
 
 // The system's error icon: a red disc with a white cross.
 class ErrorIcon : public Fl_Widget {
@@ -62,14 +49,6 @@ class PlainText : public Fl_Widget {
   FontChoice font_;
 };
 
-// The extent of a text in the current FLTK font, whole pixels rounded up.
-class FltkTextMeasure : public TTextMeasure {
- public:
-  int Width(std::string_view text) const override {
-    return static_cast<int>(std::ceil(fl_width(text.data(), static_cast<int>(text.size()))));
-  }
-};
-
 void CloseBox(Fl_Widget* widget, void*) {
   Fl_Window* window = widget->as_window() ? widget->as_window() : widget->window();
   window->hide();
@@ -88,23 +67,16 @@ void PublishText(Fl_Window& window, const char* name, std::string_view text) {
   XFlush(fl_display);
 }
 
-// A fixed-size modal box whose one button is both default and cancel:
-// Enter presses it wherever the focus is, and Esc and the close button reach
-// the window's callback, which closes the box as the button does. Its text
-// and then its button's caption are published once it has first been drawn,
-// so that whoever reads the caption knows that the box is on the screen whole.
+// A fixed-size modal box whose one button is both default and cancel: the
+// key policy's presses (Enter and Esc) and the close button close the box as
+// the button does. Its text and then its button's caption are published once
+// it has first been drawn, so that whoever reads the caption knows that the
+// box is on the screen whole.
 class BoxWindow : public Fl_Window {
  public:
   BoxWindow(int w, int h, std::string_view text, std::string_view button)
       : Fl_Window(w, h), text_(text), button_(button) {
     callback(CloseBox);
-  }
-  int handle(int event) override {
-    if (event == FL_SHORTCUT && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
-      hide();
-      return 1;
-    }
-    return Fl_Window::handle(event);
   }
   void draw() override {
     Fl_Window::draw();
@@ -158,61 +130,32 @@ Fl_Window* OwnerWindow() {
   return Fl::first_window();
 }
 
-// Shows a box with `text`, an optional error icon and one button captioned
-// `button`, centred in `area` and owned by `owner` (none: by nobody); returns
-// when it has been closed.
-void RunBox(std::string_view caption, std::string_view text, bool error_icon,
-            std::string_view button, Fl_Window* owner, const TRect& area) {
-  const FontChoice font = WindowFont();
-  const int margin = Scaled(kMargin);
-  TBoxMetrics metrics;
-  metrics.margin_x = metrics.margin_y = metrics.spacing = margin;
-  metrics.button_width = Scaled(kButtonWidth);
-  metrics.button_height = Scaled(kButtonHeight);
-  metrics.button_margin = 2 * margin;
-  metrics.icon_size = error_icon ? Scaled(kIconSize) : 0;
-  metrics.caption_height = Scaled(kCaptionHeight);
-  metrics.caption_padding = 2 * margin;
-  // The text broken into lines that keep the box within its share of the
-  // screen.
-  const int text_limit = BoxTextLimit(metrics, area.width, Scaled(200));
-  fl_font(font.face, font.size);
-  const FltkTextMeasure measure;
-  // FLTK draws UTF-8, whatever the locale's character set.
-  const std::vector<std::string> lines =
-      BreakBoxText(DrawableText(text), text_limit, measure, CodePage());
-  std::string drawable;
-  int text_width = 0;
-  for (const std::string& line : lines) {
-    if (&line != &lines.front()) drawable += '\n';
-    drawable += line;
-    text_width = std::max(text_width, measure.Width(line));
-  }
-  const int text_height = static_cast<int>(lines.size()) * fl_height();
-  // Title bars draw the caption in bold.
-  const std::string caption_text(caption);
-  fl_font(font.face + FL_BOLD, font.size);
-  const int caption_width = static_cast<int>(fl_width(caption_text.c_str()) + 0.5);
-  const TBoxLayout layout = LayOutBox(metrics, {text_width, text_height}, caption_width);
+}  // namespace
+
+void RunBox(const TBox& box, bool owned) {
+  Fl_Window* owner = owned ? OwnerWindow() : nullptr;
+  const FontChoice font = ChooseFont(box.font);
+  const TBoxLayout& layout = box.layout;
   const int width = layout.client.width;
   const int height = layout.client.height;
 
-  const std::string button_text(button);
-  BoxWindow window(width, height, text, button_text);
-  window.copy_label(caption_text.c_str());
-  if (error_icon) new ErrorIcon(layout.icon.left, layout.icon.top, layout.icon.width);
-  new PlainText(layout.text.left, layout.text.top, layout.text.width, layout.text.height, drawable,
-                font);
+  BoxWindow window(width, height, box.text, box.button);
+  window.copy_label(box.caption.c_str());
+  if (box.icon == TBoxIcon::kError)
+    new ErrorIcon(layout.icon.left, layout.icon.top, layout.icon.width);
+  new PlainText(layout.text.left, layout.text.top, layout.text.width, layout.text.height,
+                box.BrokenText(), font);
   auto* ok = new Fl_Button(layout.button.left, layout.button.top, layout.button.width,
                            layout.button.height);
-  ok->copy_label(button_text.c_str());
+  ok->copy_label(box.button.c_str());
   ok->labelfont(font.face);
   ok->labelsize(font.size);
   ok->callback(CloseBox);
   window.end();
   window.set_modal();
   window.size_range(width, height, width, height);
-  const TRect place = CentredIn(area, layout.client);
+  // The window manager adds the frame: the client area is centred.
+  const TRect place = CentredIn(box.area, layout.client);
   window.position(place.left, place.top);
 
   void* previous = ActiveWindow();
@@ -223,20 +166,11 @@ void RunBox(std::string_view caption, std::string_view text, bool error_icon,
   Reactivate(previous);
 }
 
-}  // namespace
-
-std::string DrawableText(std::string_view text) {
-  std::string drawable;
-  drawable.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      drawable += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      drawable += text[i];
-    }
-  }
-  return drawable;
+bool PressOpenBox() {
+  auto* box = dynamic_cast<BoxWindow*>(Fl::modal());
+  if (box == nullptr) return false;
+  box->hide();
+  return true;
 }
 
 void* ActiveWindow() { return Fl::focus(); }
@@ -244,15 +178,6 @@ void* ActiveWindow() { return Fl::focus(); }
 void Reactivate(void* window) {
   auto* widget = static_cast<Fl_Widget*>(window);
   if (widget != nullptr && widget->window() && widget->window()->shown()) widget->take_focus();
-}
-
-void MessageBox(std::string_view caption, std::string_view text) {
-  RunBox(caption, text, false, "OK", OwnerWindow(), PrimaryMonitor());
-}
-
-// The system's OK button in the system's language, as the window's texts are.
-void ErrorBox(std::string_view caption, std::string_view text, bool owned) {
-  RunBox(caption, text, true, "确定", owned ? OwnerWindow() : nullptr, PrimaryMonitor());
 }
 
 }  // namespace qarvel::fltk

@@ -1,6 +1,6 @@
 // The fonts of the FLTK backend and the display's density: the faces named
-// for the class library's fonts, the text heights that the density rule
-// scales by, and the extent of a text as a label draws it.
+// for the class library's fonts, the density the X server gives, and the
+// extent of a text as a label draws it.
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
@@ -9,22 +9,15 @@
 #include <map>
 #include <string>
 
-#include "gui/application.h"
 #include "gui/fltk/internal.h"
 
 namespace qarvel::fltk {
 
-int DisplayTextHeight() {
-  float horizontal = 96;
-  float vertical = 96;
+int DotsPerInch() {
+  float horizontal = 0;
+  float vertical = 0;
   Fl::screen_dpi(horizontal, vertical);
-  if (!(vertical > 0)) vertical = 96;
-  return static_cast<int>(std::lround(TForm::kDesignTextHeight * vertical / 96.0f));
-}
-
-int Scaled(int design) {
-  return static_cast<int>(
-      std::lround(static_cast<double>(design) * DisplayTextHeight() / TForm::kDesignTextHeight));
+  return vertical > 0 ? static_cast<int>(std::lround(vertical)) : 0;
 }
 
 FontChoice ChooseFont(const TFont& font) {
@@ -36,7 +29,7 @@ FontChoice ChooseFont(const TFont& font) {
     const int face = FL_FREE_FONT + 4 * static_cast<int>(faces.size());
     // Fontconfig takes the first family of the list that it has; the sans
     // faces after the named one can draw Chinese text.
-    const std::string families = font.name + ",WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
+    const std::string families = font.name + "," + kChineseFamilies;
     static std::map<int, std::string> names;
     const char styles[] = {' ', 'B', 'I', 'P'};
     for (int style = 0; style < 4; ++style) {
@@ -46,15 +39,7 @@ FontChoice ChooseFont(const TFont& font) {
     found = faces.emplace(font.name, face).first;
   }
   const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
-  return {found->second, size};
-}
-
-FontChoice WindowFont() {
-  const TForm* main = Application().MainForm();
-  if (main != nullptr && main->Peer() != nullptr) return ChooseFont(main->Font());
-  TFont font;
-  font.height = Scaled(font.height);
-  return ChooseFont(font);
+  return {found->second + (font.bold ? FL_BOLD : 0), size};
 }
 
 TTextExtent TextExtent(const TFont& font, std::string_view text) {

@@ -2,60 +2,67 @@
 // types only; the FLTK types stay inside the .cpp files of this folder.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "gui/backend.h"
+#include "gui/box.h"
+#include "gui/font.h"
 #include "gui/form.h"
+#include "gui/key_policy.h"
 #include "gui/open_dialog.h"
 #include "gui/peer.h"
 
 namespace qarvel::fltk {
 
+/// The sans families, in fontconfig's order of preference, that can draw
+/// Chinese text: after a named face that the machine lacks, and for FLTK's
+/// own windows.
+inline constexpr char kChineseFamilies[] = "WenQuanYi Micro Hei,Noto Sans CJK SC,sans-serif";
+
 /// The FLTK font number and size for `font`: Tahoma, or a sans face of the
-/// same pixel height that can draw Chinese text when Tahoma is missing.
+/// same pixel height that can draw Chinese text when Tahoma is missing; the
+/// bold face of the family for a bold font.
 struct FontChoice {
   int face = 0;
   int size = 0;
 };
 FontChoice ChooseFont(const TFont& font);
 
-/// The height of text in the class library's default font at the display's
-/// density: TForm::kDesignTextHeight at 96 dots per inch, in proportion at
-/// others. The density rule scales every window by it.
-int DisplayTextHeight();
-/// A length of `design` pixels, designed at 96 dots per inch, at the
-/// display's density (rounded to the nearest pixel).
-int Scaled(int design);
+/// The display's vertical density in dots per inch, as the X server gives it.
+int DotsPerInch();
 /// The extent of `text` in `font` as a label draws it (TBackend::TextExtent).
 TTextExtent TextExtent(const TFont& font, std::string_view text);
-/// The font of the boxes and the open dialog: the main window's font at its
-/// scaled height (before the main window is shown, the default font scaled by
-/// the density rule).
-FontChoice WindowFont();
 
 /// Makes the form's window and its controls' widgets, and attaches the peers.
 void RealizeForm(TForm& form);
+/// The control whose widget `widget` is (null for none of ours).
+TControl* ControlOf(const void* widget);
+/// Presses the push button `control` as a click does (it is one of ours).
+void PressButton(TControl& control);
 
 /// The work area, in screen pixels, of the monitor that shows `form` (the primary one when the
-/// form has no window yet).
-TRect MonitorOf(const TForm& form);
+/// form is null or has no window on the screen).
+TRect MonitorOf(const TForm* form);
 /// The work area of the monitor that shows most of `window` (screen pixels).
 TRect MonitorAround(const TRect& window);
 /// The work area of the primary monitor.
 TRect PrimaryMonitor();
 
-/// The message box, the failure display and the start-up report.
-void MessageBox(std::string_view caption, std::string_view text);
-void ErrorBox(std::string_view caption, std::string_view text, bool owned);
+/// Shows `box` as a small modal window of its own, owned by the window that
+/// has the focus (`owned`) or by nobody; returns when it has been closed.
+void RunBox(const TBox& box, bool owned);
+/// Presses the one button of the box that is open, if one is: it closes.
+bool PressOpenBox();
 
 /// The open dialog with the settings of `dialog`.
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
 
-/// `text` with every CR LF and lone CR turned into LF, for drawing.
-std::string DrawableText(std::string_view text);
+/// Turns the key events of every window into the key policy's
+/// (TApplication::UserKey) and performs what it decides. Called once, when
+/// the display has been opened.
+void InstallKeyPolicy();
 
 /// The window that has the focus, to be made active again after a box (an
 /// opaque pointer: FLTK's window, or null).

@@ -1,6 +1,6 @@
 // The open dialog: FLTK's own file chooser, which lets the program place it
-// and accept names of files that do not exist. It speaks the words of the
-// system's open dialog on a Chinese system, draws in the window's font and
+// and accept names of files that do not exist. It shows the class library's
+// texts (OpenDialogTexts), draws in the window's font (MainWindowFont) and
 // scales with the display's density like the program's own windows.
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/box.h"
+#include "gui/density.h"
 #include "gui/fltk/internal.h"
 
 namespace qarvel::fltk {
@@ -31,35 +33,30 @@ constexpr int kDesignHeight = 380;
 constexpr int kScrollbarSize = 16;
 constexpr int kLabelMargin = 10;
 
-// The system's standard title for opening a file.
-constexpr char kTitle[] = "打开";
-constexpr char kOpenButton[] = "打开(O)";
-
-// Every text that the chooser shows, in the words of the open dialog and
-// the shell of a Chinese system (with the keyboard cues hidden, as the
-// system shows them until Alt is pressed); the few that the system's dialog
-// has no counterpart for are worded in the same manner. The chooser keeps
-// them in static members, and the buttons of its question boxes in fl_ok and
-// fl_cancel, and reads them when it is made. "(*)" in the label of all files
-// is the pattern that the chooser reads from it.
-void SpeakChinese() {
-  Fl_File_Chooser::show_label = "文件类型(T):";
-  Fl_File_Chooser::filename_label = "文件名(N):";
-  Fl_File_Chooser::favorites_label = "收藏夹";
-  Fl_File_Chooser::add_favorites_label = "添加到收藏夹";
-  Fl_File_Chooser::manage_favorites_label = "整理收藏夹";
-  Fl_File_Chooser::filesystems_label = "我的电脑";
-  Fl_File_Chooser::new_directory_label = "新文件夹的名称:";
-  Fl_File_Chooser::new_directory_tooltip = "新建文件夹";
-  Fl_File_Chooser::preview_label = "预览";
-  Fl_File_Chooser::hidden_label = "显示隐藏的文件和文件夹";
-  Fl_File_Chooser::all_files_label = "所有文件 (*)";
-  Fl_File_Chooser::custom_filter_label = "自定义文件类型";
-  Fl_File_Chooser::existing_file_label = "找不到文件。请检查文件名是否正确。";
-  Fl_File_Chooser::save_label = "保存";
-  fl_ok = "确定";
-  fl_cancel = "取消";
+// The chooser keeps its texts in static members, and the buttons of its
+// question boxes in fl_ok and fl_cancel, and reads them when it is made.
+void SetTexts() {
+  const TOpenDialogTexts& texts = OpenDialogTexts();
+  Fl_File_Chooser::show_label = texts.file_types;
+  Fl_File_Chooser::filename_label = texts.file_name;
+  Fl_File_Chooser::favorites_label = texts.favorites;
+  Fl_File_Chooser::add_favorites_label = texts.add_favorite;
+  Fl_File_Chooser::manage_favorites_label = texts.manage_favorites;
+  Fl_File_Chooser::filesystems_label = texts.file_systems;
+  Fl_File_Chooser::new_directory_label = texts.new_folder_name;
+  Fl_File_Chooser::new_directory_tooltip = texts.new_folder;
+  Fl_File_Chooser::preview_label = texts.preview;
+  Fl_File_Chooser::hidden_label = texts.show_hidden;
+  Fl_File_Chooser::all_files_label = texts.all_files;
+  Fl_File_Chooser::custom_filter_label = texts.custom_filter;
+  Fl_File_Chooser::existing_file_label = texts.no_such_file;
+  Fl_File_Chooser::save_label = texts.save;
+  fl_ok = texts.ok;
+  fl_cancel = texts.cancel;
 }
+
+// A length designed at 96 dots per inch at the display's density.
+int Scaled(int design) { return ScaledToDensity(design, DotsPerInch()); }
 
 // The size of FLTK's widgets that set none of their own, for the chooser's
 // other windows (its favourites and question boxes), while it lives.
@@ -184,17 +181,17 @@ void KeepCursorAfterTyping(Fl_Widget* widget, void* data) {
 }  // namespace
 
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
-  const FontChoice font = WindowFont();
-  SpeakChinese();
+  const FontChoice font = ChooseFont(MainWindowFont());
+  SetTexts();
   TScopedNormalSize normal_size(font.size);
   fl_message_font(font.face, font.size);
   Fl_Tooltip::font(font.face);
   Fl_Tooltip::size(font.size);
 
-  std::string filter = dialog.FilterDescription() + " (" + dialog.FilterPattern() + ")";
+  const std::string filter = dialog.FilterLabel();
   // CREATE: neither the file nor its folder has to exist.
-  Fl_File_Chooser chooser(".", filter.c_str(), Fl_File_Chooser::CREATE, kTitle);
-  chooser.ok_label(kOpenButton);
+  Fl_File_Chooser chooser(".", filter.c_str(), Fl_File_Chooser::CREATE, OpenDialogTexts().title);
+  chooser.ok_label(OpenDialogTexts().open_button);
   if (Fl_Window* window = ChooserWindow(chooser)) {
     ScaleLayout(*window);
     ApplyFont(*window, font);
@@ -205,7 +202,7 @@ std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
   chooser.filter_value(0);
   if (!dialog.FileName().empty()) chooser.value(dialog.FileName().c_str());
 
-  const TRect area = MonitorOf(dialog.Owner());
+  const TRect area = MonitorOf(&dialog.Owner());
   chooser.show();
   if (Fl_Window* window = Fl::modal()) {
     const TPlacement place = PlaceDialog(area, {window->w(), window->h()});

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,10 +42,6 @@ class FormWindow : public Fl_Double_Window {
 
   int handle(int event) override {
     switch (event) {
-      case FL_SHORTCUT:
-        // Esc closes nothing: the form has no cancel button.
-        if (Fl::event_key() == FL_Escape) return 1;
-        break;
       case FL_DND_ENTER:
       case FL_DND_DRAG:
       case FL_DND_RELEASE:
@@ -66,16 +63,13 @@ class FormWindow : public Fl_Double_Window {
   }
 
  private:
+  // The close button and the window manager's close command; no key
+  // reaches the window's own handling of Esc (the key policy drops it).
   static void CloseCallback(Fl_Widget*, void* data) {
-    auto* window = static_cast<FormWindow*>(data);
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    window->form_.UserClose();
+    static_cast<FormWindow*>(data)->form_.UserClose();
   }
 
-  // No drop while a box or dialog is open: modal means modal.
-  bool TakesDrops() const {
-    return form_.OnDropFile && (Fl::modal() == nullptr || Fl::modal() == this);
-  }
+  bool TakesDrops() const { return form_.TakesDrops(); }
 
   // FLTK asks the source for plain text when it offers that, else for its
   // text/uri-list; only the file URIs in it, as a file manager names files,
@@ -193,9 +187,8 @@ class LabelWidget : public Fl_Widget {
 // A push button in the classic look. Disabled, it keeps the raised border
 // of an enabled button and draws its caption grey, embossed over a white
 // copy one pixel down and right. The caption is drawn as it stands: "&"
-// marks no accelerator and "@" no symbol. With the focus, Return and the
-// keypad's Enter press it as Space does; it is never a default button, so
-// Enter does nothing while another control has the focus.
+// marks no accelerator and "@" no symbol. Space presses it as FLTK's button
+// does; what Enter does is the key policy's (keys.cpp).
 class ButtonWidget : public Fl_Button {
  public:
   explicit ButtonWidget(TButton& button) : Fl_Button(0, 0, 0, 0), button_(button) {
@@ -203,14 +196,10 @@ class ButtonWidget : public Fl_Button {
     callback([](Fl_Widget*, void* data) { static_cast<TButton*>(data)->UserClick(); }, &button_);
   }
 
-  int handle(int event) override {
-    if (event == FL_KEYBOARD && Fl::focus() == this && IsEnter(Fl::event_key()) &&
-        (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0) {
-      set_changed();
-      do_callback();
-      return 1;
-    }
-    return Fl_Button::handle(event);
+  /// Pressed as a click presses it.
+  void Press() {
+    set_changed();
+    do_callback();
   }
 
   void draw() override {
@@ -239,8 +228,6 @@ class ButtonWidget : public Fl_Button {
             FL_ALIGN_CENTER, nullptr, 0);
   }
 
-  static bool IsEnter(int key) { return key == FL_Enter || key == FL_KP_Enter; }
-
   TButton& button_;
 };
 
@@ -259,11 +246,20 @@ class EditWidget : public Fl_Input {
   TEdit& edit_;
 };
 
+// The controls of the widgets that peers were made for.
+std::map<const void*, TControl*>& Controls() {
+  static std::map<const void*, TControl*> controls;
+  return controls;
+}
+
 // What every control's widget does: take its place, its state and the font.
 // The kinds below add what their widget does with its text or picture.
 class ControlPeer : public TControlPeer {
  public:
-  ControlPeer(TControl& control, Fl_Widget& widget) : control_(control), widget_(widget) {}
+  ControlPeer(TControl& control, Fl_Widget& widget) : control_(control), widget_(widget) {
+    Controls()[&widget_] = &control_;
+  }
+  ~ControlPeer() override { Controls().erase(&widget_); }
 
   void Changed(TChange change) override {
     switch (change) {
@@ -449,7 +445,6 @@ class FormPeer : public TFormPeer {
 }  // namespace
 
 void RealizeForm(TForm& form) {
-  form.ScaleForTextHeight(DisplayTextHeight());
   auto window = std::make_unique<FormWindow>(form, form.ClientWidth(), form.ClientHeight());
   window->copy_label(form.Caption().c_str());
   // No resizable child: the controls keep their place when the window is
@@ -466,8 +461,18 @@ void RealizeForm(TForm& form) {
   form.AttachPeer(std::move(peer));
 }
 
-TRect MonitorOf(const TForm& form) {
-  auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+TControl* ControlOf(const void* widget) {
+  const auto found = Controls().find(widget);
+  return found != Controls().end() ? found->second : nullptr;
+}
+
+void PressButton(TControl& control) {
+  // Every peer of a button was made by PeerMaker, with a ButtonWidget.
+  static_cast<ButtonWidget&>(static_cast<ControlPeer*>(control.Peer())->Widget()).Press();
+}
+
+TRect MonitorOf(const TForm* form) {
+  auto* peer = form != nullptr ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr;
   if (peer == nullptr || !peer->Window().shown()) return PrimaryMonitor();
   const Fl_Window& window = peer->Window();
   return MonitorAround({window.x(), window.y(), window.w(), window.h()});

@@ -1,4 +1,7 @@
-# The FLTK backend's own tests, included by gui/tests.cmake.
-add_executable(qarvel_gui_fltk_tests ${CMAKE_CURRENT_LIST_DIR}/shell_test.cpp)
-target_link_libraries(qarvel_gui_fltk_tests PRIVATE qarvel_gui GTest::gtest_main)
-gtest_discover_tests(qarvel_gui_fltk_tests DISCOVERY_TIMEOUT 60)
+# The FLTK backend's own tests, included by gui/tests.cmake: its primitives
+# on a private Xvfb server (tests/gui's), so they run with the window tests.
+find_package(X11 REQUIRED)
+add_executable(qarvel_gui_fltk_tests ${CMAKE_CURRENT_LIST_DIR}/backend_test.cpp)
+target_link_libraries(qarvel_gui_fltk_tests PRIVATE qarvel_gui qarvel_x_session X11::X11
+                                                    X11::Xtst GTest::gtest_main)
+gtest_discover_tests(qarvel_gui_fltk_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS window)

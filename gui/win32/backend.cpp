@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "gui/application.h"
 #include "gui/backend.h"
 #include "gui/failure.h"
@@ -121,11 +122,20 @@ bool IsTabKey(const MSG& message) {
   }
 }
 
-// Return and the keypad's Enter (the same key code, extended) as first
-// pressed; a key held down repeats nothing.
-bool IsEnterKeyDown(const MSG& message) {
-  const bool repeated = (message.lParam & (LPARAM{1} << 30)) != 0;
-  return message.message == WM_KEYDOWN && message.wParam == VK_RETURN && !repeated;
+HHOOK modal_keys_hook = nullptr;
+
+// A key of a modal loop (MSGF_DIALOGBOX: the boxes and the open dialog)
+// that the key policy drops is taken from the loop here.
+LRESULT CALLBACK ModalKeys(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == MSGF_DIALOGBOX) {
+    const auto* message = reinterpret_cast<const MSG*>(lparam);
+    if (const std::optional<TKeyEvent> key = KeyEventOf(*message)) {
+      const TKeyAction action =
+          KeepingFailures([&] { return Application().UserKey(*key, nullptr); });
+      if (action == TKeyAction::kDrop) return TRUE;
+    }
+  }
+  return ::CallNextHookEx(modal_keys_hook, code, wparam, lparam);
 }
 
 }  // namespace
@@ -156,14 +166,47 @@ void MinimiseApplication(int show_command, HWND also_show) {
   ::ShowWindow(application_window, show_command);
 }
 
+std::optional<TKeyEvent> KeyEventOf(const MSG& message) {
+  const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+  if (!down && !up) return std::nullopt;
+  const bool extended = (message.lParam & (LPARAM{1} << 24)) != 0;
+  const bool was_down = (message.lParam & (LPARAM{1} << 30)) != 0;
+  TKeyEvent key;
+  key.code = static_cast<int>(message.wParam & 0xFF) | (extended ? 0x100 : 0);
+  key.key = message.wParam == VK_RETURN   ? TKey::kEnter
+            : message.wParam == VK_ESCAPE ? TKey::kEscape
+                                          : TKey::kOther;
+  key.stroke = up ? TKeyStroke::kRelease : was_down ? TKeyStroke::kRepeat : TKeyStroke::kPress;
+  // The context flag: Alt was held (F10 alone also comes as a system key).
+  key.alt = (message.lParam & (LPARAM{1} << 29)) != 0;
+  return key;
+}
+
 void DispatchInput(MSG& message) {
+  if (const std::optional<TKeyEvent> key = KeyEventOf(message)) {
+    TControl* target = ControlOf(message.hwnd);
+    switch (Application().UserKey(*key, target)) {
+      case TKeyAction::kDrop:
+        return;
+      case TKeyAction::kPressButton:
+        PressButton(message.hwnd);
+        return;
+      case TKeyAction::kNative:
+        break;
+    }
+  }
   if (IsTabKey(message)) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (root != nullptr && IsFormWindow(root) && ::IsDialogMessageA(root, &message)) return;
   }
-  if (IsEnterKeyDown(message) && PressButton(message.hwnd)) return;
   ::TranslateMessage(&message);
   ::DispatchMessageA(&message);
+}
+
+void FilterModalKeys() {
+  if (modal_keys_hook != nullptr) return;
+  modal_keys_hook = ::SetWindowsHookExA(WH_MSGFILTER, ModalKeys, nullptr, ::GetCurrentThreadId());
 }
 
 }  // namespace win32
@@ -207,6 +250,7 @@ class Win32Backend : public TBackend {
       throw EDisplayError("Cannot create the application window");
     }
     win32::SetIcons(win32::application_window);
+    win32::FilterModalKeys();
     // Not ShowWindow: its first call may be replaced by the start-up show
     // command, which is meant for the main form.
     ::SetWindowPos(win32::application_window, nullptr, 0, 0, 0, 0,
@@ -232,6 +276,28 @@ class Win32Backend : public TBackend {
     return win32::TextExtent(font, text);
   }
 
+  int DotsPerInch() override { return win32::DotsPerInch(); }
+
+  TRect WorkArea(const TForm* form) override {
+    const HWND window = form != nullptr ? win32::FormWindow(*form) : nullptr;
+    const HMONITOR monitor = window != nullptr && ::IsWindowVisible(window)
+                                 ? ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                 : ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!::GetMonitorInfoA(monitor, &info)) {
+      return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    }
+    const RECT& area = info.rcWork;
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+  }
+
+  std::optional<TFont> SystemFont(TSystemFont kind) override { return win32::SystemFont(kind); }
+
+  std::optional<int> TitleBarHeight() override { return ::GetSystemMetrics(SM_CYCAPTION); }
+
+  const CodePage& DrawnCodePage() override { return SystemCodePage(); }
+
   void RunLoop(TApplication& application) override {
     MSG message;
     while (!application.Terminated()) {
@@ -256,13 +322,9 @@ class Win32Backend : public TBackend {
     ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
   }
 
-  void MessageBox(std::string_view caption, std::string_view text) override {
-    win32::RunMessageBox(caption, text);
-  }
+  void MessageBox(const TBox& box) override { win32::RunMessageBox(box); }
 
-  void ErrorBox(std::string_view caption, std::string_view text) override {
-    win32::RunErrorBox(caption, text);
-  }
+  void ErrorBox(const TBox& box) override { win32::RunErrorBox(box); }
 
   void StartupFailureBox(std::string_view caption, std::string_view text) override {
     ::MessageBoxA(nullptr, std::string(text).c_str(), std::string(caption).c_str(),

@@ -1,12 +1,14 @@
 // The modal boxes: the message box, our own dialog made from a template in
-// memory, and the failure display, the system's MessageBoxA. While one is
-// open every other window of the application is disabled.
+// memory and laid out as the class library lays it out (MakeBox), and the
+// failure display, the system's MessageBoxA. While one is open every other
+// window of the application is disabled.
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "gui/box.h"
 #include "gui/box_layout.h"
 #include "gui/win32/gdi.h"
 #include "gui/win32/internal.h"
@@ -44,85 +46,40 @@ std::vector<WORD> BoxTemplate() {
 }
 
 struct Box {
-  std::string caption;
-  std::string text;
+  const TBox& layout;
   TOwnedFont font;
   TDisabledWindows* disabled;
 };
 
-// The width of the caption in the title bar's font.
-int CaptionWidth(const std::string& caption) {
-  NONCLIENTMETRICSA metrics = {};
-  metrics.cbSize = sizeof metrics;
-  SIZE extent = {};
-  if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    const TOwnedFont font(::CreateFontIndirectA(&metrics.lfCaptionFont));
-    if (font.Get() != nullptr) {
-      const TWindowDc screen(nullptr);
-      const TSelection selection(screen.Get(), font.Get());
-      ::GetTextExtentPoint32A(screen.Get(), caption.c_str(), static_cast<int>(caption.size()),
-                              &extent);
-    }
-  }
-  return extent.cx;
-}
-
-// Lays the box out (LayOutBox) in the units of its font as the classic
-// message dialogs do: margins of 8 dialog units, 10 between the text and the
-// button, a button of 50 x 14 centred below the text; the text wraps at half
-// the screen's width. The box is at least as wide as its caption needs. It is
-// centred on the screen.
+// Gives the dialog its texts and font and puts its parts where the layout
+// has them; the dialog, frame and all, is centred in the layout's area.
 void LayOut(HWND dialog, const Box& box) {
-  ::SetWindowTextA(dialog, box.caption.c_str());
+  const TBox& layout = box.layout;
+  ::SetWindowTextA(dialog, layout.caption.c_str());
   const HWND text = ::GetDlgItem(dialog, kTextId);
   const HWND ok = ::GetDlgItem(dialog, IDOK);
   ::SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
   ::SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
-  ::SetWindowTextA(text, box.text.c_str());
-  ::SetWindowTextA(ok, "OK");
-
-  TEXTMETRICA metrics = {};
-  SIZE letters = {};
-  RECT text_rect = {0, 0, ::GetSystemMetrics(SM_CXSCREEN) / 2, 0};
-  {
-    const TWindowDc dc(dialog);
-    const TSelection selection(dc.Get(), box.font.Get());
-    ::GetTextMetricsA(dc.Get(), &metrics);
-    ::GetTextExtentPoint32A(dc.Get(), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52,
-                            &letters);
-    ::DrawTextA(dc.Get(), box.text.c_str(), static_cast<int>(box.text.size()), &text_rect,
-                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  }
-
-  const int unit_x = std::max<int>((letters.cx / 26 + 1) / 2, 1);
-  const int unit_y = std::max<int>(metrics.tmHeight, 1);
-  TBoxMetrics box_metrics;
-  box_metrics.margin_x = box_metrics.button_margin = ::MulDiv(8, unit_x, 4);
-  box_metrics.margin_y = ::MulDiv(8, unit_y, 8);
-  box_metrics.spacing = ::MulDiv(10, unit_y, 8);
-  box_metrics.button_width = ::MulDiv(50, unit_x, 4);
-  box_metrics.button_height = ::MulDiv(14, unit_y, 8);
-  box_metrics.caption_height = box_metrics.caption_padding = ::GetSystemMetrics(SM_CYCAPTION);
-  const TSize text_size = {static_cast<int>(text_rect.right - text_rect.left),
-                           std::max<int>(text_rect.bottom - text_rect.top, metrics.tmHeight)};
-  const TBoxLayout layout = LayOutBox(box_metrics, text_size, CaptionWidth(box.caption));
-  ::MoveWindow(text, layout.text.left, layout.text.top, layout.text.width, layout.text.height,
-               FALSE);
-  ::MoveWindow(ok, layout.button.left, layout.button.top, layout.button.width, layout.button.height,
+  ::SetWindowTextA(text, layout.BrokenText().c_str());
+  ::SetWindowTextA(ok, layout.button.c_str());
+  const TRect& text_place = layout.layout.text;
+  const TRect& button_place = layout.layout.button;
+  ::MoveWindow(text, text_place.left, text_place.top, text_place.width, text_place.height, FALSE);
+  ::MoveWindow(ok, button_place.left, button_place.top, button_place.width, button_place.height,
                FALSE);
 
-  RECT frame = {0, 0, layout.client.width, layout.client.height};
+  RECT frame = {0, 0, layout.layout.client.width, layout.layout.client.height};
   ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongA(dialog, GWL_EXSTYLE)));
-  const TRect place = CentredIn(
-      {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
-      {static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top)});
+  const TRect place = CentredIn(layout.area, {static_cast<int>(frame.right - frame.left),
+                                              static_cast<int>(frame.bottom - frame.top)});
   ::SetWindowPos(dialog, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Enter (the default button IDOK), Esc, the close button and Alt+F4
-// (IDCANCEL) and a click all close the box alike.
+// (IDCANCEL) and a click all close the box alike; what reaches the dialog
+// manager of the keys is the key policy's (FilterModalKeys).
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   try {
     switch (message) {
@@ -177,21 +134,21 @@ void TDisabledWindows::Restore() {
   disabled_.clear();
 }
 
-void RunMessageBox(std::string_view caption, std::string_view text) {
+void RunMessageBox(const TBox& layout) {
   const HWND owner = ApplicationWindow();
   TDisabledWindows disabled(owner);
-  Box box = {std::string(caption), std::string(text), MakeMessageFont(), &disabled};
+  Box box = {layout, MakeFont(layout.font), &disabled};
   const std::vector<WORD> dialog = BoxTemplate();
   ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr),
                             reinterpret_cast<LPCDLGTEMPLATEA>(dialog.data()), owner, BoxProc,
                             reinterpret_cast<LPARAM>(&box));
 }
 
-void RunErrorBox(std::string_view caption, std::string_view text) {
+void RunErrorBox(const TBox& box) {
   const HWND owner = ::GetActiveWindow();
   TDisabledWindows disabled(owner);
   const UINT flags = MB_ICONERROR | MB_OK | (owner == nullptr ? MB_TASKMODAL : 0);
-  ::MessageBoxA(owner, std::string(text).c_str(), std::string(caption).c_str(), flags);
+  ::MessageBoxA(owner, box.BrokenText().c_str(), box.caption.c_str(), flags);
 }
 
 }  // namespace qarvel::win32

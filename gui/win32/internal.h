@@ -12,7 +12,10 @@
 
 #include "gui/application.h"
 #include "gui/backend.h"
+#include "gui/box.h"
+#include "gui/font.h"
 #include "gui/form.h"
+#include "gui/key_policy.h"
 #include "gui/open_dialog.h"
 #include "gui/win32/gdi.h"
 
@@ -58,15 +61,27 @@ auto KeepingFailures(Handle handle) -> decltype(handle()) {
   }
 }
 
-/// Translates and dispatches one message. The Tab key moves the focus
-/// between the controls of a form (IsDialogMessage); Enter (Return or the
-/// keypad's) presses the focused push button, as in a classic window; every
-/// other key goes to the focused control as it is, so Enter elsewhere and Esc
-/// press no button: a form has no default or cancel button.
+/// Translates and dispatches one message of the message loop. A key goes
+/// first to the key policy (TApplication::UserKey, with the control it is
+/// for), which may drop it or have the focused button pressed; the Tab key
+/// moves the focus between the controls of a form (IsDialogMessage); every
+/// other key goes to the focused control as it is.
 void DispatchInput(MSG& message);
-/// When `window` is one of our enabled push buttons: presses it (BM_CLICK,
-/// which draws it pushed and raises its click) and returns true.
-bool PressButton(HWND window);
+/// The key policy's terms for a key message (WM_KEYDOWN, WM_KEYUP and their
+/// WM_SYS... forms), or nothing for another message: Return and the keypad's
+/// Enter are told apart by their extended flag, a repeat by the flag of the
+/// key's previous state.
+std::optional<TKeyEvent> KeyEventOf(const MSG& message);
+/// The control of a form whose window `window` is, or null.
+TControl* ControlOf(HWND window);
+/// Presses `window`, one of our push buttons (BM_CLICK, which draws it
+/// pushed and raises its click).
+void PressButton(HWND window);
+/// From Start() on, the keys of the modal loops of the program's boxes and
+/// dialog (the system's message boxes and open dialog among them) pass the
+/// key policy too: a hook on the thread's message filter drops what it
+/// drops before the box or dialog sees it.
+void FilterModalKeys();
 
 /// While it lives, every visible, enabled top-level window of this thread
 /// but `spare` is disabled (a modal box is open; the box disables and enables
@@ -87,10 +102,13 @@ class TDisabledWindows {
   std::vector<HWND> disabled_;
 };
 
-/// The message box: our own modal dialog (ShowMessage in gui/dialogs.h).
-void RunMessageBox(std::string_view caption, std::string_view text);
-/// The failure display: the system's error box owned by the active window.
-void RunErrorBox(std::string_view caption, std::string_view text);
+/// The message box: our own modal dialog laid out as `box` (ShowMessage in
+/// gui/dialogs.h).
+void RunMessageBox(const TBox& box);
+/// The failure display: the system's error box owned by the active window,
+/// with `box`'s caption and its text as broken (MessageBoxA breaks only at
+/// blanks, so a long path would leave the screen).
+void RunErrorBox(const TBox& box);
 
 /// The system's open dialog with the settings of `dialog`.
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
@@ -98,13 +116,13 @@ std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
 /// The shell's open action on `target`, maximised, without owner.
 void ShellOpenMaximised(std::string_view target);
 
-/// A font of `font`'s face and pixel height.
+/// A font of `font`'s face, pixel height and weight; a system font as the
+/// system names it.
 TOwnedFont MakeFont(const TFont& font);
-/// The system's message font.
-TOwnedFont MakeMessageFont();
-/// The height of text in `font` at the display's density: the font is made
-/// `font.height` pixels high at 96 dots per inch and in proportion at others.
-int DisplayTextHeight(const TFont& font);
+/// The system's font of `kind` (TBackend::SystemFont).
+std::optional<TFont> SystemFont(TSystemFont kind);
+/// The display's vertical dots per inch.
+int DotsPerInch();
 /// The extent of `text` in `font` as a label draws it (TBackend::TextExtent).
 TTextExtent TextExtent(const TFont& font, std::string_view text);
 

@@ -268,14 +268,13 @@ class FormPeer : public TFormPeer {
   }
 
   // The first dropped file, its path in the ANSI code page like every
-  // other path. While a box or dialog is open the window is disabled and
-  // takes no drop.
+  // other path; whether the form takes it is the form's (TForm::TakesDrops).
   void TakeDrop(HDROP drop) {
     struct Finish {
       HDROP drop;
       ~Finish() { ::DragFinish(drop); }
     } finish{drop};
-    if (!::IsWindowEnabled(window_) || ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) == 0) return;
+    if (::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) == 0) return;
     std::string path(::DragQueryFileA(drop, 0, nullptr, 0) + 1, '\0');
     path.resize(::DragQueryFileA(drop, 0, path.data(), static_cast<UINT>(path.size())));
     if (!path.empty()) form_.UserDropFile(path);
@@ -595,8 +594,6 @@ class PeerMaker final : public TPeerMaker {
 }  // namespace
 
 void RealizeForm(TForm& form) {
-  form.ScaleForTextHeight(DisplayTextHeight(form.Font()));
-
   const std::string window_class = "T" + form.Name();
   RegisterClassOnce(window_class.c_str(), FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   RegisterClassOnce(kImageClass, &ImagePeer::Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
@@ -618,12 +615,11 @@ HWND FormWindow(const TForm& form) {
 
 bool IsFormWindow(HWND window) { return ::GetPropA(window, kFormProperty) != nullptr; }
 
-bool PressButton(HWND window) {
-  if (dynamic_cast<ButtonPeer*>(PeerOf(window)) == nullptr || !::IsWindowEnabled(window)) {
-    return false;
-  }
-  ::SendMessageA(window, BM_CLICK, 0, 0);
-  return true;
+TControl* ControlOf(HWND window) {
+  ControlPeer* peer = window != nullptr ? PeerOf(window) : nullptr;
+  return peer != nullptr ? &peer->Control() : nullptr;
 }
+
+void PressButton(HWND window) { ::SendMessageA(window, BM_CLICK, 0, 0); }
 
 }  // namespace qarvel::win32

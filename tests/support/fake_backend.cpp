@@ -23,13 +23,16 @@ TTextExtent TFakeBackend::TextExtent(const TFont& font, std::string_view text) {
   return extent;
 }
 
-void TFakeBackend::MessageBox(std::string_view caption, std::string_view text) {
-  message_boxes.push_back({std::string(caption), std::string(text)});
+void TFakeBackend::MessageBox(const TBox& box) {
+  message_boxes.push_back({box.caption, box.text});
+  laid_out_boxes.push_back(box);
   if (while_message_box_open) while_message_box_open();
 }
 
-void TFakeBackend::ErrorBox(std::string_view caption, std::string_view text) {
-  error_boxes.push_back({std::string(caption), std::string(text)});
+void TFakeBackend::ErrorBox(const TBox& box) {
+  error_boxes.push_back({box.caption, box.text});
+  laid_out_boxes.push_back(box);
+  if (while_error_box_open) while_error_box_open();
 }
 
 void TFakeBackend::StartupFailureBox(std::string_view caption, std::string_view text) {
@@ -38,6 +41,7 @@ void TFakeBackend::StartupFailureBox(std::string_view caption, std::string_view 
 
 std::optional<std::string> TFakeBackend::ExecuteOpenDialog(const TOpenDialog& dialog) {
   dialog_initial_names.push_back(dialog.FileName());
+  if (while_dialog_open) while_dialog_open();
   if (dialog_answers.empty()) return std::nullopt;
   std::optional<std::string> answer = dialog_answers.front();
   dialog_answers.pop_front();

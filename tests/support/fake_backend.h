@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "gui/backend.h"
+#include "gui/box.h"
 #include "gui/box_text.h"
+#include "gui/font.h"
 
 namespace qarvel {
 
@@ -28,17 +31,31 @@ class TFakeBackend : public TBackend {
   /// Every byte 7 pixels wide (TFakeTextMeasure), every line as high as the
   /// font's height.
   TTextExtent TextExtent(const TFont& font, std::string_view text) override;
+  int DotsPerInch() override { return dots_per_inch; }
+  TRect WorkArea(const TForm*) override { return work_area; }
+  std::optional<TFont> SystemFont(TSystemFont kind) override {
+    return kind == TSystemFont::kMessage ? message_font : std::nullopt;
+  }
+  std::optional<int> TitleBarHeight() override { return title_bar_height; }
+  const CodePage& DrawnCodePage() override { return drawn_code_page; }
   void RunLoop(TApplication&) override {}
   void WakeLoop() override { ++wakes; }
   void LookAtQueue() override {
     ++looks;
     if (while_looking) while_looking();
   }
-  void MessageBox(std::string_view caption, std::string_view text) override;
-  void ErrorBox(std::string_view caption, std::string_view text) override;
+  void MessageBox(const TBox& box) override;
+  void ErrorBox(const TBox& box) override;
   void StartupFailureBox(std::string_view caption, std::string_view text) override;
   std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) override;
   void ShellOpen(std::string_view target) override;
+
+  /// The display's facts, as a test sets them.
+  int dots_per_inch = 96;
+  TRect work_area = {0, 0, 1024, 768};
+  std::optional<TFont> message_font;
+  std::optional<int> title_bar_height;
+  CodePage drawn_code_page;
 
   int starts = 0;
   int wakes = 0;
@@ -47,14 +64,19 @@ class TFakeBackend : public TBackend {
   std::function<void()> while_looking;
   std::vector<Box> message_boxes;
   std::vector<Box> error_boxes;
+  /// The message boxes and failure displays as laid out, in the order shown.
+  std::vector<TBox> laid_out_boxes;
   std::vector<Box> startup_boxes;
   std::vector<std::string> shell_opens;
   /// The answers of the next open dialogs, in order; nothing means cancel.
   std::deque<std::optional<std::string>> dialog_answers;
   /// The FileName() that each open dialog was shown with.
   std::vector<std::string> dialog_initial_names;
-  /// Called inside MessageBox, while the box would be open.
+  /// Called inside MessageBox, ErrorBox and ExecuteOpenDialog, while the box
+  /// or the dialog would be open.
   std::function<void()> while_message_box_open;
+  std::function<void()> while_error_box_open;
+  std::function<void()> while_dialog_open;
 };
 
 /// The test backend's text measuring: every byte `byte_width` pixels wide, so

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "gui/shell_argument.h"
 
-#include "gui/fltk/shell_target.h"
+#include <gtest/gtest.h>
 
 namespace qarvel {
 namespace {

@@ -1,15 +1,7 @@
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "gui/shell_argument.h"
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
-#include <vector>
-
-#include "gui/fltk/shell_target.h"
-
-extern char** environ;
 
 namespace qarvel {
 
@@ -24,16 +16,6 @@ bool IsWebAddress(std::string_view target) {
   });
 }
 
-std::vector<pid_t>& Children() {
-  static std::vector<pid_t> children;
-  return children;
-}
-
-void ReapEndedChildren() {
-  auto& children = Children();
-  std::erase_if(children, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
-}
-
 }  // namespace
 
 std::string ShellOpenArgument(std::string_view target, std::string_view current_folder) {
@@ -45,17 +27,6 @@ std::string ShellOpenArgument(std::string_view target, std::string_view current_
   if (absolute.empty() || absolute.back() != '/') absolute += '/';
   absolute.append(target);
   return absolute;
-}
-
-bool SpawnDetached(const char* program, const std::string& argument) {
-  ReapEndedChildren();
-  std::string program_copy(program);
-  std::string argument_copy(argument);
-  char* argv[] = {program_copy.data(), argument_copy.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
-  Children().push_back(child);
-  return true;
 }
 
 }  // namespace qarvel

@@ -1,0 +1,78 @@
+// The FLTK backend's keys: every key event of every window of the program
+// (its forms, its boxes, FLTK's file chooser) passes FLTK's event dispatch,
+// which turns it into the key policy's terms (TApplication::UserKey) and
+// does what the policy decides.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/XKBlib.h>
+
+#include <bitset>
+
+#include "gui/application.h"
+#include "gui/fltk/internal.h"
+
+namespace qarvel::fltk {
+
+namespace {
+
+// The keys held down, by X key code, as the program's windows saw them.
+std::bitset<256> held;
+
+// When a window of the program gets the input focus, keys pressed or
+// released while another program had it are taken as the server has them.
+void TakeServersKeys() {
+  char keys[32] = {};
+  XQueryKeymap(fl_display, keys);
+  for (int code = 0; code < 256; ++code) held[code] = (keys[code / 8] >> (code % 8)) & 1;
+}
+
+TKey KeyOf(int key) {
+  if (key == FL_Enter || key == FL_KP_Enter) return TKey::kEnter;
+  if (key == FL_Escape) return TKey::kEscape;
+  return TKey::kOther;
+}
+
+int Dispatch(int event, Fl_Window* window) {
+  if (event == FL_FOCUS && fl_xevent != nullptr && fl_xevent->type == FocusIn) TakeServersKeys();
+  const bool key_event = (event == FL_KEYDOWN || event == FL_KEYUP) && fl_xevent != nullptr &&
+                         (fl_xevent->type == KeyPress || fl_xevent->type == KeyRelease);
+  if (!key_event) return Fl::handle_(event, window);
+
+  // A held key repeats as presses without releases (the server's detectable
+  // auto-repeat, or FLTK's joining of the release with the press after it).
+  const int code = static_cast<int>(fl_xevent->xkey.keycode & 0xFF);
+  TKeyEvent key;
+  key.code = code;
+  key.key = KeyOf(Fl::event_key());
+  key.alt = (Fl::event_state() & (FL_ALT | FL_META)) != 0;
+  if (event == FL_KEYUP) {
+    key.stroke = TKeyStroke::kRelease;
+    held[code] = false;
+  } else {
+    key.stroke = held[code] ? TKeyStroke::kRepeat : TKeyStroke::kPress;
+    held[code] = true;
+  }
+  TControl* target = Fl::modal() == nullptr ? ControlOf(Fl::focus()) : nullptr;
+  switch (Application().UserKey(key, target)) {
+    case TKeyAction::kDrop:
+      return 1;
+    case TKeyAction::kPressButton:
+      if (!PressOpenBox() && target != nullptr) PressButton(*target);
+      return 1;
+    case TKeyAction::kNative:
+      break;
+  }
+  return Fl::handle_(event, window);
+}
+
+}  // namespace
+
+void InstallKeyPolicy() {
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(fl_display, True, &supported);
+  TakeServersKeys();
+  Fl::event_dispatch(Dispatch);
+}
+
+}  // namespace qarvel::fltk

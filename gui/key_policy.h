@@ -1,0 +1,62 @@
+// What a key does: the one policy for every window of the class library. A
+// backend reports each key stroke that reaches one of the program's windows,
+// as the system gives it, and performs what this decides.
+#pragma once
+
+#include <map>
+
+namespace qarvel {
+
+/// The keys that the policy tells apart.
+enum class TKey { kEnter, kEscape, kOther };
+
+/// One stroke of a key: its first press, a repeat that the system makes while
+/// it is held down, or its release.
+enum class TKeyStroke { kPress, kRepeat, kRelease };
+
+/// A key stroke as a backend reports it.
+struct TKeyEvent {
+  int code = 0;  ///< The native key (one per physical key), to tell held keys apart.
+  TKey key = TKey::kOther;
+  TKeyStroke stroke = TKeyStroke::kPress;
+  bool alt = false;  ///< Alt (or Meta) was held.
+};
+
+/// Where keys go: a form, one of the program's boxes (the message box, the
+/// failure display), or the open dialog.
+enum class TKeySurface { kForm, kBox, kDialog };
+
+/// What the backend does with a key stroke.
+enum class TKeyAction {
+  kNative,       ///< Hands it on as the system would: typing, Tab, Space on a button.
+  kPressButton,  ///< Presses a button: in a form the focused one, in a box its one button.
+  kDrop,         ///< Nothing: no window sees it.
+};
+
+/// The key policy:
+/// - A key's repeats and its release reach only the window in which it was
+///   pressed, and only while no box or dialog has opened or closed since: a
+///   key pressed in a box (or in the dialog, or before a box opened, or in
+///   another program) never reaches the window that is active afterwards.
+/// - Enter's repeats press nothing, anywhere; a new press is needed.
+/// - In a form, Enter (Return or the keypad's, without Alt) presses the
+///   focused button when it is enabled, as a click does; elsewhere it goes
+///   to the focused control. Esc does nothing: a form has no cancel button.
+/// - In a box, Enter (without Alt) and Esc press its one button.
+/// - In the open dialog, every other key is the dialog's own.
+class TKeyPolicy {
+ public:
+  /// Decides `event` arriving at `surface`; `on_enabled_button` says whether
+  /// the control that takes it (in a form) is an enabled push button.
+  TKeyAction Decide(const TKeyEvent& event, TKeySurface surface, bool on_enabled_button);
+  /// A box or dialog opened or closed: the keys held now stay with the
+  /// window they were pressed in.
+  void SurfaceChanged() { ++surface_serial_; }
+
+ private:
+  // The keys held down, each with the serial of the surface it was pressed on.
+  std::map<int, int> held_;
+  int surface_serial_ = 0;
+};
+
+}  // namespace qarvel
