@@ -9,8 +9,10 @@
 namespace qarvel {
 
 /// A push button with a caption (no accelerator: "&" is an ordinary
-/// character). It is neither the form's default nor its cancel button: Enter
-/// and Esc do not press it; a click or Space while it has the focus does.
+/// character). It is neither the form's default nor its cancel button: Esc
+/// never presses it, nor Enter while another control has the focus. A click,
+/// Space while it has the focus, or a new press of Enter while it has the
+/// focus (not Enter's repeats: TKeyPolicy) presses it.
 class TButton : public TControl {
  public:
   using TControl::TControl;

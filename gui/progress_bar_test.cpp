@@ -29,11 +29,19 @@ class ProgressBarTest : public ::testing::Test {
   std::vector<TChange> changes;
 };
 
-TEST_F(ProgressBarTest, StartsAtZeroOfHundred) {
-  EXPECT_EQ(bar.Min(), 0);
-  EXPECT_EQ(bar.Max(), 100);
-  EXPECT_EQ(bar.Position(), 0);
+// A new bar draws empty and counts from 0 to 100: each position fills that
+// share of the 349 inner pixels, and none lies outside the range.
+TEST_F(ProgressBarTest, ANewBarFillsByHundredths) {
+  struct Case {
+    int position;
+    int filled;
+  };
   EXPECT_EQ(bar.FilledWidth(), 0);
+  for (const Case& c :
+       {Case{1, 3}, Case{50, 174}, Case{99, 345}, Case{100, 349}, Case{250, 349}, Case{-5, 0}}) {
+    bar.SetPosition(c.position);
+    EXPECT_EQ(bar.FilledWidth(), c.filled) << c.position;
+  }
 }
 
 TEST_F(ProgressBarTest, DrawsOnlyWhenTheFilledWidthChanges) {

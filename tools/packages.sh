@@ -12,6 +12,7 @@ GUI       | libfltk1.3-dev libjpeg62-turbo-dev         | the window and its logo
 GUI       | fonts-wqy-microhei xdg-utils               | the Chinese texts; opening folders
 GUI       | libx11-dev libxtst-dev                     | Xlib; XTest for the window benchmark
 GUI       | libpng-dev                                 | PNG files: the art script, the screenshots
+GUI       | libstb-dev                                 | the logo scaled to the density (stb)
 GUI_TEST  | xvfb xdotool x11-utils imagemagick         | driving and looking at the window
 GUI_TEST  | openbox                                    | a window manager, as a desktop has one
 WINDOWS   | g++-mingw-w64-x86-64-posix                 | the cross compiler
@@ -20,6 +21,7 @@ WINDOWS   | googletest                                 | GoogleTest built from i
 WINDOWS   | dpkg-dev xz-utils                          | unpacking the libjpeg-turbo sources
 WINDOWS   | wine wine64 locales                        | the tests under Wine, in two locales
 WINDOWS   | g++ cmake ninja-build libcli11-dev         | the Linux qarvel-split to compare with
+WINDOWS   | libstb-dev                                 | the logo scaled (stb, header-only)
 FUZZ      | clang libclang-rt-14-dev                   | libFuzzer and the sanitizers
 PACKAGING | help2man                                   | the man page of qarvel-split
 PACKAGING | file dpkg-dev lintian                      | dependencies and checks of the .deb

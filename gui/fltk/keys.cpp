@@ -19,12 +19,18 @@ namespace {
 // The keys held down, by X key code, as the program's windows saw them.
 std::bitset<256> held;
 
-// When a window of the program gets the input focus, keys pressed or
-// released while another program had it are taken as the server has them.
-void TakeServersKeys() {
-  char keys[32] = {};
-  XQueryKeymap(fl_display, keys);
+void TakeKeymap(const char keys[32]) {
   for (int code = 0; code < 256; ++code) held[code] = (keys[code / 8] >> (code % 8)) & 1;
+}
+
+// The server tells a window that gets the input focus or the pointer which
+// keys are down at that moment (KeymapNotify, in order with the key
+// events): keys pressed or released meanwhile in another program are taken
+// as it has them.
+int TakeServersKeys(void* event, void*) {
+  const auto* x_event = static_cast<const XEvent*>(event);
+  if (x_event->type == KeymapNotify) TakeKeymap(x_event->xkeymap.key_vector);
+  return 0;
 }
 
 TKey KeyOf(int key) {
@@ -34,7 +40,6 @@ TKey KeyOf(int key) {
 }
 
 int Dispatch(int event, Fl_Window* window) {
-  if (event == FL_FOCUS && fl_xevent != nullptr && fl_xevent->type == FocusIn) TakeServersKeys();
   const bool key_event = (event == FL_KEYDOWN || event == FL_KEYUP) && fl_xevent != nullptr &&
                          (fl_xevent->type == KeyPress || fl_xevent->type == KeyRelease);
   if (!key_event) return Fl::handle_(event, window);
@@ -71,7 +76,10 @@ int Dispatch(int event, Fl_Window* window) {
 void InstallKeyPolicy() {
   Bool supported = False;
   XkbSetDetectableAutoRepeat(fl_display, True, &supported);
-  TakeServersKeys();
+  char keys[32] = {};
+  XQueryKeymap(fl_display, keys);
+  TakeKeymap(keys);
+  Fl::add_system_handler(TakeServersKeys, nullptr);
   Fl::event_dispatch(Dispatch);
 }
 

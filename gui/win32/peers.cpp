@@ -421,8 +421,9 @@ class ProgressPeer : public ControlPeer {
   TProgressBar& bar_;
 };
 
-// The picture: the decoded bitmap unscaled at the top-left corner, the rest
-// in the button-face colour; the hand cursor; a left click raises the event.
+// The picture: the bitmap that the control gives (decoded, and scaled to the
+// form's density) at the top-left corner, the rest in the button-face
+// colour; the hand cursor; a left click raises the event.
 class ImagePeer : public ControlPeer {
  public:
   ImagePeer(TImage& image, FormPeer& form) : ControlPeer(image, form), image_(image) {}

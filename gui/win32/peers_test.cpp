@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,67 @@ TEST_F(Win32PeersTest, EnterPressesTheFocusedButtonOnly) {
   form.Close();
 }
 
+// The facts of the display that the class library decides by, as the system
+// gives them.
+TEST_F(Win32PeersTest, TheDisplaysFactsAreTheSystems) {
+  const HDC screen = ::GetDC(nullptr);
+  EXPECT_EQ(Backend().DotsPerInch(), ::GetDeviceCaps(screen, LOGPIXELSY));
+  ::ReleaseDC(nullptr, screen);
+  RECT work = {};
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(Backend().WorkArea(nullptr),
+            (TRect{work.left, work.top, work.right - work.left, work.bottom - work.top}));
+  const std::optional<TFont> message = Backend().SystemFont(TSystemFont::kMessage);
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->system, TSystemFont::kMessage);
+  EXPECT_FALSE(message->name.empty());
+  EXPECT_EQ(Backend().TitleBarHeight(), ::GetSystemMetrics(SM_CYCAPTION));
+  const TTextExtent one = Backend().TextExtent(*message, "Zinnow");
+  const TTextExtent two = Backend().TextExtent(*message, "Zinnow\nZinnow");
+  EXPECT_GT(one.width, 0);
+  EXPECT_EQ(two.width, one.width);
+  EXPECT_EQ(two.height, 2 * one.line_height);
+}
+
+// Key messages in the key policy's terms: Return and the keypad's Enter told
+// apart, a repeat by the previous-state flag, Alt by the context flag.
+TEST_F(Win32PeersTest, KeyMessagesAreTranslatedForTheKeyPolicy) {
+  constexpr LPARAM kExtended = LPARAM{1} << 24;
+  constexpr LPARAM kAlt = LPARAM{1} << 29;
+  constexpr LPARAM kWasDown = LPARAM{1} << 30;
+  const struct {
+    UINT message;
+    WPARAM key;
+    LPARAM flags;
+    int code;
+    TKey kind;
+    TKeyStroke stroke;
+    bool alt;
+  } kCases[] = {
+      {WM_KEYDOWN, VK_RETURN, 0, VK_RETURN, TKey::kEnter, TKeyStroke::kPress, false},
+      {WM_KEYDOWN, VK_RETURN, kWasDown, VK_RETURN, TKey::kEnter, TKeyStroke::kRepeat, false},
+      {WM_KEYUP, VK_RETURN, kWasDown, VK_RETURN, TKey::kEnter, TKeyStroke::kRelease, false},
+      {WM_KEYDOWN, VK_RETURN, kExtended, VK_RETURN | 0x100, TKey::kEnter, TKeyStroke::kPress,
+       false},
+      {WM_SYSKEYDOWN, VK_RETURN, kAlt, VK_RETURN, TKey::kEnter, TKeyStroke::kPress, true},
+      {WM_KEYDOWN, VK_ESCAPE, 0, VK_ESCAPE, TKey::kEscape, TKeyStroke::kPress, false},
+      {WM_KEYDOWN, 'A', kWasDown, 'A', TKey::kOther, TKeyStroke::kRepeat, false},
+  };
+  for (const auto& c : kCases) {
+    MSG message = {Go(), c.message, c.key, 1 | c.flags, 0, {}};
+    const std::optional<TKeyEvent> key = win32::KeyEventOf(message);
+    ASSERT_TRUE(key.has_value()) << c.key;
+    EXPECT_EQ(key->code, c.code);
+    EXPECT_EQ(key->key, c.kind);
+    EXPECT_EQ(key->stroke, c.stroke);
+    EXPECT_EQ(key->alt, c.alt);
+  }
+  MSG character = {Go(), WM_CHAR, 'a', 1, 0, {}};
+  EXPECT_FALSE(win32::KeyEventOf(character).has_value());
+  EXPECT_EQ(win32::ControlOf(Go()), form.go);
+  EXPECT_EQ(win32::ControlOf(window), nullptr);
+}
+
 TEST_F(Win32PeersTest, ThePictureShowsTheHandAndRaisesItsClick) {
   int clicks = 0;
   form.image->OnClick = [&clicks](TObject*) { ++clicks; };
@@ -337,10 +399,11 @@ TEST_F(Win32PeersTest, TheFormTakesTheFirstDroppedFileInTheAnsiCodePage) {
   ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\a.xml")), 0);
   EXPECT_EQ(form.dropped, (std::vector<std::string>{Ansi(chinese), "Z:\\a.xml"}));
 
-  // Disabled, as while a box is open, it takes none.
-  ::EnableWindow(window, FALSE);
-  ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\b.xml")), 0);
-  ::EnableWindow(window, TRUE);
+  // While a box is open it takes none.
+  {
+    const TApplication::TModal box(Application(), TKeySurface::kBox);
+    ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\b.xml")), 0);
+  }
   EXPECT_EQ(form.dropped.size(), 2u);
 }
 

@@ -63,14 +63,14 @@ class DropTest : public ::testing::Test, protected WindowSession {
   }
   bool StartEnabled(const Capture& capture) { return Count(capture, kGoInside, IsDark) > 0; }
 
-  // No box appears for a second: the drop started no run.
-  bool NoBoxForASecond() {
-    const auto until = Clock::now() + std::chrono::seconds(1);
-    while (Clock::now() < until) {
-      if (!Client().FindWindows(kBoxTitle).empty()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+  // The drop started no run: a later click on the logo reaches the opener,
+  // which it does only once the drop has been handled and while no box is
+  // open (a run's box would hold it), and no box is there.
+  bool NoRunStarted() {
+    const std::string before = Opened();
+    ClickAt(360 + 60, 6 + 17);
+    if (!WaitForOpened(before + "https://www.mossbay.example/\n")) return false;
+    return Client().FindWindows(kBoxTitle).empty();
   }
 
   void ExpectRunReports(const fs::path& path) {
@@ -95,7 +95,7 @@ TEST_F(DropTest, AFileDroppedAnywhereSetsThePathAndEnablesStart) {
   EXPECT_TRUE(dropped.finished);
   EXPECT_TRUE(StartEnabled(GrabWhen([&](const Capture& c) { return StartEnabled(c); })))
       << "the drop did not enable the start button";
-  EXPECT_TRUE(NoBoxForASecond()) << "a drop started a run";
+  EXPECT_TRUE(NoRunStarted()) << "a drop started a run: " << Opened();
   ExpectRunReports(first);
 
   // Dropped on the label, the next file replaces the whole text.
@@ -119,7 +119,7 @@ TEST_F(DropTest, TextAndWebAddressesAreIgnored) {
     EXPECT_TRUE(outcome.requested) << c.data;
     EXPECT_TRUE(outcome.finished) << c.data;
   }
-  EXPECT_TRUE(NoBoxForASecond());
+  EXPECT_TRUE(NoRunStarted()) << Opened();
   const Capture after = Client().Grab(Window());
   EXPECT_FALSE(StartEnabled(after));
   EXPECT_EQ(Count(after, kEditInside, IsWhite),

@@ -18,6 +18,7 @@
 
 #include "tests/gui/window_session.h"
 #include "tests/gui/x_session.h"
+#include "tests/gui/xdnd_source.h"
 
 namespace qarvel::testing {
 namespace {
@@ -56,6 +57,22 @@ class WindowTest : public ::testing::Test, protected WindowSession {
 
   static int Count(const Capture& capture, const Area& area, bool (*test)(std::uint32_t)) {
     return capture.Count(area.left, area.top, area.width, area.height, test);
+  }
+
+  // A feed of three part files typed into the edit, and the focus moved on
+  // with Tab to the start button; the pointer rests on the main window (the
+  // keys go there once a box has gone, as nobody gives the focus back
+  // without a window manager), and the keys that reach the window are
+  // counted from now on.
+  void TypeAFeedAndTabToStart() {
+    const fs::path feed = Folder() / "feed.xml";
+    WriteFeed(feed, 2000);
+    ClickAt(24 + 100, 50 + 10);
+    Type(feed.string());
+    Key("Tab");
+    Key("Tab");
+    Do({"mousemove", "--window", std::to_string(Window()), "30", "20"});
+    Client().WatchKeys(Window());
   }
 };
 
@@ -169,6 +186,62 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonAndNoOther) {
   Key("Return");
   CloseBox("行了，哥们", "Escape");
   EXPECT_TRUE(WaitForOpened(Folder().string() + "/\n" + Folder().string() + "/\n")) << Opened();
+}
+
+// Return held down on the message box, with real key input (XTEST): its
+// press closes the box, and neither its repeats nor its release reach the
+// window, where the start button kept the focus, so no run starts again. A
+// new press then starts one, as a click would.
+TEST_F(WindowTest, ReturnHeldOnTheBoxStartsNoRun) {
+  TypeAFeedAndTabToStart();
+  Key("space");
+  const unsigned long box = WaitForBox();
+  ASSERT_NE(box, 0u);
+  Client().WatchKeys(Window());
+  Client().Focus(box);
+  Do({"keydown", "Return"});
+  ASSERT_TRUE(Client().WaitUntilGone(kBoxTitle)) << "Return did not close the box";
+  // Held until the server has repeated it to the window five times.
+  const bool repeated = Client().WaitForKeyPresses(5);
+  Do({"keyup", "Return"});
+  ASSERT_TRUE(repeated) << "the held key did not repeat to the window";
+  // A later event: the logo's click reaches the opener once every key before
+  // it has been handled, and only while no box is open (a run's box would
+  // hold it).
+  const std::string folder = Folder().string() + "/\n";
+  const std::string home = "https://www.mossbay.example/\n";
+  ClickAt(360 + 60, 6 + 17);
+  EXPECT_TRUE(WaitForOpened(folder + home)) << Opened();
+  EXPECT_TRUE(Client().FindWindows(kBoxTitle).empty()) << "a repeat started a run";
+  // A deliberate press on the start button, which has the focus.
+  Client().Focus(Window());
+  Key("Return");
+  CloseBox("行了，哥们", "Escape");
+  EXPECT_TRUE(WaitForOpened(folder + home + folder)) << Opened();
+}
+
+// Return held down on the start button: one run, and its box stays open
+// through the repeats (they press no button, the box's neither) until a new
+// press closes it.
+TEST_F(WindowTest, ReturnHeldOnTheStartButtonRunsOnceAndTheBoxWaits) {
+  TypeAFeedAndTabToStart();
+  Client().Focus(Window());
+  Do({"keydown", "Return"});
+  const unsigned long box = WaitForBox();
+  const bool repeated = box != 0 && Client().WaitForKeyPresses(6);
+  Do({"keyup", "Return"});
+  ASSERT_NE(box, 0u) << "Return on the start button started no run";
+  ASSERT_TRUE(repeated) << "the held key did not repeat";
+  // A later event: a drag over the window, which it refuses while a box is
+  // open; had a repeat closed the box, the window would take the file.
+  XdndSource source(Display());
+  ASSERT_TRUE(source.Connected());
+  const DropOutcome probe =
+      source.Drop(Window(), Scaled(100), Scaled(60), "text/uri-list", "file:///tmp/other.xml\r\n");
+  EXPECT_FALSE(probe.accepted) << "the box was gone before the repeats ended";
+  EXPECT_EQ(Client().FindWindows(kBoxTitle).size(), 1u);
+  CloseBox("行了，哥们", "Escape");
+  EXPECT_TRUE(WaitForOpened(Folder().string() + "/\n")) << Opened();
 }
 
 TEST_F(WindowTest, AMissingSourceIsShownAndTheWindowGoesOn) {

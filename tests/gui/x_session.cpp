@@ -349,4 +349,24 @@ void XClient::Focus(unsigned long window) {
   XSync(display_, False);
 }
 
+void XClient::WatchKeys(unsigned long window) {
+  key_presses_ = 0;
+  XSelectInput(display_, window, KeyPressMask);
+  XSync(display_, False);
+}
+
+bool XClient::WaitForKeyPresses(int count) {
+  const auto deadline = Clock::now() + kPatience;
+  while (key_presses_ < count && Clock::now() < deadline) {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == KeyPress) ++key_presses_;
+    }
+    if (key_presses_ < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return key_presses_ >= count;
+}
+
 }  // namespace qarvel::testing

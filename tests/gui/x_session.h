@@ -139,9 +139,17 @@ class XClient {
   void RequestClose(unsigned long window);
   /// Makes `window` the keyboard focus, as a window manager would.
   void Focus(unsigned long window);
+  /// From now on counts the key presses, repeats included, that the server
+  /// delivers to `window` (another client's window: X hands each key event
+  /// to every client that selected it there).
+  void WatchKeys(unsigned long window);
+  /// Waits until at least `count` presses have been counted; false when the
+  /// patience ran out first.
+  bool WaitForKeyPresses(int count);
 
  private:
   ::_XDisplay* display_ = nullptr;
+  int key_presses_ = 0;
 };
 
 }  // namespace qarvel::testing

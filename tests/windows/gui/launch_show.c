@@ -1,5 +1,7 @@
 /* Starts a program with a given start-up show command, as a shortcut set to
- * run maximised or minimised does, waits for it and ends with its exit code.
+ * run maximised or minimised does, says "idle" once the program waits for
+ * input (its start-up and first show are over), waits for it and ends with
+ * its exit code.
  *
  *   launch_show.exe SHOW_COMMAND PROGRAM
  */
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot start %s: error %lu\n", argv[2], GetLastError());
     return 2;
   }
+  if (WaitForInputIdle(process.hProcess, 60000) == 0) printf("idle\n");
+  fflush(stdout);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 2;
   GetExitCodeProcess(process.hProcess, &code);

@@ -1,32 +1,36 @@
 #!/usr/bin/env bash
 # qarvel.exe end to end in a real window: Wine under LC_ALL=zh_CN.UTF-8 (ANSI
-# code page 936) on a private Xvfb server, driven by xdotool like a user.
+# code page 936) on a private Xvfb server, driven by xdotool like a user, in
+# a few scenarios that share one helper (start_program: the program in a
+# fresh Wine server, its main window found and checked):
+#
+#   keyboard      a split from the keyboard (the part files as qarvel-split
+#                 writes them, the folder and the home page opened through
+#                 ShellExecuteA), a short source, a missing one, the open
+#                 dialog's place and default extension, Alt+F4 and exit 0,
+#                 the taskbar button of the application window
+#   show          the start-up show commands 3 (maximised) and 7 (the
+#                 taskbar button only)
+#   drop          a feed dropped from Explorer (WM_DROPFILES) starts no run
+#                 until the start button is pressed
+#   slow          a run of more than five seconds with the path given as the
+#                 argument is never hung (watch_run.exe)
+#   keys          Enter's repeats, posted with the repeat flag, press no
+#                 button, and a key pressed in a box never reaches the window
+#                 (post_keys.exe)
+#   density DPI   at LogPixels 144 and 192: the window, its logo and both
+#                 boxes at that density, and a failure text of 300 characters
+#                 that stays on the screen
 #
 #   window_wine.sh BUILD_DIR
 #
-# It finds the main window by its caption and checks its client size, types a
-# Z:\ path into the path edit, moves with Tab to the start button and presses
-# Space, waits for the message box "Zinnow", closes it with Enter, and checks
-# the part files against those that qarvel-split.exe writes for the same
-# source. ShellExecuteA's calls are read from Wine's trace: the source's
-# folder after the run (Wine's explorer shows it) and the home page after a
-# click on the logo (Wine's winebrowser hands it to xdg-open, a stand-in
-# here). A short source's box closes with Esc; a missing source brings the
-# failure display; the browse button's open dialog is placed on the screen's
-# centre line and appends ".xml". Alt+F4 closes the window: exit code 0. The
-# taskbar button is the application window's (X properties show it). Started
-# again with show command 3 the main window is maximised; with 7 only the
-# taskbar button shows. Started once more, it takes a feed dropped onto it
-# (WM_DROPFILES from drop_files.exe) and splits it when the start button is
-# pressed. A build with slow part files, started with a feed's path as its
-# argument, shows the path in the edit and the start button enabled, and
-# through a run of more than five seconds is never hung (watch_run.exe).
-# At LogPixels 144 the window and both boxes are 1.5 times as large.
-# Screenshots go to BUILD_DIR/tests/windows/gui/.
-#
-# Expects the Wine prefix and the locales that tests/windows/run.sh makes
-# (WINEPREFIX, LOCPATH). Ends any Wine server first, so that Wine's desktop
-# starts on this test's display, and again at the end. Every wait is bounded.
+# Screenshots go to BUILD_DIR/tests/windows/gui/. Every wait is for what the
+# scenario expects (a window, a trace line, a file, a steady screen), bounded.
+# A check that something did not happen waits for a later event that would
+# have come after it. Expects the Wine prefix and the locales that
+# tests/windows/run.sh makes (WINEPREFIX, LOCPATH). Ends any Wine server
+# first, so that Wine's desktop starts on this test's display, and again at
+# the end.
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 source tools/packages.sh
@@ -42,6 +46,138 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export LC_ALL=zh_CN.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/qarvel-window-wine.XXXXXX")
 source tests/windows/gui/wine_window_session.sh
+
+readonly main_title="拆分xml for Mossbay"
+readonly home_page="https://www.mossbay.example/"
+# A missing source by a path that is the same in every run, so that the
+# failure display's size compares between densities.
+readonly missing_source='Z:\nonexistent\missing.xml'
+
+# ---------------------------------------------------------------- helpers
+
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+key() { timeout 10 xdotool key --clearmodifiers "$@"; }
+type_text() { timeout 120 xdotool type --delay 15 "$1"; }
+click() { timeout 10 xdotool mousemove --window "$1" "$2" "$3" click 1; }
+size_of() { timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+place_of() { # "x y width height" of a window
+  timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null |
+    sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
+    tr '\n' ' '
+}
+# The first visible window with exactly the name $1, leaving out the
+# application window, which is as good as sizeless (Wine maps it 1 x 1).
+find_window() {
+  local id
+  for id in $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [[ $(size_of "$id") == 1x1 ]] || { echo "$id"; return; }
+  done
+}
+
+# screenshot FILE [WINDOW]: the screen (or the window) once it is drawn and
+# steady: two grabs in a row alike.
+screenshot() {
+  local file=$artefacts/$1 target=${2:-root} previous=$work/previous.png
+  rm -f "$previous"
+  wait_for 30 eval 'timeout 20 import -window "$target" "$file" 2>/dev/null &&
+    { cmp -s "$file" "$previous" || { cp "$file" "$previous"; false; }; }' ||
+    fail "no steady screenshot $1"
+}
+
+# The trace of ShellExecuteA(NULL, "OPEN", $1, "", "", 3) in the current
+# program's trace. The trace writes a string of the ANSI code page with its
+# backslashes doubled and its bytes above 0x7F as \xNN.
+traced() {
+  local hex escaped=
+  for hex in $(printf '%s' "$1" | iconv -f UTF-8 -t GBK | od -An -v -tx1); do
+    if [[ $hex == 5c ]]; then
+      escaped+='\\'
+    elif ((16#$hex < 0x80)); then
+      escaped+=$(printf "\\x$hex")
+    else
+      escaped+="\\x$hex"
+    fi
+  done
+  grep -a -q -F "ShellExecuteA 0000000000000000,\"OPEN\",\"$escaped\",\"\",\"\",3" "$trace"
+}
+
+# start_program NAME [--slow] [ARGUMENT...]: qarvel.exe (or, with --slow, the
+# build whose part files are written late) in a fresh Wine server, with the
+# stand-in opener first on PATH and ShellExecuteA traced to NAME-trace.log;
+# waits for its main window ($window). Returns 1 when it did not come.
+start_program() {
+  local name=$1 binary=$program
+  shift
+  if [[ ${1:-} == --slow ]]; then
+    binary=$build/bin/qarvel_slow_files.exe
+    shift
+  fi
+  stop_program
+  trace=$artefacts/$name-trace.log
+  (cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$binary" "$@" \
+    </dev/null >"$artefacts/$name-stdout.log" 2>"$trace") &
+  program_pid=$!
+  window=
+  wait_for 90 eval 'window=$(find_window "$main_title"); [[ -n $window ]]' ||
+    { fail "$name: the main window did not appear"; return 1; }
+}
+
+# Ends the program and its Wine server.
+stop_program() {
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  [[ -z $program_pid ]] || wait "$program_pid" || true
+  program_pid=
+}
+
+# expect_exit WHEN: waits for the program to end and checks its exit code 0.
+expect_exit() {
+  local status=0
+  wait_for 30 eval '! kill -0 $program_pid 2>/dev/null' || fail "the program did not end $1"
+  wait "$program_pid" || status=$?
+  program_pid=
+  [[ $status == 0 ]] || fail "exit code $status $1, expected 0"
+}
+
+# close_box KEY WHAT [SCREENSHOT]: waits for a box captioned "Zinnow" (the
+# message box or the failure display; $box, its size $box_size), saves a
+# screenshot of the screen if one is named, closes it with KEY and waits
+# until it is gone. Without a window manager nobody gives the X input focus
+# back after a box: the pointer goes back onto the main window's label.
+close_box() {
+  local key_name=$1 what=$2 screenshot_file=${3:-}
+  box= box_size=
+  wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || { fail "no $what"; return; }
+  [[ -z $screenshot_file ]] || screenshot "$screenshot_file"
+  box_size=$(size_of "$box")
+  echo "$what: X id $box, $box_size"
+  # The box has the focus; the keys go where the pointer is.
+  timeout 10 xdotool mousemove --window "$box" 5 5
+  key "$key_name"
+  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "$key_name did not close the $what"
+  timeout 10 xdotool mousemove --window "$window" 30 20
+}
+
+# run_from_edit PATH: replaces the path edit's text (Tab from the start
+# button selects it whole), then Tab, Tab to the start button and Space.
+run_from_edit() {
+  key Tab
+  type_text "$1"
+  key Tab
+  key Tab
+  key space
+}
+
+# Whether WIDTHxHEIGHT $2 is $3 to $4 per cent of WIDTHxHEIGHT $1 both ways
+# (an empty size is no box).
+scaled() {
+  local w1 h1 w2 h2
+  IFS=x read -r w1 h1 <<<"$1"
+  IFS=x read -r w2 h2 <<<"$2"
+  ((${w1:-0} > 0 && ${h1:-0} > 0 && ${w2:-0} > 0 && ${h2:-0} > 0)) || return 1
+  ((w2 * 100 >= w1 * $3 && w2 * 100 <= w1 * $4 && h2 * 100 >= h1 * $3 && h2 * 100 <= h1 * $4))
+}
+
+# ---------------------------------------------------------------- set-up
 
 # The program itself: a GUI-subsystem program (no console) that runs on its
 # own (no runtime DLL) and declares no visual styles (no manifest that asks
@@ -70,27 +206,34 @@ awk 'BEGIN {
   print "</rss>"
 }' >"$work/feed/feed.xml"
 cp "$work/feed/feed.xml" "$work/reference/feed.xml"
-windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+printf '<rss>\n<channel>\n<item>\n</item>\n</channel>\n</rss>\n' >"$work/feed/small.xml"
 source_path=$(windows_path "$work/feed/feed.xml")
 
 # A stand-in for the desktop's opener, where Wine's shell ends for a web
 # address (through winebrowser): it records its arguments.
 : >"$work/opened"
-cat >"$work/bin/xdg-open" <<EOF
+cat >"$work/bin/xdg-open" <<EOS
 #!/bin/sh
 printf '%s\n' "\$*" >>"$work/opened"
-EOF
+EOS
 chmod +x "$work/bin/xdg-open"
+
+# The test programs that drive and watch the window from another process.
+for helper in launch_show watch_run post_keys drop_files; do
+  libraries=
+  [[ $helper != drop_files ]] || libraries=-lshell32
+  # shellcheck disable=SC2086
+  x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/$helper.exe" "tests/windows/gui/$helper.c" \
+    $libraries || fail "cannot build $helper.exe"
+done
 
 # The sizes below are those of the window font that the package's font
 # dependency brings, whatever other CJK fonts this machine has.
 pin_window_font || fail "cannot pin the window font"
-
 # Wine themes every program's controls with its own theme; Windows gives a
 # program that declares no visual styles, like this one, the classic look.
 timeout 60 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' \
   /v ThemeActive /t REG_SZ /d 0 /f >/dev/null 2>&1 || fail "cannot switch Wine's theme off"
-
 # The reference part files from the command-line program, same core.
 timeout 120 wine "$splitter" --quiet "$(windows_path "$work/reference/feed.xml")" \
   >/dev/null 2>&1 </dev/null || fail "qarvel-split.exe failed"
@@ -104,275 +247,182 @@ echo "== qarvel_gui_win32_tests.exe"
 (cd "$work" && timeout 120 wine "$build/bin/qarvel_gui_win32_tests.exe" </dev/null 2>&1 |
   grep -a -v '^\[ *\(RUN\|OK\) ' | tr -d '\r') || fail "qarvel_gui_win32_tests.exe failed"
 
-# The program, with the stand-ins first on PATH and ShellExecute traced.
-(cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$program" \
-  </dev/null >"$artefacts/wine-stdout.log" 2>"$artefacts/wine-trace.log") &
-program_pid=$!
+# ---------------------------------------------------------------- scenarios
 
-place_of() { # "x y width height" of a window
-  timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null |
-    sed -n 's/.*Position: \([0-9-]*\),\([0-9-]*\).*/\1 \2/p; s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
-    tr '\n' ' '
-}
-size_of() { timeout 5 xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
-# NAME: the first visible window with exactly that name, leaving out the
-# application window, which is as good as sizeless (Wine maps it 1 x 1).
-find_window() {
-  local id
-  for id in $(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-    [[ $(size_of "$id") == 1x1 ]] || { echo "$id"; return; }
-  done
-}
-window=
-wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
-  { fail "the main window did not appear"; exit 1; }
-echo "main window: X id $window"
-geometry=$(size_of "$window")
-echo "main window size: $geometry"
-[[ $geometry == 489x133 ]] || fail "client area $geometry, expected 489x133"
+scenario_keyboard() {
+  start_program keyboard || return 0
+  local geometry
+  geometry=$(size_of "$window")
+  echo "main window: X id $window, $geometry"
+  [[ $geometry == 489x133 ]] || fail "client area $geometry, expected 489x133"
 
-key() { timeout 10 xdotool key --clearmodifiers "$@"; }
-
-# close_box KEY WHAT [SCREENSHOT]: waits for a box captioned "Zinnow" (the
-# message box or the failure display), saves a screenshot of it if one is
-# named, closes it with KEY and waits until it is gone.
-box_size=
-close_box() {
-  local key_name=$1 what=$2 screenshot=${3:-}
-  box= box_size=
-  wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || { fail "no $what"; return; }
-  if [[ -n $screenshot ]]; then
-    sleep 1
-    timeout 20 import -window root "$artefacts/$screenshot" || fail "no screenshot"
+  # The taskbar button belongs to the application window "Zinnow": unowned,
+  # with the icon; the main window is owned by it (transient for it) and asks
+  # for no button of its own.
+  local application
+  application=$(timeout 5 xdotool search --onlyvisible --name '^Zinnow$' 2>/dev/null | head -n 1)
+  if [[ -z $application ]]; then
+    fail "no application window"
+  else
+    [[ $(timeout 5 xprop -id "$application" _NET_WM_STATE) != *SKIP_TASKBAR* ]] ||
+      fail "the application window has no taskbar button"
+    timeout 5 xprop -id "$application" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+      fail "the application window has no 32 x 32 icon"
+    [[ $(timeout 5 xprop -id "$window" _NET_WM_STATE) == *SKIP_TASKBAR* ]] ||
+      fail "the main window has a taskbar button of its own"
+    [[ $(timeout 5 xprop -id "$window" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$application")" ]] ||
+      fail "the main window is not owned by the application window"
   fi
-  box_size=$(size_of "$box")
-  echo "$what: X id $box, $box_size"
-  # The box has the focus; the keys go where the pointer is.
-  timeout 10 xdotool mousemove --window "$box" 5 5
-  key "$key_name"
-  wait_for 20 eval '[[ -z $(find_window Zinnow) ]]' || fail "$key_name did not close the $what"
-}
 
-# expect_exit WHEN: waits for the program to end and checks its exit code 0.
-expect_exit() {
-  local status=0
-  wait_for 30 eval '! kill -0 $program_pid 2>/dev/null' || fail "the program did not end $1"
-  wait "$program_pid" || status=$?
-  program_pid=
-  [[ $status == 0 ]] || fail "exit code $status $1, expected 0"
-}
+  # A click in the path edit gives it the focus; the path is typed; Tab:
+  # path edit -> browse button -> start button (enabled by the typing);
+  # Space presses it, and Enter is the box's OK button.
+  click "$window" 100 60
+  type_text "$source_path"
+  key Tab
+  key Tab
+  key space
+  close_box Return "message box" message-box.png
+  box_size_96=$box_size
 
-# The taskbar button belongs to the application window "Zinnow": unowned,
-# with the icon; the main window is owned by it (transient for it) and asks
-# for no button of its own.
-application=$(timeout 5 xdotool search --onlyvisible --name '^Zinnow$' 2>/dev/null | head -n 1)
-if [[ -z $application ]]; then
-  fail "no application window"
-else
-  [[ $(timeout 5 xprop -id "$application" _NET_WM_STATE) != *SKIP_TASKBAR* ]] ||
-    fail "the application window has no taskbar button"
-  timeout 5 xprop -id "$application" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-    fail "the application window has no 32 x 32 icon"
-  [[ $(timeout 5 xprop -id "$window" _NET_WM_STATE) == *SKIP_TASKBAR* ]] ||
-    fail "the main window has a taskbar button of its own"
-  [[ $(timeout 5 xprop -id "$window" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$application")" ]] ||
-    fail "the main window is not owned by the application window"
-fi
-
-# A click in the path edit gives it the focus; the path is typed.
-timeout 10 xdotool mousemove --window "$window" 100 60 click 1
-sleep 0.5
-timeout 60 xdotool type --delay 15 "$source_path"
-sleep 0.5
-# Tab: path edit -> browse button -> start button (enabled by the typing).
-key Tab
-key Tab
-key space
-
-# Enter is the box's OK button.
-close_box Return "message box" message-box.png
-
-# The run ends by opening the source's folder with the shell, as Wine's
-# trace of ShellExecuteA shows the call. Wine hands a folder to its own
-# explorer.exe, which shows it in a window named after the folder; that
-# window is closed again and a click on the main window's label takes the
-# input back.
-# The trace of ShellExecuteA(NULL, "OPEN", $1, "", "", 3), in Wine's trace
-# $2 (wine-trace.log by default). The trace writes a string of the ANSI code
-# page with its backslashes doubled and its bytes above 0x7F as \xNN.
-traced() {
-  local hex escaped=
-  for hex in $(printf '%s' "$1" | iconv -f UTF-8 -t GBK | od -An -v -tx1); do
-    if [[ $hex == 5c ]]; then
-      escaped+='\\'
-    elif ((16#$hex < 0x80)); then
-      escaped+=$(printf "\\x$hex")
-    else
-      escaped+="\\x$hex"
-    fi
+  # The run ends by opening the source's folder with the shell, as Wine's
+  # trace of ShellExecuteA shows the call. Wine hands a folder to its own
+  # explorer.exe, which shows it in a window named after the folder; that
+  # window is closed again and a click on the main window's label takes the
+  # input back.
+  wait_for 30 traced "$(windows_path "$work/feed/")" ||
+    fail "no ShellExecuteA(NULL, \"OPEN\", folder, \"\", \"\", 3) for the source's folder"
+  local explorer=
+  wait_for 30 eval 'explorer=$(find_window feed); [[ -n $explorer ]]' ||
+    fail "Wine's explorer did not show the folder"
+  if [[ -n $explorer ]]; then
+    screenshot folder.png
+    timeout 10 xdotool mousemove --window "$explorer" 300 300
+    key alt+F4
+    wait_for 20 eval '[[ -z $(find_window feed) ]]' || fail "the explorer window stayed open"
+  fi
+  click "$window" 30 20
+  local n part
+  for n in 1 2 3; do
+    part=feed_$n.xml
+    [[ -f "$work/feed/$part" ]] || { fail "$part was not written"; continue; }
+    cmp -s "$work/feed/$part" "$work/reference/$part" || fail "$part differs from qarvel-split's"
   done
-  grep -a -q -F "ShellExecuteA 0000000000000000,\"OPEN\",\"$escaped\",\"\",\"\",3" \
-    "$artefacts/${2:-wine-trace.log}"
-}
-wait_for 30 traced "$(windows_path "$work/feed/")" ||
-  fail "no ShellExecuteA(NULL, \"OPEN\", folder, \"\", \"\", 3) for the source's folder"
-explorer=
-wait_for 30 eval 'explorer=$(find_window feed); [[ -n $explorer ]]' ||
-  fail "Wine's explorer did not show the folder"
-if [[ -n $explorer ]]; then
-  sleep 1
-  timeout 20 import -window root "$artefacts/folder.png" || fail "no screenshot"
-  timeout 10 xdotool mousemove --window "$explorer" 300 300
+  [[ ! -e "$work/feed/feed_4.xml" ]] || fail "a fourth part file was written"
+  [[ "$(ls "$work/reference" | wc -l)" == 4 ]] || fail "qarvel-split wrote $(ls "$work/reference")"
+  echo "part files: $(cd "$work/feed" && ls feed_*.xml | tr '\n' ' ')"
+
+  # Tab from the start button into the path edit selects its whole text, so
+  # typing replaces it. A source of 6 lines is not split: its message box
+  # closes with Esc, and the run writes nothing.
+  run_from_edit "$(windows_path "$work/feed/small.xml")"
+  close_box Escape "message box for the short source" not-split.png
+  [[ ! -e "$work/feed/small_1.xml" ]] || fail "the short source was split"
+
+  # A source that does not exist: the run fails on opening it, the failure
+  # display (the system's error box, "Zinnow") shows it, Enter closes it, and
+  # the window goes on.
+  run_from_edit "$missing_source"
+  close_box Return "failure display" failure.png
+  failure_size_96=$box_size
+
+  # The browse button opens the system's open dialog, on the horizontal
+  # centre of the screen (this display's one monitor) with a third of the
+  # remaining height above it. A name typed without extension gets ".xml"
+  # and need not exist for the dialog; here it names the short source, which
+  # the start button then runs: the box "Zinnow" proves that the edit got the
+  # path.
+  click "$window" 443 58
+  local dialog= x y width height
+  wait_for 30 eval 'dialog=$(find_window "(打开|Open)"); [[ -n $dialog ]]' ||
+    fail "the open dialog did not appear"
+  if [[ -n $dialog ]]; then
+    screenshot open-dialog.png
+    read -r x y width height <<<"$(place_of "$dialog")"
+    echo "open dialog: client area ${width}x$height at $x,$y"
+    # Its frame is not in the X window: the caption and border lie above and
+    # around it, so its top lies at most a caption's height below the mark.
+    ((x + width / 2 - 512 <= 4 && 512 - x - width / 2 <= 4)) ||
+      fail "the open dialog is not centred horizontally"
+    ((y >= (768 - height) / 3 - 40 && y <= (768 - height) / 3 + 40)) ||
+      fail "the open dialog is not a third of the way down"
+    timeout 10 xdotool mousemove --window "$dialog" 20 20
+    type_text "$(windows_path "$work/feed/small")"
+    key Return
+    wait_for 20 eval '[[ -z $(find_window "(打开|Open)") ]]' || fail "the open dialog stayed open"
+  fi
+  timeout 10 xdotool mousemove --window "$window" 30 20
+  key Tab
+  key space
+  close_box Return "message box for the source chosen in the dialog"
+
+  # A click on the logo opens the home page.
+  click "$window" 400 20
+  wait_for 30 traced "$home_page" || fail "no ShellExecuteA for the home page"
+  wait_for 30 grep -a -q -F "$home_page" "$work/opened" || fail "the home page was not opened"
+  screenshot main-window.png
+  echo "ShellExecuteA as Wine traced it:"
+  grep -a 'trace:exec:ShellExecuteA' "$trace" | sed 's/^/  /' || true
+
+  # Alt+F4 closes the main window; the program ends with exit code 0.
+  timeout 10 xdotool mousemove --window "$window" 200 120
   key alt+F4
-  wait_for 20 eval '[[ -z $(find_window feed) ]]' || fail "the explorer window stayed open"
-fi
-timeout 10 xdotool mousemove --window "$window" 30 20 click 1
-sleep 0.5
-for n in 1 2 3; do
-  part=feed_$n.xml
-  [[ -f "$work/feed/$part" ]] || { fail "$part was not written"; continue; }
-  cmp -s "$work/feed/$part" "$work/reference/$part" || fail "$part differs from qarvel-split's"
-done
-[[ ! -e "$work/feed/feed_4.xml" ]] || fail "a fourth part file was written"
-[[ "$(ls "$work/reference" | wc -l)" == 4 ]] || fail "qarvel-split wrote $(ls "$work/reference")"
-echo "part files: $(cd "$work/feed" && ls feed_*.xml | tr '\n' ' ')"
-
-# Tab from the start button into the path edit selects its whole text, so
-# typing replaces it. A source of 10 lines is not split: its message box
-# closes with Esc, and the run writes nothing.
-printf '<rss>\n<channel>\n<item>\n</item>\n</channel>\n</rss>\n' >"$work/feed/small.xml"
-key Tab
-timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/small.xml")"
-key Tab
-key Tab
-key space
-close_box Escape "message box for the short source" not-split.png
-box_size_96=$box_size
-# Without a window manager nobody gives the X input focus back after a box:
-# the keys go where the pointer is.
-timeout 10 xdotool mousemove --window "$window" 30 20
-[[ ! -e "$work/feed/small_1.xml" ]] || fail "the short source was split"
-
-# A source that does not exist: the run fails on opening it, the failure
-# display (the system's error box, "Zinnow") shows it, Enter closes it, and
-# the window goes on.
-key Tab
-timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/missing.xml")"
-key Tab
-key Tab
-key space
-close_box Return "failure display" failure.png
-failure_size_96=$box_size
-
-# The browse button opens the system's open dialog, on the horizontal centre
-# of the screen (this display's one monitor) with a third of the remaining
-# height above it. A name typed without extension gets ".xml" and need not
-# exist for the dialog; here it names the short source, which the start
-# button then runs: the box "Zinnow" proves that the edit got the path.
-timeout 10 xdotool mousemove --window "$window" 443 58 click 1
-dialog=
-wait_for 30 eval 'dialog=$(find_window "(打开|Open)"); [[ -n $dialog ]]' ||
-  fail "the open dialog did not appear"
-if [[ -n $dialog ]]; then
-  sleep 1
-  timeout 20 import -window root "$artefacts/open-dialog.png" || fail "no screenshot"
-  read -r x y width height <<<"$(place_of "$dialog")"
-  echo "open dialog: client area ${width}x$height at $x,$y"
-  # Its frame is not in the X window: the caption and border lie above and
-  # around it, so its top lies at most a caption's height below the mark.
-  ((x + width / 2 - 512 <= 4 && 512 - x - width / 2 <= 4)) ||
-    fail "the open dialog is not centred horizontally"
-  ((y >= (768 - height) / 3 - 40 && y <= (768 - height) / 3 + 40)) ||
-    fail "the open dialog is not a third of the way down"
-  timeout 10 xdotool mousemove --window "$dialog" 20 20
-  timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/small")"
-  key Return
-  wait_for 20 eval '[[ -z $(find_window "(打开|Open)") ]]' || fail "the open dialog stayed open"
-fi
-timeout 10 xdotool mousemove --window "$window" 30 20
-key Tab
-key space
-close_box Return "message box for the source chosen in the dialog"
-timeout 10 xdotool mousemove --window "$window" 30 20
-
-# A click on the logo opens the home page.
-timeout 10 xdotool mousemove --window "$window" 400 20 click 1
-wait_for 30 traced "https://www.mossbay.example/" || fail "no ShellExecuteA for the home page"
-wait_for 30 test -s "$work/opened" || fail "no opener was started for the home page"
-sleep 1
-timeout 20 import -window root "$artefacts/main-window.png" || fail "no screenshot"
-echo "openers started with:"
-sed 's/^/  /' "$work/opened"
-echo "ShellExecuteA as Wine traced it:"
-grep -a 'trace:exec:ShellExecuteA' "$artefacts/wine-trace.log" | sed 's/^/  /' || true
-grep -a -q 'https://www.mossbay.example/' "$work/opened" ||
-  fail "the home page was not opened"
-
-# Alt+F4 closes the main window; the program ends with exit code 0.
-timeout 10 xdotool mousemove --window "$window" 200 120
-key alt+F4
-expect_exit "after Alt+F4"
+  expect_exit "after Alt+F4"
+}
 
 # The start-up show command, as a shortcut gives it: 3 starts the main window
 # maximised, 7 the application minimised to its taskbar button only. Wine
 # without a window manager keeps the sizes; it marks the maximised state.
-launcher=$work/launch_show.exe
-x86_64-w64-mingw32-gcc -O2 -Wall -o "$launcher" tests/windows/gui/launch_show.c ||
-  fail "cannot build launch_show.exe"
-start_with() { # SHOW_COMMAND
-  (cd "$work" && timeout 120 wine "$launcher" "$1" "$(windows_path "$program")" \
-    </dev/null >/dev/null 2>&1) &
-  program_pid=$!
+# launch_show.exe says "idle" once the program waits for input (its first
+# show is over), which is when the main window would have appeared.
+scenario_show() {
+  local command state
+  for command in 3 7; do
+    stop_program
+    (cd "$work" && timeout 120 wine "$work/launch_show.exe" "$command" "$(windows_path "$program")" \
+      </dev/null >"$artefacts/show-$command.log" 2>&1) &
+    program_pid=$!
+    wait_for 90 grep -a -q -s idle "$artefacts/show-$command.log" ||
+      { fail "show command $command: the program never waited for input"; continue; }
+    window=$(find_window "$main_title")
+    if ((command == 3)); then
+      [[ -n $window ]] || { fail "no main window with show command 3"; continue; }
+      state=$(timeout 5 xprop -id "$window" _NET_WM_STATE)
+      [[ $state == *MAXIMIZED_HORZ* && $state == *MAXIMIZED_VERT* ]] ||
+        fail "show command 3 did not maximise the main window: $state"
+      timeout 10 xdotool mousemove --window "$window" 200 120
+      key alt+F4
+      expect_exit "after show command 3"
+    else
+      [[ -n $(timeout 5 xdotool search --onlyvisible --name '^Zinnow$' 2>/dev/null) ]] ||
+        fail "no application window with show command 7"
+      [[ -z $window ]] || fail "show command 7 showed the main window"
+    fi
+    echo "show command $command: $( ((command == 3)) && echo maximised || echo the taskbar button only)"
+  done
+  stop_program
 }
-start_with 3
-window=
-wait_for 60 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
-  fail "no main window with show command 3"
-if [[ -n $window ]]; then
-  state=$(timeout 5 xprop -id "$window" _NET_WM_STATE)
-  [[ $state == *MAXIMIZED_HORZ* && $state == *MAXIMIZED_VERT* ]] ||
-    fail "show command 3 did not maximise the main window: $state"
-  timeout 10 xdotool mousemove --window "$window" 200 120
-  key alt+F4
-fi
-expect_exit "after show command 3"
-
-start_with 7
-wait_for 60 eval '[[ -n $(timeout 5 xdotool search --onlyvisible --name "^Zinnow\$" 2>/dev/null) ]]' ||
-  fail "no application window with show command 7"
-sleep 3
-[[ -z $(find_window "拆分xml for Mossbay") ]] || fail "show command 7 showed the main window"
-timeout 30 wineserver -k >/dev/null 2>&1 || true
-wait "$program_pid" || true
-program_pid=
-
 
 # Files dropped onto the window as from Explorer (drop_files.exe posts
-# WM_DROPFILES with wide-character names), in a program of its own, started
-# afresh: the path edit takes the first one's path in the ANSI code page, no
-# run starts until the start button is pressed, and the run then splits the
-# dropped feed, in a folder with a Chinese name, beside it.
-(cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$program" \
-  </dev/null >"$artefacts/wine-stdout-drop.log" 2>"$artefacts/wine-trace-drop.log") &
-program_pid=$!
-window=
-wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
-  fail "the main window did not appear for the drop"
-dropper=$work/drop_files.exe
-x86_64-w64-mingw32-gcc -O2 -Wall -o "$dropper" tests/windows/gui/drop_files.c -lshell32 ||
-  fail "cannot build drop_files.exe"
-dropped=$work/拖放
-mkdir "$dropped"
-cp "$work/feed/feed.xml" "$dropped/feed.xml"
-if [[ -n $window ]]; then
-  (cd "$work" && timeout 60 wine "$dropper" TFormQarvel "$(windows_path "$dropped/feed.xml")" \
-    "$(windows_path "$work/feed/small.xml")" </dev/null >"$artefacts/drop.log" 2>&1) ||
+# WM_DROPFILES with wide-character names): the path edit takes the first
+# one's path in the ANSI code page, no run starts until the start button is
+# pressed (a later click on the logo is handled after the drop, and only
+# while no box is open), and the run then splits the dropped feed, in a
+# folder with a Chinese name, beside it.
+scenario_drop() {
+  local dropped=$work/拖放 n
+  mkdir -p "$dropped"
+  cp "$work/feed/feed.xml" "$dropped/feed.xml"
+  start_program drop || return 0
+  (cd "$work" && timeout 60 wine "$work/drop_files.exe" TFormQarvel \
+    "$(windows_path "$dropped/feed.xml")" "$(windows_path "$work/feed/small.xml")" \
+    </dev/null >"$artefacts/drop.log" 2>&1) ||
     fail "drop_files.exe failed: $(tr -d '\r' <"$artefacts/drop.log")"
-  sleep 2
+  click "$window" 400 20
+  wait_for 30 traced "$home_page" || fail "the logo's click after the drop was not handled"
   [[ -z $(find_window Zinnow) && ! -e "$dropped/feed_1.xml" ]] || fail "a drop started a run"
-  sleep 1
-  timeout 20 import -window root "$artefacts/dropped.png" || fail "no screenshot"
-  timeout 10 xdotool mousemove --window "$window" 443 100 click 1
+  screenshot dropped.png
+  click "$window" 443 100
   close_box Return "message box for the dropped feed"
   for n in 1 2 3; do
     cmp -s "$dropped/feed_$n.xml" "$work/reference/feed_$n.xml" ||
@@ -381,12 +431,10 @@ if [[ -n $window ]]; then
   [[ ! -e "$dropped/feed_4.xml" && ! -e "$work/feed/small_1.xml" ]] ||
     fail "the dropped files were split otherwise"
   echo "dropped feed split into: $(cd "$dropped" && ls feed_*.xml | tr '\n' ' ')"
-  wait_for 30 traced "$(windows_path "$dropped/")" wine-trace-drop.log ||
+  wait_for 30 traced "$(windows_path "$dropped/")" ||
     fail "no ShellExecuteA for the dropped feed's folder"
-fi
-timeout 30 wineserver -k >/dev/null 2>&1 || true
-wait "$program_pid" || true
-program_pid=
+  stop_program
+}
 
 # Started with a feed's path as its one argument, as a file dropped onto the
 # program or Explorer's verb starts it: the path is in the edit and the start
@@ -396,26 +444,17 @@ program_pid=
 # from outside: the window is never hung (IsHungAppWindow), refuses the end
 # of the session while the run goes on, stays after a WM_CLOSE sent meanwhile,
 # and keys and a click given during the run do not reach the edit.
-watcher=$work/watch_run.exe
-x86_64-w64-mingw32-gcc -O2 -Wall -o "$watcher" tests/windows/gui/watch_run.c ||
-  fail "cannot build watch_run.exe"
-slow_feed=$work/slow/feed.xml
-mkdir "$work/slow"
-cp "$work/feed/feed.xml" "$slow_feed"
-(cd "$work" && WINEDEBUG=-all timeout 240 wine "$build/bin/qarvel_slow_files.exe" \
-  "$(windows_path "$slow_feed")" </dev/null >/dev/null 2>&1) &
-program_pid=$!
-window=
-wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
-  fail "the slow program's main window did not appear"
-if [[ -n $window ]]; then
-  (cd "$work" && timeout 120 wine "$watcher" "$(windows_path "$work/run-started")" \
+scenario_slow() {
+  local slow_feed=$work/slow/feed.xml n watcher_pid watch_status=0
+  mkdir -p "$work/slow"
+  cp "$work/feed/feed.xml" "$slow_feed"
+  start_program slow --slow "$(windows_path "$slow_feed")" || return 0
+  (cd "$work" && timeout 120 wine "$work/watch_run.exe" "$(windows_path "$work/run-started")" \
     </dev/null >"$artefacts/watch-run.log" 2>&1) &
   watcher_pid=$!
   wait_for 60 test -e "$work/run-started" || fail "watch_run.exe saw no run start"
-  timeout 10 xdotool mousemove --window "$window" 100 60 click 1
+  click "$window" 100 60
   timeout 30 xdotool type --delay 50 "typed"
-  watch_status=0
   wait "$watcher_pid" || watch_status=$?
   tr -d '\r' <"$artefacts/watch-run.log" | sed 's/^/  /'
   ((watch_status == 0)) || fail "the run was not watched as it should be (watch_run.exe: $watch_status)"
@@ -428,64 +467,102 @@ if [[ -n $window ]]; then
     cmp -s "$work/slow/feed_$n.xml" "$work/reference/feed_$n.xml" ||
       fail "feed_$n.xml of the slow run differs from qarvel-split's"
   done
-fi
-timeout 30 wineserver -k >/dev/null 2>&1 || true
-wait "$program_pid" || true
-program_pid=
-
-# At 144 dots per inch (Wine's LogPixels, as a display scaled to 150 %) the
-# program, DPI aware by its manifest, draws its window and boxes at that
-# density rather than being stretched from 96: the client area 1.5 times the
-# designed one (text 20 pixels high against 13), the message box and the
-# failure display in the same proportion as at 96.
-# scaled SIZE_96 SIZE_144 LEAST MOST: whether WIDTHxHEIGHT at 144 is LEAST to
-# MOST per cent of the one at 96 both ways (an empty size is no box).
-scaled() {
-  local w96 h96 w144 h144
-  IFS=x read -r w96 h96 <<<"$1"
-  IFS=x read -r w144 h144 <<<"$2"
-  ((${w96:-0} > 0 && ${h96:-0} > 0 && ${w144:-0} > 0 && ${h144:-0} > 0)) || return 1
-  ((w144 * 100 >= w96 * $3 && w144 * 100 <= w96 * $4 && h144 * 100 >= h96 * $3 &&
-    h144 * 100 <= h96 * $4))
+  stop_program
 }
-timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
-  >/dev/null 2>&1 || fail "cannot set LogPixels"
-timeout 30 wineserver -k >/dev/null 2>&1 || true
-(cd "$work" && WINEDEBUG=-all timeout 240 wine "$program" "$(windows_path "$work/feed/small.xml")" \
-  </dev/null >/dev/null 2>&1) &
-program_pid=$!
-window=
-wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
-  fail "the main window did not appear at 144 dpi"
-if [[ -n $window ]]; then
+
+# Enter's repeats never press a button, and a key pressed in a box never
+# reaches the window: post_keys.exe posts the key messages of a held Enter
+# to the start button of a program started with a feed's path, and to its
+# message box.
+scenario_keys() {
+  local keys_feed=$work/keys/feed.xml status=0
+  mkdir -p "$work/keys"
+  cp "$work/feed/feed.xml" "$keys_feed"
+  start_program keys "$(windows_path "$keys_feed")" || return 0
+  (cd "$work" && timeout 180 wine "$work/post_keys.exe" </dev/null >"$artefacts/post-keys.log" 2>&1) ||
+    status=$?
+  tr -d '\r' <"$artefacts/post-keys.log" | sed 's/^/  /'
+  ((status == 0)) || fail "Enter's repeats or a key pressed in the box did what they must not"
+  [[ -e $work/keys/feed_3.xml && ! -e $work/keys/feed_4.xml ]] ||
+    fail "the one run that a press started did not split the feed"
+  stop_program
+}
+
+# At 144 and 192 dots per inch (Wine's LogPixels, as a display scaled to 150
+# and 200 %) the program, DPI aware by its manifest, draws its window and
+# boxes at that density rather than being stretched from 96: the client area
+# 1.5 and 2 times the designed one (text 20 and 26 pixels high against 13),
+# the logo scaled to cover its box as at 96 (only the rightmost columns show
+# the background), the message box and the failure display in the same
+# proportion as at 96, and the failure display of a 300-character path, its
+# text broken by the program, on the screen, its button with it.
+scenario_density() {
+  local dpi=$1 expected percent text_height low high geometry x y width height colours
+  case $dpi in
+    144) expected=752x205 percent=150 text_height=20 ;;
+    192) expected=978x266 percent=200 text_height=26 ;;
+  esac
+  stop_program
+  timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    >/dev/null 2>&1 || fail "cannot set LogPixels"
+  start_program "density-$dpi" "$(windows_path "$work/feed/small.xml")" || return 0
   geometry=$(size_of "$window")
-  echo "main window at 144 dpi: $geometry"
-  [[ $geometry == 752x205 ]] || fail "client area $geometry at 144 dpi, expected 752x205"
-  sleep 1
-  timeout 20 import -window root "$artefacts/main-window-144.png" || fail "no screenshot"
+  echo "main window at $dpi dpi: $geometry"
+  [[ $geometry == "$expected" ]] || fail "client area $geometry at $dpi dpi, expected $expected"
+  screenshot "main-window-$dpi.png"
+  screenshot "main-window-$dpi-client.png" "$window"
+  # The logo covers its box: where a picture left at its 96-dpi size would
+  # show the background (right of its 120 columns and below its 34 rows),
+  # the scaled picture is drawn, in more than one colour.
+  x=$(((360 * text_height + 6) / 13 + 122)) y=$(((6 * text_height + 6) / 13 + 36))
+  width=$((478 * text_height / 13 - x)) height=$((38 * text_height / 13 - y))
+  colours=$(convert "$artefacts/main-window-$dpi-client.png" -crop "${width}x$height+$x+$y" \
+    +repage -format '%k' info:)
+  echo "the logo below and right of its 96-dpi size at $dpi dpi: $colours colours"
+  ((colours > 1)) || fail "the logo does not cover its box at $dpi dpi"
   # The start button, at its scaled place; the argument enabled it.
-  timeout 10 xdotool mousemove --window "$window" $(((406 + 37) * 3 / 2)) $(((88 + 12) * 3 / 2)) click 1
-  close_box Escape "message box at 144 dpi" not-split-144.png
-  scaled "$box_size_96" "$box_size" 140 160 ||
-    fail "the message box is $box_size at 144 dpi against $box_size_96 at 96"
-  # The failure display for the same missing source as at 96.
+  click "$window" $(((406 + 37) * percent / 100)) $(((88 + 12) * percent / 100))
+  close_box Escape "message box at $dpi dpi" "not-split-$dpi.png"
+  low=$((percent - 10)) high=$((percent + 10))
+  scaled "$box_size_96" "$box_size" "$low" "$high" ||
+    fail "the message box is $box_size at $dpi dpi against $box_size_96 at 96"
+  # The failure display for the same missing source as at 96. The system
+  # lays it out in whole dialog units of its message font, whose height does
+  # not grow by exactly the density (82 pixels high at 96, 112 at 144).
   timeout 10 xdotool mousemove --window "$window" 30 30
-  key Tab
-  timeout 60 xdotool type --delay 15 "$(windows_path "$work/feed/missing.xml")"
-  key Tab
-  key Tab
-  key space
-  close_box Return "failure display at 144 dpi" failure-144.png
-  # The system lays it out in whole dialog units of its message font, whose
-  # height does not grow by exactly 1.5 (82 pixels high at 96, 112 at 144);
-  # a box that did not scale at all would stay as it was.
-  scaled "$failure_size_96" "$box_size" 130 160 ||
-    fail "the failure display is $box_size at 144 dpi against $failure_size_96 at 96"
-fi
+  run_from_edit "$missing_source"
+  close_box Return "failure display at $dpi dpi" "failure-$dpi.png"
+  # At 192 dpi the 1024-pixel screen holds the text on one line no more.
+  ((dpi != 144)) || scaled "$failure_size_96" "$box_size" 130 160 ||
+    fail "the failure display is $box_size at $dpi dpi against $failure_size_96 at 96"
+  # A path of 300 characters, 16 folders deep.
+  local long='Z:\nonexistent' i
+  for i in $(seq 15); do long+='\'$(printf 'folder%02dxxxxxxxxx' "$i"); done
+  long+='\'$(printf 'x%.0s' $(seq $((300 - ${#long} - 5))))'.xml'
+  ((${#long} == 300)) || fail "the long path is ${#long} characters"
+  run_from_edit "$long"
+  wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no failure display for the long path"
+  if [[ -n $box ]]; then
+    screenshot "long-failure-$dpi.png"
+    read -r x y width height <<<"$(place_of "$box")"
+    echo "failure display of a 300-character path at $dpi dpi: ${width}x$height at $x,$y"
+    ((x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768)) ||
+      fail "the failure display of a long path leaves the screen at $dpi dpi"
+    close_box Return "failure display of the long path at $dpi dpi"
+  fi
+  stop_program
+}
+
+scenario_keyboard
+scenario_show
+scenario_drop
+scenario_slow
+scenario_keys
+box_size_96=${box_size_96:-} failure_size_96=${failure_size_96:-}
+scenario_density 144
+scenario_density 192
 timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
-timeout 30 wineserver -k >/dev/null 2>&1 || true
-wait "$program_pid" || true
-program_pid=
+stop_program
 
 ((failed == 0)) && echo "PASS: qarvel.exe in a window under Wine; screenshots in $artefacts"
 exit $failed
