@@ -27,7 +27,6 @@ class BoxTest : public ::testing::Test {
   TScopedApplication scoped_application{application};
 };
 
-int Right(const TRect& r) { return r.left + r.width; }
 int Bottom(const TRect& r) { return r.top + r.height; }
 
 TEST_F(BoxTest, AShortMessageIsLaidOutInDialogUnitsOfItsFont) {

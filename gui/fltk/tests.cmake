@@ -4,4 +4,7 @@ find_package(X11 REQUIRED)
 add_executable(qarvel_gui_fltk_tests ${CMAKE_CURRENT_LIST_DIR}/backend_test.cpp)
 target_link_libraries(qarvel_gui_fltk_tests PRIVATE qarvel_gui qarvel_x_session X11::X11
                                                     X11::Xtst GTest::gtest_main)
-gtest_discover_tests(qarvel_gui_fltk_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS window)
+# Under the sanitizers the leak check at exit would count fontconfig's
+# process-long caches, as for the window program.
+gtest_discover_tests(qarvel_gui_fltk_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS window
+                     ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/gui/lsan.supp")

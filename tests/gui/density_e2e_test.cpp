@@ -1,7 +1,8 @@
-// The window program at 96 and at 144 dots per inch under a window manager:
-// the boxes and the open dialog scale with the main window and speak in its
-// font, their OK button is plain, the boxes are dialogs of the main window,
-// the disabled start button has the classic look. Screenshots of each go to
+// The window program at 96, 144 and 192 dots per inch under a window
+// manager: the boxes and the open dialog scale with the main window and speak
+// in its font, their OK button is plain, the boxes are dialogs of the main
+// window, the disabled start button has the classic look, the logo covers
+// its box. Screenshots of each go to
 // the artefacts folder. What the boxes say is the same in every folder and at
 // both densities, so that their sizes compare.
 #include <gtest/gtest.h>
@@ -166,6 +167,22 @@ void CheckDisabledStartButton(const Capture& main, const WindowSession& session)
   EXPECT_LT(shift_y, 3.0);
 }
 
+// The logo covers its box at the window's scale: below and right of the
+// 120 x 34 pixels that a picture left at its design size would cover, the
+// box shows the picture (more than the background's one colour), not the
+// window's background alone.
+void CheckLogoCoversItsBox(const Capture& main, const WindowSession& session) {
+  if (session.Scale() < 1.2) return;
+  const int left = session.Scaled(360) + 122;
+  const int top = session.Scaled(6) + 36;
+  const int right = session.Scaled(360 + 118);
+  const int bottom = session.Scaled(6 + 32);
+  const std::uint32_t face = main.At(2, 2);
+  const int covered = main.Count(left, top, right - left, bottom - top,
+                                 [face](std::uint32_t pixel) { return pixel != face; });
+  EXPECT_GT(covered, (right - left) * (bottom - top) / 2) << "the logo does not cover its box";
+}
+
 // What one run of the program shows at one density.
 struct Seen {
   double scale = 0;
@@ -198,6 +215,7 @@ void Look(int dpi, Seen& seen) {
   seen.label_ink = InkHeight(main, label);
   SaveScreenshots(client, session.Window(), dpi, "main_window");
   CheckDisabledStartButton(main, session);
+  CheckLogoCoversItsBox(main, session);
 
   // A source too short to split: the message box.
   const fs::path short_feed = session.Folder() / "short.xml";
@@ -257,9 +275,10 @@ void Look(int dpi, Seen& seen) {
 }
 
 TEST(DensityTest, TheBoxesAndTheOpenDialogScaleWithTheWindow) {
-  Seen at96, at144;
+  Seen at96, at144, at192;
   ASSERT_NO_FATAL_FAILURE(Look(96, at96));
   ASSERT_NO_FATAL_FAILURE(Look(144, at144));
+  ASSERT_NO_FATAL_FAILURE(Look(192, at192));
   std::printf("96 dpi: main %dx%d, message box %dx%d, failure display %dx%d, dialog %dx%d\n",
               at96.main.width, at96.main.height, at96.message_box.width, at96.message_box.height,
               at96.failure_box.width, at96.failure_box.height, at96.dialog.width,
@@ -268,14 +287,21 @@ TEST(DensityTest, TheBoxesAndTheOpenDialogScaleWithTheWindow) {
               at144.main.width, at144.main.height, at144.message_box.width,
               at144.message_box.height, at144.failure_box.width, at144.failure_box.height,
               at144.dialog.width, at144.dialog.height);
-  std::printf("text heights: label %d / %d, message %d / %d\n", at96.label_ink, at144.label_ink,
-              at96.message_ink, at144.message_ink);
+  std::printf("192 dpi: main %dx%d, message box %dx%d, failure display %dx%d, dialog %dx%d\n",
+              at192.main.width, at192.main.height, at192.message_box.width,
+              at192.message_box.height, at192.failure_box.width, at192.failure_box.height,
+              at192.dialog.width, at192.dialog.height);
+  std::printf("text heights: label %d / %d / %d, message %d / %d / %d\n", at96.label_ink,
+              at144.label_ink, at192.label_ink, at96.message_ink, at144.message_ink,
+              at192.message_ink);
 
   // The main window: 13-pixel text at 96 dots per inch, 20 at 144.
   EXPECT_EQ(at96.main.width, kDesignWidth);
   EXPECT_EQ(at96.main.height, kDesignHeight);
   EXPECT_EQ(at144.main.width, 752);
   EXPECT_EQ(at144.main.height, 205);
+  EXPECT_EQ(at192.main.width, 978);
+  EXPECT_EQ(at192.main.height, 266);
   const double scale = at144.scale / at96.scale;
   // The boxes grow with the window (their text's width does not scale to the
   // pixel), the dialog exactly.
@@ -290,6 +316,11 @@ TEST(DensityTest, TheBoxesAndTheOpenDialogScaleWithTheWindow) {
   // The box's text in the window's font at the window's height.
   EXPECT_NEAR(at96.message_ink, at96.label_ink, 1);
   EXPECT_NEAR(at144.message_ink, at144.label_ink, 1);
+  EXPECT_NEAR(at192.message_ink, at192.label_ink, 1);
+  const double scale_192 = at192.scale / at96.scale;
+  EXPECT_NEAR(static_cast<double>(at192.message_box.width) / at96.message_box.width, scale_192,
+              0.06 * scale_192);
+  EXPECT_NEAR(at192.dialog.width, at96.dialog.width * scale_192, 1.0);
 }
 
 }  // namespace
