@@ -19,8 +19,10 @@
 #                 button, and a key pressed in a box never reaches the window
 #                 (post_keys.exe)
 #   density DPI   at LogPixels 144 and 192: the window, its logo and both
-#                 boxes at that density, and a failure text of 300 characters
-#                 that stays on the screen
+#                 boxes at that density
+#
+# At 96, 144 and 192 dpi the failure display of a 300-character path stays on
+# the screen.
 #
 #   window_wine.sh BUILD_DIR
 #
@@ -177,6 +179,27 @@ scaled() {
   ((w2 * 100 >= w1 * $3 && w2 * 100 <= w1 * $4 && h2 * 100 >= h1 * $3 && h2 * 100 <= h1 * $4))
 }
 
+# long_failure_stays_on_screen DPI: a path of 300 characters, 16 folders
+# deep, run from the edit (the start button has the focus): the failure
+# display, its text broken by the program, stays on the 1024 x 768 screen
+# (the X window is its client area; its frame lies around it).
+long_failure_stays_on_screen() {
+  local long='Z:\nonexistent' i x y width height
+  for i in $(seq 15); do long+='\'$(printf 'folder%02dxxxxxxxxx' "$i"); done
+  long+='\'$(printf 'x%.0s' $(seq $((300 - ${#long} - 5))))'.xml'
+  ((${#long} == 300)) || fail "the long path is ${#long} characters"
+  run_from_edit "$long"
+  box=
+  wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
+    { fail "no failure display for the long path at $1 dpi"; return; }
+  screenshot "long-failure-$1.png"
+  read -r x y width height <<<"$(place_of "$box")"
+  echo "failure display of a 300-character path at $1 dpi: ${width}x$height at $x,$y"
+  ((x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768)) ||
+    fail "the failure display of a long path leaves the screen at $1 dpi"
+  close_box Return "failure display of the long path at $1 dpi"
+}
+
 # ---------------------------------------------------------------- set-up
 
 # The program itself: a GUI-subsystem program (no console) that runs on its
@@ -325,6 +348,7 @@ scenario_keyboard() {
   run_from_edit "$missing_source"
   close_box Return "failure display" failure.png
   failure_size_96=$box_size
+  long_failure_stays_on_screen 96
 
   # The browse button opens the system's open dialog, on the horizontal
   # centre of the screen (this display's one monitor) with a third of the
@@ -535,21 +559,7 @@ scenario_density() {
   # At 192 dpi the 1024-pixel screen holds the text on one line no more.
   ((dpi != 144)) || scaled "$failure_size_96" "$box_size" 130 160 ||
     fail "the failure display is $box_size at $dpi dpi against $failure_size_96 at 96"
-  # A path of 300 characters, 16 folders deep.
-  local long='Z:\nonexistent' i
-  for i in $(seq 15); do long+='\'$(printf 'folder%02dxxxxxxxxx' "$i"); done
-  long+='\'$(printf 'x%.0s' $(seq $((300 - ${#long} - 5))))'.xml'
-  ((${#long} == 300)) || fail "the long path is ${#long} characters"
-  run_from_edit "$long"
-  wait_for 120 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no failure display for the long path"
-  if [[ -n $box ]]; then
-    screenshot "long-failure-$dpi.png"
-    read -r x y width height <<<"$(place_of "$box")"
-    echo "failure display of a 300-character path at $dpi dpi: ${width}x$height at $x,$y"
-    ((x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768)) ||
-      fail "the failure display of a long path leaves the screen at $dpi dpi"
-    close_box Return "failure display of the long path at $dpi dpi"
-  fi
+  long_failure_stays_on_screen "$dpi"
   stop_program
 }
 
