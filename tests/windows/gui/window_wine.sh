@@ -179,13 +179,15 @@ scaled() {
   ((w2 * 100 >= w1 * $3 && w2 * 100 <= w1 * $4 && h2 * 100 >= h1 * $3 && h2 * 100 <= h1 * $4))
 }
 
-# long_failure_stays_on_screen DPI: a path of 300 characters, 16 folders
-# deep, run from the edit (the start button has the focus): the failure
-# display, its text broken by the program, stays on the 1024 x 768 screen
-# (the X window is its client area; its frame lies around it).
+# long_failure_stays_on_screen DPI: a path of 300 characters whose file name
+# is 285 of them, run from the edit (the start button has the focus): the
+# failure display, its text broken by the program, stays on the 1024 x 768
+# screen (the X window is its client area; its frame lies around it). The
+# system breaks its box's text only at blanks and folder marks: given the
+# text whole it makes the box 1,787 pixels wide at 96 dpi, its left edge 381
+# pixels off the screen.
 long_failure_stays_on_screen() {
-  local long='Z:\nonexistent' i x y width height
-  for i in $(seq 15); do long+='\'$(printf 'folder%02dxxxxxxxxx' "$i"); done
+  local long='Z:\nonexistent' x y width height
   long+='\'$(printf 'x%.0s' $(seq $((300 - ${#long} - 5))))'.xml'
   ((${#long} == 300)) || fail "the long path is ${#long} characters"
   run_from_edit "$long"
