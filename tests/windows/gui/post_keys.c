@@ -7,9 +7,7 @@
  * 1. Enter's repeats without its press (the repeat flag set: the key was down
  *    before, as for a press that began in a box or another program), then its
  *    release, posted to the start button: no run may start.
- * 2. A new press of Enter on the start button: a run, and its message box,
- *    which Enter's repeats posted to its button do not close (once the
- *    program waits for input again, WaitForInputIdle, the box is there).
+ * 2. A new press of Enter on the start button: a run, and its message box.
  * 3. Enter pressed on the box's button closes the box; that press's repeats
  *    and release, posted to the start button, start no run.
  * 4. After 1 and after 3, Enter pressed on the browse button opens the open
