@@ -37,7 +37,9 @@ TEST_F(BoxTest, AShortMessageIsLaidOutInDialogUnitsOfItsFont) {
   // Letters 7 pixels wide: a horizontal unit of 7 / 4, a vertical one of
   // 11 / 8.
   const TBoxLayout& layout = box.layout;
-  EXPECT_EQ(layout.text, (TRect{14, 11, 12 * 7, 11}));
+  // (Its four characters are 12 bytes of UTF-8, 8 of code page 936.)
+  const int text_width = static_cast<int>(std::string("不用拆分").size()) * 7;
+  EXPECT_EQ(layout.text, (TRect{14, 11, text_width, 11}));
   EXPECT_EQ(layout.button.width, 88);
   EXPECT_EQ(layout.button.height, 19);
   EXPECT_EQ(layout.button.top, Bottom(layout.text) + 14);
