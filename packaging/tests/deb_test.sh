@@ -37,7 +37,7 @@ cjk_fonts="fonts-wqy-microhei | fonts-noto-cjk"
 
 # Each alternative that this machine has draws "拆" (U+62C6) in a family that
 # the window asks for; a font set without it has none that does.
-window_families=$(sed -n 's/.*"\([^"]*WenQuanYi[^"]*\)".*/\1/p' "$root/gui/fltk/fonts.cpp" |
+window_families=$(sed -n 's/.*"\([^"]*WenQuanYi[^"]*\)".*/\1/p' "$root/gui/fltk/internal.h" |
   tr ',' '\n' | grep -v -e '^sans-serif$' -e '^$' || true)
 [[ $window_families == *"WenQuanYi Micro Hei"* ]] || fail "the window's font list was not found"
 families_drawing_chinese() {
