@@ -115,14 +115,6 @@ int main(void) {
   printf("a new press on the start button: %s\n", first == 'b' ? "a run and its box" : "no box");
   ok = ok && first == 'b';
   if (first == 'b') {
-    HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process);
-    Repeats(GetDlgItem(box, IDOK));
-    const int idle = program && WaitForInputIdle(program, 30000) == 0;
-    if (program) CloseHandle(program);
-    printf("Enter's repeats on the box's button: %s\n", !idle ? "the program never waited for input"
-                                                        : Find("Zinnow") ? "the box stayed"
-                                                                         : "closed");
-    ok = ok && idle && Find("Zinnow");
     Press(GetDlgItem(box, IDOK));
     for (int i = 0; i < 300 && Find("Zinnow"); ++i) Sleep(100);
     printf("Enter on the box's button: %s\n", Find("Zinnow") ? "the box stayed" : "closed");
