@@ -238,6 +238,7 @@ TEST_F(WindowTest, ReturnHeldOnTheStartButtonRunsOnceAndTheBoxWaits) {
   ASSERT_TRUE(source.Connected());
   const DropOutcome probe =
       source.Drop(Window(), Scaled(100), Scaled(60), "text/uri-list", "file:///tmp/other.xml\r\n");
+  ASSERT_TRUE(probe.answered) << "the window did not answer the drag";
   EXPECT_FALSE(probe.accepted) << "the box was gone before the repeats ended";
   EXPECT_EQ(Client().FindWindows(kBoxTitle).size(), 1u);
   CloseBox("行了，哥们", "Escape");

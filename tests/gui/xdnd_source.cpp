@@ -102,7 +102,7 @@ DropOutcome XdndSource::Drop(unsigned long window, int x, int y, const std::stri
   SendClientMessage(display_, window, Intern(display_, "XdndPosition"), static_cast<long>(source_),
                     0, (long{root_x} << 16) | root_y, CurrentTime,
                     static_cast<long>(Intern(display_, "XdndActionCopy")));
-  TakeEventsUntil(display_, [&](const XEvent& event) {
+  outcome.answered = TakeEventsUntil(display_, [&](const XEvent& event) {
     if (event.type != ClientMessage || event.xclient.message_type != status) return false;
     outcome.accepted = (event.xclient.data.l[1] & 1) != 0;
     return true;

@@ -10,6 +10,7 @@ namespace qarvel::testing {
 
 /// What the target answered.
 struct DropOutcome {
+  bool answered = false;   ///< XdndStatus came.
   bool accepted = false;   ///< XdndStatus: the target would take the drop.
   bool requested = false;  ///< It asked for the data.
   bool finished = false;   ///< XdndFinished came.
