@@ -5,12 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "split/part_file_name.h"
 #include "split/part_packer.h"
 #include "split/part_writers.h"
+#include "split/processors.h"
 #include "split/source_windows.h"
 #include "split/task_pool.h"
 #include "split/text_measure.h"
@@ -57,7 +57,7 @@ constexpr std::int64_t kLeftBehindReach = 64;
 
 unsigned Threads(const RunSettings& settings) {
   if (settings.threads != 0) return settings.threads;
-  return std::max(1u, std::thread::hardware_concurrency());
+  return UsableProcessors();
 }
 
 // Where the text ends and how it starts.
