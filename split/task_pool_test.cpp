@@ -39,7 +39,9 @@ TEST(TaskPoolTest, EveryTaskRunsOnceAndFailuresComeBack) {
       EXPECT_THROW(pool.Wait(*failing), std::runtime_error);
 
       for (int i = 0; i < 50; ++i) pool.Post([&] { ++posted; });
-      if (workers == 0) EXPECT_EQ(posted, 50);  // run at once
+      if (workers == 0) {
+        EXPECT_EQ(posted, 50);  // run at once
+      }
     }
     EXPECT_EQ(posted, 50);  // and the rest before the pool goes
   }
