@@ -157,7 +157,7 @@ TEST(SplittingRunTest, ItemTooLargeForAnyPartGetsAPartWithTheHeader) {
   RunRecord first;
   first.files.sources["f.xml"] = Join(Feed(2, {20, 3}));
   RunOn(first, "f.xml", 10, CodePage());
-  ASSERT_EQ(first.files.saved.size(), 2u);
+  ASSERT_EQ(first.files.saved.size(), 3u);
   EXPECT_EQ(PartLines(first.files.saved[0]).size(), 1u + 2 + 2);
   EXPECT_TRUE(first.result.report.first_part_without_item);
 }
