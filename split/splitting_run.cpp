@@ -66,6 +66,7 @@ void NoteText(const SourceLines& source, RunReport& report) {
   const TextMeasure& measure = source.measure;
   report.source_bytes = store.Size();
   report.text_bytes = measure.length;
+  report.lines = measure.lines;
   if (report.CutAtNul()) {
     const bool after_line_end = measure.lines == measure.counts.ends();
     report.nul_line = measure.length == 0 || after_line_end ? measure.lines + 1 : measure.lines;
