@@ -22,8 +22,21 @@ PartPacker::PartPacker(RunReceiver& receiver, PackerSink& sink, const PackLimits
 }
 
 bool PartPacker::Take(std::span<const TagLine> lines) {
-  for (const TagLine& line : lines)
-    if (!TakeLine(line)) return false;
+  const TagLine* line = lines.data();
+  const TagLine* const end = line + lines.size();
+  while (line < end) {
+    // Most items are a line that opens one and the line that closes it, with
+    // no other tag in them, after the header and with no item open: those go
+    // straight to the packing.
+    if (end - line >= 2 && header_ && !markers_.start && markers_.end == 0 && line[0].line > 0 &&
+        line[0].opens && !line[0].closes && line[1].closes && !line[1].opens) {
+      examined_ = line[1].line;
+      if (!PackItem(line[0], line[1])) return false;
+      line += 2;
+      continue;
+    }
+    if (!TakeLine(*line++)) return false;
+  }
   if (!lines.empty()) examined_ = std::max(examined_, lines.back().line);
   return Progress();
 }
@@ -65,19 +78,26 @@ bool PartPacker::TakeLine(const TagLine& line) {
     return false;
   }
   markers_ = {};
+  return PackItem(start, line);
+}
+
+// The item from the line `start` to the line `end`.
+bool PartPacker::PackItem(const TagLine& start, const TagLine& end) {
   LineStretch item;
   item.begin = start.begin;
-  item.end = line.end;
+  item.end = end.end;
   item.first_line = start.line;
-  item.lines = i - start.line + 1;
+  item.lines = end.line - start.line + 1;
   item.lone_before = start.lone_ends_before;
-  item.lone_ends = line.lone_ends_before + (line.lone_end ? 1 : 0) - start.lone_ends_before;
-  item.last_unended = line.end == limits_.text_size && limits_.text_unended;
+  item.lone_ends = end.lone_ends_before + (end.lone_end ? 1 : 0) - start.lone_ends_before;
+  item.last_unended = end.end == limits_.text_size && limits_.text_unended;
   // The lines since the last item went into none: between items, of items
-  // opened again, stray end tags.
-  LeaveOut(Until(unpacked_, item.begin, item.first_line, item.lone_before));
-  unpacked_ =
-      LineStretch{item.end, item.end, i + 1, 0, item.lone_before + item.lone_ends, 0, false};
+  // opened again, stray end tags. Most items follow the one before at once.
+  if (item.first_line > unpacked_.first_line)
+    LeaveOut(Until(unpacked_, item.begin, item.first_line, item.lone_before));
+  unpacked_.begin = item.end;
+  unpacked_.first_line = end.line + 1;
+  unpacked_.lone_before = item.lone_before + item.lone_ends;
   return Pack(item);
 }
 

@@ -90,6 +90,7 @@ class PartPacker {
   enum class End { kNot, kProblem, kStopped };
 
   bool TakeLine(const TagLine& line);
+  bool PackItem(const TagLine& start, const TagLine& end);
   bool GoOn();
   bool Progress();
   // The lines from `from` up to, not including, the line that starts at
