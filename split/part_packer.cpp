@@ -30,19 +30,19 @@ bool PartPacker::Take(std::span<const TagLine> lines) {
     // straight to the packing.
     if (end - line >= 2 && header_ && !markers_.start && markers_.end == 0 && line[0].line > 0 &&
         line[0].opens && !line[0].closes && line[1].closes && !line[1].opens) {
-      examined_ = line[1].line;
+      lines_.examined = line[1].line;
       if (!PackItem(line[0], line[1])) return false;
       line += 2;
       continue;
     }
     if (!TakeLine(*line++)) return false;
   }
-  if (!lines.empty()) examined_ = std::max(examined_, lines.back().line);
+  if (!lines.empty()) lines_.examined = std::max(lines_.examined, lines.back().line);
   return Progress();
 }
 
 bool PartPacker::Finish(std::int64_t line_count) {
-  examined_ = line_count - 1;
+  lines_.examined = line_count - 1;
   if (!Progress()) return false;
   if (header_) {
     LeaveOut(Until(unpacked_, limits_.text_size, line_count, unpacked_.lone_before));
@@ -56,7 +56,7 @@ bool PartPacker::Finish(std::int64_t line_count) {
 bool PartPacker::TakeLine(const TagLine& line) {
   const std::int64_t i = line.line;
   if (i == 0) return true;  // line 0 belongs to every part's header, tags or not
-  examined_ = i;
+  lines_.examined = i;
   if (line.opens) {
     markers_.start = line;
     if (!header_) {
@@ -125,9 +125,9 @@ bool PartPacker::GoOn() {
 // last call, up to the one that needs them next (a part file due, the tags
 // out of order, the end of a stretch of the scan).
 bool PartPacker::Progress() {
-  if (examined_ > delivered_) {
-    receiver_.ProgressPositions(delivered_ + 2, examined_ + 1);
-    delivered_ = examined_;
+  if (lines_.examined > lines_.delivered) {
+    receiver_.ProgressPositions(lines_.delivered + 2, lines_.examined + 1);
+    lines_.delivered = lines_.examined;
   }
   return GoOn();
 }
