@@ -7,6 +7,7 @@ add_executable(split_tests
   ${CMAKE_CURRENT_LIST_DIR}/line_scan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parallel_measure_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/part_file_name_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_findings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splitting_run_test.cpp
 )
 if(WIN32)
