@@ -1,7 +1,6 @@
 #include "cli/split_command.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -12,6 +11,8 @@
 #include "cli/run_notes.h"
 #include "cli/terminal.h"
 #include "cli/terminal_progress.h"
+#include "split/file_exists.h"
+#include "split/run_findings.h"
 #include "split/splitting_run.h"
 
 namespace qarvel::cli {
@@ -173,10 +174,7 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
       listing.Line(OutcomeMessage(result.outcome));
       status = ExitStatusOf(result, options);
       const FileExistsQuery exists =
-          environment.exists ? environment.exists : [](const std::string& path) {
-            std::error_code error;
-            return std::filesystem::exists(path, error);
-          };
+          environment.exists ? environment.exists : FileExistsQuery(FileExists);
       for (const std::string& note :
            RunNotes(RunFindings(options.source, result, settings, exists)))
         report += note;

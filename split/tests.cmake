@@ -2,6 +2,7 @@
 # this once the shared test support (tests/support) is defined.
 add_executable(split_tests
   ${CMAKE_CURRENT_LIST_DIR}/feed_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_exists_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/left_out_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_list_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_scan_test.cpp
