@@ -59,6 +59,13 @@ std::vector<TControl*> TForm::RealizationOrder() const {
     if (std::find(order.begin(), order.end(), control.get()) == order.end())
       order.push_back(control.get());
   }
+  for (const auto& control : controls_) {
+    TControl* named = control->NamedControl();
+    if (named == nullptr || named == control.get()) continue;
+    order.erase(std::find(order.begin(), order.end(), control.get()));
+    const auto place = std::find(order.begin(), order.end(), named);
+    order.insert(place, control.get());
+  }
   return order;
 }
 

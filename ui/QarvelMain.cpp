@@ -73,6 +73,9 @@ TFormQarvel::TFormQarvel() : TForm("FormQarvel") {
   EditOpenFile = Create<TEdit>("EditOpenFile", {24, 50, 353, 21});
   EditOpenFile->SetTabOrder(3);
   EditOpenFile->OnChange = [this](TObject* sender) { EditOpenFileChange(sender); };
+  // The prompt is the edit's name for screen readers; it is not otherwise
+  // tied to the edit.
+  Label1->SetNamedControl(EditOpenFile);
 
   OpenDialogQarvel = CreateComponent<TOpenDialog>("OpenDialogQarvel");
   OpenDialogQarvel->SetFilter("原xml文件", "*.xml");

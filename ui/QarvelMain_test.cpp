@@ -140,6 +140,12 @@ TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
     for (TControl* control : scaled.TabCycle()) cycle.push_back(control->Name());
     EXPECT_EQ(cycle,
               (std::vector<std::string>{"ButtonOpen", "ButtonGO", "pbWork", "EditOpenFile"}));
+    // The native windows: the label right before the edit, which screen
+    // readers name by it.
+    std::vector<std::string> made;
+    for (TControl* control : scaled.RealizationOrder()) made.push_back(control->Name());
+    EXPECT_EQ(made, (std::vector<std::string>{"ButtonOpen", "ButtonGO", "pbWork", "Label1",
+                                              "EditOpenFile", "Image1"}));
   }
 }
 
