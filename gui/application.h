@@ -58,8 +58,20 @@ class TApplication {
 
   /// Runs `handler` as the message loop runs an event handler: a failure
   /// (any exception) that escapes it is shown by ShowFailure() and goes no
-  /// further. Backends deliver every input event through this.
+  /// further. Backends deliver every input event through this. When the
+  /// outermost handler has ended, the forms asked to close meanwhile
+  /// (CloseAfterHandler) are closed, each as an event of its own.
   void HandleEvent(const std::function<void()>& handler);
+  /// Whether an event handler is under way: HandleEvent has not returned
+  /// (the boxes that the handler shows, and its failure display, included),
+  /// or the backend is looking at the queue for BusyStep().
+  bool HandlerUnderWay() const { return handler_depth_ > 0 || looking_; }
+  /// Remembers that the user asked to close `form` while a handler was under
+  /// way (TForm::UserClose): the handler goes on to its end, and then the form
+  /// is closed (TForm::Close). Asking again for the same form changes nothing.
+  void CloseAfterHandler(TForm& form);
+  /// Forgets `form`'s request to close, as it goes (TForm's destructor).
+  void ForgetCloseRequest(const TForm& form);
   /// The failure display for the exception being handled (call inside a
   /// catch block): its text, by FailureText, in the backend's ErrorBox with
   /// the title as caption.
@@ -82,7 +94,8 @@ class TApplication {
   /// Whether the backend is looking at the queue for BusyStep(). A message
   /// handled meanwhile comes from the system or another program, not from
   /// the user's input, while a handler is under way: HandleEvent runs no
-  /// handler for it (no click, change, drop or close reaches the program).
+  /// handler for it (no click, change or drop reaches the program; a close
+  /// is kept for after the handler, TForm::UserClose).
   bool Looking() const { return looking_; }
   /// Whether the session (the user's log-on) may end now: not while a
   /// handler is under way, since ending the process would cut off what it
@@ -101,6 +114,9 @@ class TApplication {
  private:
   void AddForm(std::unique_ptr<TForm> form);
   void LookAtQueue();
+  // Closes the forms asked to close while a handler was under way, once
+  // none is.
+  void CloseRequestedForms();
 
   std::string title_;
   TIcon icon_;
@@ -108,6 +124,8 @@ class TApplication {
   bool terminated_ = false;
   std::exception_ptr kept_failure_;
   bool looking_ = false;
+  int handler_depth_ = 0;
+  std::vector<TForm*> close_requests_;
   TQueueLook queue_look_;
 };
 

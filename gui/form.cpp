@@ -11,6 +11,7 @@ namespace qarvel {
 TForm::TForm(std::string name) : name_(std::move(name)) {}
 
 TForm::~TForm() {
+  Application().ForgetCloseRequest(*this);
   for (const auto& control : controls_) control->AttachPeer(nullptr);
   peer_.reset();
 }
@@ -104,6 +105,12 @@ void TForm::Close() {
 }
 
 void TForm::UserClose() {
+  // A close asked for while a handler is under way (a run, the box after it)
+  // neither cuts the handler short nor goes unheard: it follows the handler.
+  if (Application().HandlerUnderWay()) {
+    Application().CloseAfterHandler(*this);
+    return;
+  }
   Application().HandleEvent([this] { Close(); });
 }
 

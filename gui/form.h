@@ -107,7 +107,9 @@ class TForm : public TObject {
   TNotifyEvent OnClose;
   /// Backend: the user closed the window (close button, system menu, the
   /// window manager's close command). Closes the form at once, without a
-  /// question, as an event of the message loop.
+  /// question, as an event of the message loop; while an event handler is
+  /// under way (TApplication::HandlerUnderWay: a run, the boxes it shows, a
+  /// look at the queue during it), once that handler has ended.
   void UserClose();
 
   /// Raised when the user drops one or more files onto the window, anywhere

@@ -316,9 +316,9 @@ TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   EXPECT_TRUE(form->ButtonGO->Enabled());
 }
 
-// While the run looks at the queue, a click, a drop or a close sent to the
-// window (by the system or another program) does nothing: no second run, no
-// dialog, the path as it was.
+// While the run looks at the queue, a click or a drop sent to the window (by
+// the system or another program) does nothing: no second run, no dialog, the
+// path as it was.
 TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
   files.sources[Data("feed.xml")] = Feed(2000, 5);
   files.sources[Data("other.xml")] = Feed(2000, 5);
@@ -330,7 +330,6 @@ TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
     form->ButtonGO->UserClick();
     form->ButtonOpen->UserClick();
     form->UserDropFile(Data("other.xml"));
-    form->UserClose();
   };
   form->EditOpenFile->UserChangeText(Data("feed.xml"));
   form->ButtonGO->UserClick();
@@ -376,9 +375,34 @@ TEST_F(QarvelMainTest, TagsOutOfOrderSayWhereTheOrderBroke) {
   files.sources[Data("feed.xml")] = feed;
   form->EditOpenFile->UserChangeText(Data("feed.xml"));
   form->ButtonGO->UserClick();
-  EXPECT_EQ(backend.message_boxes,
-            (std::vector<TFakeBackend::Box>{{"Zinnow", "有问题\n\nitem 标签在第 5000 行顺序出错"}}));
+  EXPECT_EQ(
+      backend.message_boxes,
+      (std::vector<TFakeBackend::Box>{{"Zinnow", "有问题\n\nitem 标签在第 5000 行顺序出错"}}));
   EXPECT_TRUE(backend.shell_opens.empty());
+}
+
+// A close that comes during the run (sent while the run looks at the queue)
+// or while its box is open waits for the run's end: the box is shown, the
+// folder opens, and only then is the window closed.
+TEST_F(QarvelMainTest, ACloseDuringARunComesAfterTheBoxAndTheFolder) {
+  files.sources[Data("feed.xml")] = Feed(2000, 5);
+  std::int64_t now = 0;
+  Application().SetBusyClock([&now] { return now += 1000; });
+  std::vector<std::string> events;
+  form->OnClose = [&](TObject*) { events.push_back("closed"); };
+  backend.while_looking = [&] { form->UserClose(); };
+  backend.while_message_box_open = [&] {
+    events.push_back("box");
+    form->UserClose();
+  };
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
+  form->ButtonGO->UserClick();
+  Application().SetBusyClock(SteadyMilliseconds);
+
+  EXPECT_GT(backend.looks, 0);
+  EXPECT_EQ(files.saved.size(), 3u);
+  EXPECT_EQ(events, (std::vector<std::string>{"box", "closed"}));
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{Data("")}));
 }
 
 TEST_F(QarvelMainTest, MoreThan65535LinesSetTheBarToTheLineCount) {

@@ -39,6 +39,19 @@ class FormWindow : public Fl_Double_Window {
     callback(&FormWindow::CloseCallback, this);
   }
 
+  /// FLTK's dispatch of every event, with one change: a close of a form's
+  /// window while a box or dialog is modal, which FLTK would drop, still
+  /// reaches the form, which decides when to close (TForm::UserClose).
+  static int Dispatch(int event, Fl_Window* window) {
+    if (event == FL_CLOSE && Fl::modal() != nullptr && Fl::modal() != window) {
+      if (auto* form_window = dynamic_cast<FormWindow*>(window)) {
+        form_window->form_.UserClose();
+        return 1;
+      }
+    }
+    return Fl::handle_(event, window);
+  }
+
   int handle(int event) override {
     switch (event) {
       case FL_SHORTCUT:
@@ -449,6 +462,7 @@ class FormPeer : public TFormPeer {
 }  // namespace
 
 void RealizeForm(TForm& form) {
+  Fl::event_dispatch(&FormWindow::Dispatch);
   form.ScaleForTextHeight(DisplayTextHeight());
   auto window = std::make_unique<FormWindow>(form, form.ClientWidth(), form.ClientHeight());
   window->copy_label(form.Caption().c_str());

@@ -290,6 +290,43 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// A close request that comes during a run (the window manager's close, as
+// openbox sends it for Alt+F4) waits for the run: the run ends, its box is
+// shown and stays until the user closes it, the folder opens as after any
+// completed run, and then the window closes and the program ends with 0.
+// The request is sent after the click that starts the run, so the program
+// takes it only once the run holds the thread.
+TEST(CloseDuringARunTest, TheRunEndsItsBoxWaitsAndThenTheProgramEnds) {
+  WindowSession session(96, /*managed=*/true);
+  ASSERT_EQ(session.Start(), "");
+  const fs::path feed = session.Folder() / "feed.xml";
+  WriteFeed(feed, 2000);  // 10,005 lines: three part files
+  session.ClickAt(24 + 100, 50 + 10);
+  session.Type(feed.string());
+  session.ClickAt(406 + 37, 88 + 12);
+  session.Client().RequestClose(session.Window());
+
+  // The box draws itself, and then says so, only once the X server has
+  // exposed it, which comes after the close request in the program's events:
+  // the program has taken the request by then, and the box is still there.
+  const unsigned long box = session.WaitForBox();
+  ASSERT_NE(box, 0u) << "the close took the message box away";
+  EXPECT_EQ(session.Client().TextProperty(box, "_QARVEL_TEXT"), "行了，哥们");
+  EXPECT_FALSE(session.Client().FindWindows(kBoxTitle).empty());
+  EXPECT_FALSE(session.Client().FindWindows(kMainTitle).empty());
+  EXPECT_TRUE(session.Program().Running());
+  EXPECT_TRUE(fs::exists(session.Folder() / "feed_3.xml"));
+  EXPECT_EQ(session.Opened(), "") << "the folder opened before the box was closed";
+
+  session.Client().Focus(box);
+  session.Key("Return");
+  EXPECT_TRUE(session.WaitForOpened(session.Folder().string() + "/\n")) << session.Opened();
+  const std::optional<int> status = session.Program().Wait(kPatience);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after the box";
+  ASSERT_TRUE(WIFEXITED(*status)) << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 // A failure text with a path of 134 characters and no blank, on a screen 800
 // pixels wide: the failure display stays on the screen, its button with it.
 TEST(LongTextTest, TheFailureDisplayOfALongPathStaysOnASmallScreen) {

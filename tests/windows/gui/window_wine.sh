@@ -20,7 +20,11 @@
 # (WM_DROPFILES from drop_files.exe) and splits it when the start button is
 # pressed. A build with slow part files, started with a feed's path as its
 # argument, shows the path in the edit and the start button enabled, and
-# through a run of more than five seconds is never hung (watch_run.exe).
+# through a run of more than five seconds is never hung (watch_run.exe); the
+# WM_CLOSE sent during that run closes the window once the run's box is
+# closed and its folder opened: exit code 0. So does Alt+F4 pressed during
+# a run of a source with a line in no item and part files of an earlier run,
+# whose box names both below its message.
 # At LogPixels 144 the window and both boxes are 1.5 times as large.
 # Screenshots go to BUILD_DIR/tests/windows/gui/.
 #
@@ -394,16 +398,18 @@ program_pid=
 # with each part file written 2.5 s late, then holds the thread for more than
 # five seconds in a run; watch_run.exe presses the start button and watches
 # from outside: the window is never hung (IsHungAppWindow), refuses the end
-# of the session while the run goes on, stays after a WM_CLOSE sent meanwhile,
-# and keys and a click given during the run do not reach the edit.
+# of the session while the run goes on, stays after a WM_CLOSE sent meanwhile
+# (which is honoured after the run: once its box is closed, the folder opens
+# and the program ends with 0), and keys and a click given during the run do
+# not reach the edit.
 watcher=$work/watch_run.exe
 x86_64-w64-mingw32-gcc -O2 -Wall -o "$watcher" tests/windows/gui/watch_run.c ||
   fail "cannot build watch_run.exe"
 slow_feed=$work/slow/feed.xml
 mkdir "$work/slow"
 cp "$work/feed/feed.xml" "$slow_feed"
-(cd "$work" && WINEDEBUG=-all timeout 240 wine "$build/bin/qarvel_slow_files.exe" \
-  "$(windows_path "$slow_feed")" </dev/null >/dev/null 2>&1) &
+(cd "$work" && WINEDEBUG=trace+exec,-all timeout 240 wine "$build/bin/qarvel_slow_files.exe" \
+  "$(windows_path "$slow_feed")" </dev/null >/dev/null 2>"$artefacts/wine-trace-slow.log") &
 program_pid=$!
 window=
 wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
@@ -428,10 +434,65 @@ if [[ -n $window ]]; then
     cmp -s "$work/slow/feed_$n.xml" "$work/reference/feed_$n.xml" ||
       fail "feed_$n.xml of the slow run differs from qarvel-split's"
   done
+  # The WM_CLOSE of the run is honoured once its box is closed: the folder
+  # opens as after any run, then the program ends with 0.
+  wait_for 30 traced "$(windows_path "$work/slow/")" wine-trace-slow.log ||
+    fail "no ShellExecuteA for the slow run's folder"
+  expect_exit "after the box of the run that WM_CLOSE came during"
 fi
 timeout 30 wineserver -k >/dev/null 2>&1 || true
-wait "$program_pid" || true
+[[ -z $program_pid ]] || wait "$program_pid" || true
 program_pid=
+
+# Alt+F4 pressed while a run holds the thread is meant for the main window,
+# not for the message box that is on the screen when the keys are read: the
+# box comes and waits for the user, and once it is closed the folder opens
+# and the program ends with 0. The source has a line in no item (line 9) and
+# part files of an earlier run beside it, which the box names below its
+# message, read back through the Win32 API (window_texts.exe).
+texts=$work/window_texts.exe
+x86_64-w64-mingw32-gcc -O2 -Wall -o "$texts" packaging/tests/window_texts.c -lshell32 ||
+  fail "cannot build window_texts.exe"
+mkdir "$work/notes"
+awk 'NR == 9 { print "  <stray/>" } { print }' "$work/feed/feed.xml" >"$work/notes/feed.xml"
+echo earlier >"$work/notes/feed_4.xml"
+echo earlier >"$work/notes/feed_5.xml"
+notes_text="行了，哥们  头部之后有 1 行不在完整的 item 中，没有写进拆分文件：第 9 行 旁边还有 2 个不是这次写的拆分文件：feed_4.xml 到 feed_5.xml（没有改动）"
+(cd "$work" && WINEDEBUG=trace+exec,-all timeout 240 wine "$build/bin/qarvel_slow_files.exe" \
+  "$(windows_path "$work/notes/feed.xml")" </dev/null >/dev/null 2>"$artefacts/wine-trace-notes.log") &
+program_pid=$!
+window=
+wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
+  fail "the main window did not appear for the run with notes"
+if [[ -n $window ]]; then
+  timeout 10 xdotool mousemove --window "$window" 443 100 click 1
+  # The first part file is written 2.5 s into the run, the last 5 s later.
+  wait_for 30 test -e "$work/notes/feed_1.xml" || fail "the run with notes did not start"
+  timeout 10 xdotool mousemove --window "$window" 200 120
+  key alt+F4
+  [[ ! -e "$work/notes/feed_3.xml" ]] || fail "the run had ended before Alt+F4"
+  box=
+  wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
+    fail "Alt+F4 during the run took the message box away"
+  if [[ -n $box ]]; then
+    seen=$(timeout 30 wine "$texts" Zinnow '#32770' 2>/dev/null | tr -d '\r' | sed -n 's/^Static: //p')
+    [[ $seen == "$notes_text" ]] || fail "the box says: $seen"
+    sleep 1
+    timeout 20 import -window root "$artefacts/message-box-notes.png" || fail "no screenshot"
+    echo "message box with notes: $(size_of "$box")"
+    [[ -n $(find_window Zinnow) ]] || fail "the box went before the user closed it"
+    timeout 10 xdotool mousemove --window "$box" 5 5
+    key Return
+    wait_for 30 traced "$(windows_path "$work/notes/")" wine-trace-notes.log ||
+      fail "no ShellExecuteA for the folder of the run with notes"
+    expect_exit "after the box of the run that Alt+F4 came during"
+  fi
+fi
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+[[ -z $program_pid ]] || wait "$program_pid" || true
+program_pid=
+[[ $(cat "$work/notes/feed_4.xml" "$work/notes/feed_5.xml") == $'earlier\nearlier' ]] ||
+  fail "the earlier part files were changed"
 
 # At 144 dots per inch (Wine's LogPixels, as a display scaled to 150 %) the
 # program, DPI aware by its manifest, draws its window and boxes at that
