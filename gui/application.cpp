@@ -34,11 +34,12 @@ void TApplication::SetIcon(TIcon icon) {
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
-void TApplication::Run() {
+void TApplication::Run(const std::function<void()>& first) {
   terminated_ = false;
   if (MainForm() == nullptr) return;
   MainForm()->Show();
-  Backend().RunLoop(*this);
+  if (first) HandleEvent(first);
+  if (!terminated_) Backend().RunLoop(*this);
 }
 
 void TApplication::DestroyForms() {

@@ -48,8 +48,10 @@ class TApplication {
   /// Shows the main form and runs the message loop until Terminate(): each
   /// event handler runs to its end before the next message is taken, and a
   /// failure escaping one is shown by the failure display, after which the
-  /// loop goes on. Returns when the loop has ended; the forms still exist.
-  void Run();
+  /// loop goes on. `first`, when given, runs as the loop's first event handler
+  /// once the main form is shown. Returns when the loop has ended; the forms
+  /// still exist.
+  void Run(const std::function<void()>& first = {});
   /// Ends the loop after the current message.
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }

@@ -379,6 +379,44 @@ TEST(StartArgumentTest, OnePathFillsTheEditAndEnablesStartWithoutARun) {
   EXPECT_TRUE(fs::exists(session.Folder() / "feed_3.xml"));
 }
 
+// With more than one path, the first is in the edit and, once the window is
+// there, the message box says that one file is split at a time.
+TEST(StartArgumentTest, MorePathsGiveTheFirstAndTheBoxSaysSo) {
+  WindowSession session;
+  ASSERT_EQ(session.Start({"feed.xml", "other.xml"}), "");
+  WriteFeed(session.Folder() / "feed.xml", 2000);
+  session.CloseBox("一次只拆分一个文件：给出了 2 个，路径框里是第一个", "Return");
+  session.ClickAt(406 + 37, 88 + 12);
+  session.CloseBox("行了，哥们", "Return");
+  EXPECT_TRUE(fs::exists(session.Folder() / "feed_3.xml"));
+  EXPECT_FALSE(fs::exists(session.Folder() / "other_1.xml"));
+}
+
+// --help and --version answer on standard output and end with 0, without a
+// display, as desktop programs on Linux do.
+TEST(StartupTest, HelpAndVersionPrintWithoutADisplayAndEndWithZero) {
+  char pattern[] = "/tmp/qarvel-startup-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  for (const std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const fs::path output = fs::path(pattern) / "output";
+    const std::string command = std::string("DISPLAY=:65000 '") + QARVEL_BINARY + "' " + option +
+                                " >'" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = ReadFile(output);
+    if (option == "--help") {
+      EXPECT_EQ(text.rfind("Usage: qarvel [OPTION] [FILE]...\n", 0), 0u) << text;
+    } else {
+      // One line: the name and the version.
+      EXPECT_EQ(text.rfind("qarvel ", 0), 0u) << text;
+      EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    }
+  }
+  fs::remove_all(pattern);
+}
+
 TEST(StartupTest, WithoutADisplayTheProgramReportsAndEndsWithOne) {
   char pattern[] = "/tmp/qarvel-startup-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -25,7 +25,9 @@
 # closed and its folder opened: exit code 0. So does Alt+F4 pressed during
 # a run of a source with a line in no item and part files of an earlier run,
 # whose box names both below its message.
-# At LogPixels 144 the window and both boxes are 1.5 times as large.
+# At LogPixels 144 the window and both boxes are 1.5 times as large. At 192,
+# started with two paths, the box says that one file is split at a time, and
+# the box after the run with its notes stays on the screen.
 # Screenshots go to BUILD_DIR/tests/windows/gui/.
 #
 # Expects the Wine prefix and the locales that tests/windows/run.sh makes
@@ -546,6 +548,50 @@ fi
 timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 timeout 30 wineserver -k >/dev/null 2>&1 || true
 wait "$program_pid" || true
+program_pid=
+
+# At 192 dots per inch (a display scaled to 200 %), started with two paths:
+# the first box says that one file is split at a time and the edit holds the
+# first path, the source with notes of the run above; its box names them
+# below the message and stays on the 1024 x 768 screen.
+timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
+  >/dev/null 2>&1 || fail "cannot set LogPixels"
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+(cd "$work" && WINEDEBUG=-all timeout 240 wine "$program" "$(windows_path "$work/notes/feed.xml")" \
+  "$(windows_path "$work/feed/small.xml")" </dev/null >/dev/null 2>&1) &
+program_pid=$!
+window=
+wait_for 90 eval 'window=$(find_window "拆分xml for Mossbay"); [[ -n $window ]]' ||
+  fail "the main window did not appear at 192 dpi"
+if [[ -n $window ]]; then
+  box=
+  wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no box for the two paths"
+  seen=$(timeout 30 wine "$texts" Zinnow '#32770' 2>/dev/null | tr -d '\r' | sed -n 's/^Static: //p')
+  [[ $seen == "一次只拆分一个文件：给出了 2 个，路径框里是第一个" ]] ||
+    fail "the box for two paths says: $seen"
+  close_box Return "box for two paths at 192 dpi" one-file-192.png
+  geometry=$(size_of "$window")
+  echo "main window at 192 dpi: $geometry"
+  [[ $geometry == 978x266 ]] || fail "client area $geometry at 192 dpi, expected 978x266"
+  timeout 10 xdotool mousemove --window "$window" $(((406 + 37) * 2)) $(((88 + 12) * 2)) click 1
+  box=
+  wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no box after the run at 192 dpi"
+  if [[ -n $box ]]; then
+    seen=$(timeout 30 wine "$texts" Zinnow '#32770' 2>/dev/null | tr -d '\r' | sed -n 's/^Static: //p')
+    [[ $seen == "$notes_text" ]] || fail "the box at 192 dpi says: $seen"
+    read -r x y width height <<<"$(place_of "$box")"
+    echo "message box with notes at 192 dpi: ${width}x$height at $x,$y"
+    ((x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768)) ||
+      fail "the box with notes is off the screen at 192 dpi"
+  fi
+  close_box Return "message box with notes at 192 dpi" message-box-notes-192.png
+  timeout 10 xdotool mousemove --window "$window" 200 200
+  key alt+F4
+  expect_exit "after Alt+F4 at 192 dpi"
+fi
+timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+timeout 30 wineserver -k >/dev/null 2>&1 || true
+[[ -z $program_pid ]] || wait "$program_pid" || true
 program_pid=
 
 ((failed == 0)) && echo "PASS: qarvel.exe in a window under Wine; screenshots in $artefacts"
