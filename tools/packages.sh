@@ -21,7 +21,7 @@ WINDOWS   | dpkg-dev xz-utils                          | unpacking the libjpeg-t
 WINDOWS   | wine wine64 locales                        | the tests under Wine, in two locales
 WINDOWS   | g++ cmake ninja-build libcli11-dev         | the Linux qarvel-split to compare with
 FUZZ      | clang libclang-rt-14-dev                   | libFuzzer and the sanitizers
-PACKAGING | help2man                                   | the man page of qarvel-split
+PACKAGING | help2man                                   | the man pages of both programs, from their --help
 PACKAGING | file dpkg-dev lintian                      | dependencies and checks of the .deb
 PACKAGING | nsis                                       | the Windows installer
 PACKAGING | unzip man-db bsdextrautils                 | what the package tests unpack and read with

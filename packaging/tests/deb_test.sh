@@ -113,6 +113,17 @@ options=$("$usr/bin/qarvel-split" --help | grep -o -- '--[a-z][a-z-]*' | sort -u
 for option in $options; do
   [[ $split_page == *"$option"* ]] || fail "the man page lacks $option"
 done
+# Each page's EXIT STATUS section lists every status of its program's --help.
+for page in qarvel qarvel-split; do
+  statuses=$("$usr/bin/$page" --help | sed -n '/^Exit status:$/,$ s/^  \([0-9][0-9 +N]*\)  .*/\1/p' |
+    sed 's/ *$//')
+  [[ -n $statuses ]] || fail "$page --help lists no exit status"
+  section=$(man_page "$usr/share/man/man1/$page.1.gz" | sed -n '/^EXIT STATUS$/,/^[A-Z]/p')
+  while read -r status; do
+    grep -q -x -- " *$status  *.*\| *$status" <<<"$section" ||
+      fail "$page.1's EXIT STATUS lacks $status"
+  done <<<"$statuses"
+done
 
 # The copyright file: machine-readable, with LICENSE's text as it stands.
 copyright=$usr/share/doc/qarvel/copyright
