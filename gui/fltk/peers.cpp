@@ -8,6 +8,8 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <exception>
@@ -430,6 +432,7 @@ class FormPeer : public TFormPeer {
     switch (change) {
       case TChange::kText:
         window_->copy_label(form_.Caption().c_str());
+        PublishTitle();
         break;
       case TChange::kBounds:
         window_->size(form_.ClientWidth(), form_.ClientHeight());
@@ -442,6 +445,7 @@ class FormPeer : public TFormPeer {
 
   void Show() override {
     window_->show();
+    PublishTitle();
     if (!first_show_) return;
     first_show_ = false;
     // Every peer of this form's controls was made by PeerMaker.
@@ -454,6 +458,23 @@ class FormPeer : public TFormPeer {
   FormWindow& Window() { return *window_; }
 
  private:
+  // FLTK puts the caption's UTF-8 bytes into WM_NAME and WM_ICON_NAME as a
+  // STRING, which X reads as Latin-1: whoever reads those (window managers
+  // without _NET_WM_NAME, screen readers' bridges, xprop) would get mojibake.
+  // Once FLTK has written them, they are written again as X encodes a text:
+  // STRING while Latin-1 holds it, else COMPOUND_TEXT.
+  void PublishTitle() {
+    if (!window_->shown()) return;
+    char* list[] = {const_cast<char*>(form_.Caption().c_str())};
+    XTextProperty title;
+    if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &title) != Success)
+      return;
+    XSetWMName(fl_display, fl_xid(window_.get()), &title);
+    XSetWMIconName(fl_display, fl_xid(window_.get()), &title);
+    XFree(title.value);
+    XFlush(fl_display);
+  }
+
   TForm& form_;
   std::unique_ptr<FormWindow> window_;
   bool first_show_ = true;

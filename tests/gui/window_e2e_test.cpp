@@ -46,6 +46,18 @@ void WriteFeed(const fs::path& path, int items) {
   out << "</channel>\n</rss>\n";
 }
 
+// A window drawn whole: its label is there, and two grabs in a row are the
+// same, so that none of its controls is still being painted.
+Capture GrabDrawn(WindowSession& session) {
+  Capture last;
+  return session.GrabWhen([&](const Capture& c) {
+    const bool steady = c.width > 0 && c.width == last.width && c.height == last.height &&
+                        c.rgb == last.rgb && c.At(0, 0) != 0;
+    last = c;
+    return steady && c.Count(kLabel.left, kLabel.top, kLabel.width, kLabel.height, IsDark) > 0;
+  });
+}
+
 // A session at 96 dots per inch without a window manager, for each test.
 class WindowTest : public ::testing::Test, protected WindowSession {
  protected:
@@ -60,9 +72,8 @@ class WindowTest : public ::testing::Test, protected WindowSession {
 };
 
 TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
-  // Drawn once the label's text is there.
-  Capture start =
-      GrabWhen([&](const Capture& c) { return c.width > 0 && Count(c, kLabel, IsDark) > 0; });
+  // Drawn whole: not yet the black of a window never drawn.
+  Capture start = GrabDrawn(*this);
   ASSERT_EQ(start.width, 489);
   ASSERT_EQ(start.height, 133);
   fs::create_directories(QARVEL_ARTEFACTS);
@@ -70,6 +81,11 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   // The application's title names its windows' class (the taskbar groups by
   // it) and its 32 x 32 icon is theirs.
   EXPECT_EQ(Client().TextProperty(Window(), "WM_CLASS"), std::string("Zinnow\0Zinnow\0", 14));
+  // The title in WM_NAME too, in an encoding that X can read it from, for
+  // whoever does not read _NET_WM_NAME (screen readers' bridges among them).
+  const XClient::Name name = Client().WmName(Window());
+  EXPECT_EQ(name.text, kMainTitle);
+  EXPECT_EQ(name.encoding, "COMPOUND_TEXT");
   const std::vector<long> icon = Client().CardinalProperty(Window(), "_NET_WM_ICON");
   ASSERT_EQ(icon.size(), 2u + 32u * 32u);
   EXPECT_EQ(icon[0], 32);
@@ -244,18 +260,6 @@ TEST_F(WindowTest, TheTabKeySelectsTheEditsWholeText) {
   CloseBox("Cannot open file \"" + typed.string() + "\". No such file or directory.", "Return");
 }
 
-// A window drawn whole: its label is there, and two grabs in a row are the
-// same, so that none of its controls is still being painted.
-Capture GrabDrawn(WindowSession& session) {
-  Capture last;
-  return session.GrabWhen([&](const Capture& c) {
-    const bool steady = c.width > 0 && c.width == last.width && c.height == last.height &&
-                        c.rgb == last.rgb && c.At(0, 0) != 0;
-    last = c;
-    return steady && c.Count(kLabel.left, kLabel.top, kLabel.width, kLabel.height, IsDark) > 0;
-  });
-}
-
 TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
   const Capture before = GrabDrawn(*this);
   Client().Resize(Window(), 700, 300);
@@ -368,9 +372,8 @@ TEST(StartArgumentTest, OnePathFillsTheEditAndEnablesStartWithoutARun) {
   auto count = [](const Capture& c, const Area& a, bool (*test)(std::uint32_t)) {
     return c.Count(a.left, a.top, a.width, a.height, test);
   };
-  const Capture shown = session.GrabWhen([&](const Capture& c) {
-    return c.width > 0 && count(c, kLabel, IsDark) > 0 && count(c, kGoInside, IsDark) > 0;
-  });
+  // Drawn whole: a window not yet drawn is black, which would pass for text.
+  const Capture shown = GrabDrawn(session);
   EXPECT_GT(count(shown, kEditInside, IsDark), 0) << "the path is not in the edit";
   EXPECT_GT(count(shown, kGoInside, IsDark), 0) << "the start button is not enabled";
   EXPECT_FALSE(fs::exists(session.Folder() / "feed_1.xml")) << "a run started by itself";
