@@ -26,6 +26,7 @@ PACKAGING | file dpkg-dev lintian                      | dependencies and checks
 PACKAGING | nsis                                       | the Windows installer
 PACKAGING | unzip man-db bsdextrautils                 | what the package tests unpack and read with
 PACKAGING | desktop-file-utils                         | checking the desktop entry
+PACKAGING | libglib2.0-bin shared-mime-info            | which program a desktop opens a feed with
 '
 # The installer's test also needs the WINDOWS and GUI_TEST lists.
 
