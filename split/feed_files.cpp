@@ -11,26 +11,13 @@ LineList LoadSourceLines(const std::string& source_path) {
 
 void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffer& text) {
   PartFile file(part_path);
-  try {
-    text.Resize(lines.WrittenSize());
-    const bool whole = lines.WriteTo(text.data());
-    // Nothing read from a source that could not be read whole, or that
-    // another program changed meanwhile, goes on disk.
-    lines.CheckIntact(!whole);
-    file.Write(text.data(), text.size());
-    file.Close();
-  } catch (...) {
-    // No part file is left cut off or empty in place of its text: the file
-    // goes, but only while its name still leads to the very file we created
-    // (never a link, nor a file that someone put there since).
-    const FileIdentity created = file.Identity();
-    try {
-      file.Close();
-    } catch (const EWriteError&) {
-    }
-    if (RegularFileNamed(part_path) == created) RemoveName(part_path);
-    throw;
-  }
+  text.Resize(lines.WrittenSize());
+  const bool whole = lines.WriteTo(text.data());
+  // Nothing read from a source that could not be read whole, or that
+  // another program changed meanwhile, goes on disk.
+  lines.CheckIntact(!whole);
+  file.Write(std::string_view(text.data(), text.size()));
+  file.Commit();
 }
 
 void SavePartFile(const LineList& lines, const std::string& part_path) {

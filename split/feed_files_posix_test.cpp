@@ -14,6 +14,7 @@
 #include <string>
 
 #include "split/feed_files.h"
+#include "split/part_file_name.h"
 #include "tests/support/failure_text.h"
 #include "tests/support/test_files.h"
 
@@ -43,6 +44,13 @@ class HeldLock {
  private:
   int fd_;
 };
+
+// Whether `folder` holds a temporary part file.
+bool HoldsTemporaryFile(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().string().ends_with(kTemporarySuffix)) return true;
+  return false;
+}
 
 TEST(FeedFilesTest, SourceThatCannotBeOpened) {
   ScopedTempDir dir;
@@ -161,6 +169,32 @@ TEST(FeedFilesTest, PartFileThatCannotBeCreatedStaysUnchanged) {
   EXPECT_EQ(ReadBytes(held), "new\r\n");
 }
 
+// In a folder where only a file's owner may replace it (the sticky bit), a
+// part file of another user's is left as it is, even when we may write it.
+TEST(FeedFilesTest, APartFileThatMayNotBeReplacedStaysAndNoTemporaryFileIsLeft) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+  ScopedTempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all |
+                                               std::filesystem::perms::sticky_bit);
+  const std::string part = dir.File("feed_1.xml");
+  WriteBytes(part, "old");
+  ::chmod(part.c_str(), 0666);
+  const std::string expected = "Cannot create file \"" + part + "\". Operation not permitted";
+  EXPECT_EQ(RunAsNobody([&] {
+              LineList lines;
+              lines.Append("new");
+              try {
+                SavePartFile(lines, part);
+              } catch (const EFCreateError& failure) {
+                return std::string(failure.what()) == expected ? 0 : 1;
+              }
+              return 2;
+            }),
+            0);
+  EXPECT_EQ(ReadBytes(part), "old");
+  EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
+}
+
 // Saves `lines` as `part` in a child process under a file-size limit of 1000
 // bytes with its signal ignored, which makes the write fail as a full disk
 // does. Returns the write failure's text, its part file and its reason.
@@ -193,41 +227,72 @@ std::string SaveUnderAFileSizeLimit(const LineList& lines, const std::string& pa
 }
 
 // A part file that cannot take its whole text (a full disk, a quota, a
-// file-size limit) goes again: nobody imports a part file cut off.
-// Both ways of reading the lines into the buffer: turned into CR LF (LF
-// lines), or as they lie (all CR LF).
-TEST(FeedFilesTest, AWriteThatFallsShortRemovesThePartFile) {
-  for (const std::string_view end : {"\n", "\r\n"}) {
-    ScopedTempDir dir;
-    const std::string part = dir.File("feed_1.xml");
-    WriteBytes(part, "an earlier run's part file");
-    const std::string text = std::string(4096, 'x') + std::string(end);
-    LineList lines = LineList::FromBytes(text + text);
-    lines.Append("y");
-    EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part),
-              "Stream write error|" + part + "|File too large");
-    EXPECT_FALSE(std::filesystem::exists(part));
+// file-size limit) never appears under its name: an earlier run's part file
+// of that name stays as it was, and the temporary file goes. Both ways of
+// reading the lines into the buffer: turned into CR LF (LF lines), or as they
+// lie (all CR LF); and a part name that is a link, whose target stays too.
+TEST(FeedFilesTest, AWriteThatFallsShortLeavesTheNameAsItWas) {
+  for (const bool link : {false, true}) {
+    for (const std::string_view end : {"\n", "\r\n"}) {
+      SCOPED_TRACE(link ? "link" : "file");
+      ScopedTempDir dir;
+      const std::string part = dir.File("feed_1.xml");
+      const std::string old = link ? dir.File("elsewhere.xml") : part;
+      WriteBytes(old, "an earlier run's part file");
+      if (link) std::filesystem::create_symlink(old, part);
+      const std::string text = std::string(4096, 'x') + std::string(end);
+      LineList lines = LineList::FromBytes(text + text);
+      lines.Append("y");
+      EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part),
+                "Stream write error|" + part + "|File too large");
+      EXPECT_EQ(ReadBytes(part), "an earlier run's part file");
+      EXPECT_EQ(std::filesystem::is_symlink(part), link);
+      EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
+    }
   }
 }
 
-// Only the very file that was created goes: a part file name that is a link
-// to a regular file writes through the link, and a failure there removes
-// neither the link nor the file it leads to.
-TEST(FeedFilesTest, AFailedPartFileBehindALinkIsNotRemoved) {
+// A part name that is a link to a regular file is replaced by the part file;
+// the file it led to stays as it was.
+TEST(FeedFilesTest, APartNameThatIsALinkIsReplacedNotWrittenThrough) {
   ScopedTempDir dir;
   const std::string target = dir.File("elsewhere.xml");
-  const std::string part = dir.File("feed_1.xml");
   WriteBytes(target, "old");
-  std::filesystem::create_symlink(target, part);
+  for (const std::string& name : {dir.File("feed_1.xml"), dir.File("feed_2.xml")}) {
+    // The second leads nowhere.
+    std::filesystem::create_symlink(name.ends_with("1.xml") ? target : dir.File("gone"), name);
+    LineList lines;
+    lines.Append("new");
+    SavePartFile(lines, name);
+    EXPECT_FALSE(std::filesystem::is_symlink(name));
+    EXPECT_EQ(ReadBytes(name), "new\r\n");
+  }
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("gone")));
+}
+
+// A temporary file that a killed run left is replaced; one that a running
+// program holds is not, and the part file is then not made.
+TEST(FeedFilesTest, ATemporaryFileLeftByAKilledRunIsReplaced) {
+  ScopedTempDir dir;
+  const std::string part = dir.File("feed_1.xml");
+  const std::string temporary = TemporaryPartName(part);
   LineList lines;
-  lines.Append(std::string(4096, 'x'));
-  EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part), "Stream write error|" + part + "|File too large");
-  EXPECT_TRUE(std::filesystem::is_symlink(part));
-  EXPECT_TRUE(std::filesystem::exists(target));
+  lines.Append("new");
+  WriteBytes(temporary, "cut off by a kill");
+  SavePartFile(lines, part);
+  EXPECT_EQ(ReadBytes(part), "new\r\n");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+
+  WriteBytes(temporary, "being written by another run");
+  HeldLock other(temporary, F_WRLCK);
+  EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, dir.File("feed_1.xml")); }),
+            "Cannot create file \"" + part + "\". Device or resource busy");
+  EXPECT_EQ(ReadBytes(temporary), "being written by another run");
 }
 
 // Part file names that are no regular file are refused before anything is
-// written, emptied or waited for; a link to a regular file is followed.
+// written, emptied or waited for, directly or through a link.
 TEST(FeedFilesTest, PartFileNamesThatAreNoRegularFileAreRefused) {
   ScopedTempDir dir;
   const std::string fifo = dir.File("fifo.xml");
@@ -261,12 +326,7 @@ TEST(FeedFilesTest, PartFileNamesThatAreNoRegularFileAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(part)));
   }
   ::close(socket_fd);
-
-  const std::string target = dir.File("real.xml");
-  WriteBytes(target, "old");
-  std::filesystem::create_symlink(target, dir.File("real_link.xml"));
-  SavePartFile(lines, dir.File("real_link.xml"));
-  EXPECT_EQ(ReadBytes(target), "x\r\n");
+  EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
 }
 
 }  // namespace

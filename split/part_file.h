@@ -1,60 +1,53 @@
-// A part file as the system holds it while it is written: the few calls that
-// SavePartFile (split/feed_files.cpp) puts together. One twin per system:
-// part_file_posix.cpp, part_file_win32.cpp.
+// A part file as the system holds it while it is written: its text goes to a
+// temporary file beside it, which takes the part file's name only once the
+// whole text is in it. So no name of a part file ever leads to a part cut off,
+// whatever stops the program. One twin per system: part_file_posix.cpp,
+// part_file_win32.cpp.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace qarvel {
 
-/// What tells one file from another on its volume, whatever its names.
-struct FileIdentity {
-  std::uint64_t volume = 0;
-  std::uint64_t file = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-/// A part file open for writing and held so that no other program can open
-/// it. A name that is a link to a regular file writes through the link.
+/// One part file being written. Safe to use from any one thread at a time;
+/// several part files may be written at once on several threads.
 class PartFile {
  public:
-  /// Creates the part file, or empties the existing one, without blocking.
-  /// Throws EFCreateError (and creates or empties nothing) when it cannot be
-  /// created or replaced: a missing or unwritable folder, an existing file
-  /// that is read-only or held by another program, an invalid name, or a name
-  /// that is something other than a regular file (a device, FIFO, socket or
-  /// folder, directly or through a link: the reason says so).
+  /// Checks that `path` may be replaced and creates its temporary file
+  /// (TemporaryPartName: one that a killed run left is replaced, one that
+  /// another running program holds is not). Throws EFCreateError, with the part file's name, and
+  /// changes nothing when the part file cannot be replaced: a missing or
+  /// unwritable folder, an existing file that is read-only or held by
+  /// another program, an invalid name, or a name that is no regular file
+  /// (directly or through a link).
   explicit PartFile(const std::string& path);
   PartFile(const PartFile&) = delete;
   PartFile& operator=(const PartFile&) = delete;
-  /// Closes it if it is still open; a failure to close is not reported here.
+  /// Removes the temporary file unless Commit() put it in place; never
+  /// throws.
   ~PartFile();
 
-  /// The file that the name led to when it was created.
-  FileIdentity Identity() const { return identity_; }
-  /// Writes all `size` bytes (in one call below the system's largest
-  /// transfer). Throws EWriteError, with the part file and the system's reason,
-  /// when fewer bytes reach the file.
-  void Write(const char* data, std::uint64_t size);
-  /// Closes it. Throws EWriteError when the system says that what was written
-  /// did not reach the file.
-  void Close();
+  /// Appends `pieces`, in order, to the temporary file: all of their bytes,
+  /// in as few calls as the system allows (one below its largest transfer).
+  /// Throws EWriteError, with the part file and the system's reason, when
+  /// fewer bytes reach the file.
+  void Write(std::span<const std::string_view> pieces);
+  void Write(std::string_view bytes) { Write(std::span<const std::string_view>(&bytes, 1)); }
+
+  /// Closes the temporary file and gives it the part file's name, replacing
+  /// what was there: a link is replaced itself, never written through.
+  /// Throws EWriteError when the close says the text did not reach the file,
+  /// EFCreateError when the name cannot be replaced.
+  void Commit();
 
  private:
   struct Native;
   std::string path_;
   std::unique_ptr<Native> native_;
-  FileIdentity identity_;
 };
-
-/// The identity of the regular file that `path` names itself: none when the
-/// name is missing, a link, or anything but a regular file.
-std::optional<FileIdentity> RegularFileNamed(const std::string& path);
-
-/// Removes the name `path`, as far as the system lets us; never throws.
-void RemoveName(const std::string& path);
 
 }  // namespace qarvel

@@ -43,6 +43,12 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number)
   return PartFileName(source_path, part_number, SystemCodePage(), SystemPathRules());
 }
 
+std::string TemporaryPartName(std::string_view part_path) {
+  std::string name(part_path);
+  name += kTemporarySuffix;
+  return name;
+}
+
 std::string FolderOfSource(std::string_view source_path, const CodePage& code_page,
                            const PathRules& rules) {
   return std::string(

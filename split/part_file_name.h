@@ -21,6 +21,12 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number,
 /// PartFileName with the system's code page and path rules.
 std::string PartFileName(std::string_view source_path, std::int64_t part_number);
 
+/// The file that part file `part_path` is written to before it takes its
+/// name: the name followed by kTemporarySuffix. No part file name ends so, so
+/// no importer that looks for part files takes one for a part.
+inline constexpr std::string_view kTemporarySuffix = ".qarvel-tmp";
+std::string TemporaryPartName(std::string_view part_path);
+
 /// The source path up to and including its last folder separator, or empty
 /// when it has none.
 std::string FolderOfSource(std::string_view source_path, const CodePage& code_page,

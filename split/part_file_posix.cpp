@@ -1,26 +1,50 @@
-// Part files on POSIX systems.
+// Part files on POSIX systems: written to a temporary file beside the part
+// file's name and renamed over it once whole.
 //
 // Windows share modes have no POSIX counterpart; an exclusive
-// open-file-description lock stands in for "no sharing", taken before the
-// file is emptied and held until it is closed, so a program that holds a
-// conflicting lock (the held source holds a shared one) makes the create
-// fail at once: we never wait for a lock. Programs that take no locks are not
-// kept out; nothing on POSIX can do that.
+// open-file-description lock stands in for "no sharing". An existing part
+// file that another program holds under a lock (the held source holds a
+// shared one) is not replaced, and the temporary file is held under one while
+// it is written, so that a second run writing the same part file at the same
+// time is told apart from a temporary file that a killed run left. We never
+// wait for a lock. Programs that take no locks are not kept out; nothing on
+// POSIX can do that.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "split/feed_failures.h"
 #include "split/part_file.h"
+#include "split/part_file_name.h"
 #include "split/posix_files.h"
 
 namespace qarvel {
 
+// The temporary file while it is ours: created new, and removed again unless
+// it was renamed into place, but only while its name still leads to the very
+// file we created, never to one that someone put there since.
 struct PartFile::Native {
   posix::ScopedFd fd;
+  std::string temporary;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool ours = false;
+
+  void Create(const std::string& path);
+
+  ~Native() {
+    fd = posix::ScopedFd();
+    struct stat named;
+    if (ours && ::lstat(temporary.c_str(), &named) == 0 && named.st_dev == device &&
+        named.st_ino == inode)
+      ::unlink(temporary.c_str());
+  }
 };
 
 namespace {
@@ -40,43 +64,78 @@ std::string NotRegularFile(mode_t mode) {
   return "Is not a regular file";
 }
 
-[[noreturn]] void ThrowNotRegular(const std::string& path, const std::string& reason) {
-  throw MakeCreateError(posix::FullPath(path), reason);
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
-// Opens the part file for writing without emptying it. Anything but a regular
-// file is refused before it is opened (opening a device or FIFO can block or
-// act on the device), and again if the open found something else. An
-// existing regular file whose write bits are all cleared counts as read-only
-// even for root, as a read-only file does on Windows. A name that is a
-// symbolic link writes through it; a dangling one creates its target.
-ScopedFd OpenPartFile(const std::string& path) {
-  const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    ScopedFd created(::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666));
-    if (created.valid()) return created;
-    if (errno != EEXIST) ThrowCreateError(path, errno);
-
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0) {
-      if (errno != ENOENT) ThrowCreateError(path, errno);
-      // A symbolic link to nothing (O_EXCL never follows one), or a file
-      // removed since: create through the link.
-      ScopedFd through_link(::open(path.c_str(), flags | O_CREAT, 0666));
-      if (through_link.valid()) return through_link;
-      if (errno != EEXIST) ThrowCreateError(path, errno);
-      continue;
+// The part file's name as it is now may be replaced: missing, a link to
+// nothing, or a regular file (or a link to one) that is writable and held by
+// nobody. A read-only file counts as read-only even for root, as it does on
+// Windows. Anything else is refused before a byte is written.
+void CheckReplaceable(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    // Missing, or a link that leads nowhere: both are replaced.
+    if (errno == ENOENT && ::lstat(path.c_str(), &status) == 0) return;
+    if (errno == ENOENT) {
+      // The name is free; whether its folder is there shows when the
+      // temporary file is created.
+      return;
     }
-    if (const std::string reason = NotRegularFile(status.st_mode); !reason.empty())
-      ThrowNotRegular(path, reason);
-    if ((status.st_mode & 0222) == 0) ThrowCreateError(path, EACCES);
-    ScopedFd existing(::open(path.c_str(), flags));
-    if (existing.valid()) return existing;
-    if (errno != ENOENT) ThrowCreateError(path, errno);
-    // Removed between the two calls: try again.
+    ThrowCreateError(path, errno);
+  }
+  if (const std::string reason = NotRegularFile(status.st_mode); !reason.empty())
+    throw MakeCreateError(posix::FullPath(path), reason);
+  if ((status.st_mode & 0222) == 0) ThrowCreateError(path, EACCES);
+  // Opened for writing as it would have to be to be rewritten in place, but
+  // left as it is: only to learn whether we may and whether someone holds it.
+  ScopedFd existing(OpenRetrying(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!existing.valid()) {
+    if (errno == ENOENT) return;  // removed meanwhile
+    ThrowCreateError(path, errno);
+  }
+  if (!posix::TryLock(existing.get(), F_WRLCK)) ThrowCreateError(path, EBUSY);
+}
+
+}  // namespace
+
+// Creates the temporary file new, under our lock. A temporary file of that
+// name that nobody holds was left by a run that was killed: it goes.
+void PartFile::Native::Create(const std::string& path) {
+  Native& file = *this;
+  const char* const temporary = file.temporary.c_str();
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    file.fd = ScopedFd(
+        OpenRetrying(temporary, O_RDWR | O_CLOEXEC | O_NOCTTY | O_CREAT | O_EXCL, 0666));
+    if (file.fd.valid()) {
+      struct stat status;
+      if (::fstat(file.fd.get(), &status) != 0) {
+        const int error = errno;
+        ::unlink(temporary);  // made by us a moment ago, exclusively
+        ThrowCreateError(path, error);
+      }
+      file.device = status.st_dev;
+      file.inode = status.st_ino;
+      file.ours = true;
+      if (!posix::TryLock(file.fd.get(), F_WRLCK)) ThrowCreateError(path, EBUSY);
+      return;
+    }
+    if (errno != EEXIST) ThrowCreateError(path, errno);
+    struct stat status;
+    if (::lstat(temporary, &status) != 0) continue;  // gone meanwhile
+    if (!S_ISREG(status.st_mode)) ThrowCreateError(path, EEXIST);
+    ScopedFd left(OpenRetrying(temporary, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (left.valid() && !posix::TryLock(left.get(), F_RDLCK)) ThrowCreateError(path, EBUSY);
+    ::unlink(temporary);
   }
   ThrowCreateError(path, EBUSY);
 }
+
+namespace {
 
 [[noreturn]] void ThrowWriteError(const std::string& path, int error) {
   throw EWriteError(posix::FullPath(path), posix::Describe(error));
@@ -85,49 +144,42 @@ ScopedFd OpenPartFile(const std::string& path) {
 }  // namespace
 
 PartFile::PartFile(const std::string& path)
-    : path_(path), native_(std::make_unique<Native>(Native{OpenPartFile(path)})) {
-  const int fd = native_->fd.get();
-  struct stat status;
-  if (::fstat(fd, &status) != 0) ThrowCreateError(path, errno);
-  // Replaced by something else between the look and the open.
-  if (const std::string reason = NotRegularFile(status.st_mode); !reason.empty())
-    ThrowNotRegular(path, reason);
-  if (!posix::TryLock(fd, F_WRLCK)) ThrowCreateError(path, EBUSY);
-  // Only a file that holds something is emptied. (Truncating a new, empty
-  // file would also make ext4 write it back at once when it is closed, as it
-  // does for a file replaced through truncation.)
-  if (status.st_size != 0 && ::ftruncate(fd, 0) != 0) ThrowCreateError(path, errno);
-  identity_ = {static_cast<std::uint64_t>(status.st_dev),
-               static_cast<std::uint64_t>(status.st_ino)};
+    : path_(path), native_(std::make_unique<Native>()) {
+  CheckReplaceable(path_);
+  native_->temporary = TemporaryPartName(path_);
+  native_->Create(path_);
 }
 
 PartFile::~PartFile() = default;
 
-// Writes in pieces of at most 1 GiB, the most that Linux moves in one call;
-// anything smaller goes in one write.
-void PartFile::Write(const char* data, std::uint64_t size) {
+// Whatever the system takes of a writev (Linux moves at most about 2 GiB and
+// IOV_MAX pieces in one call) is passed over, and the rest written on.
+void PartFile::Write(std::span<const std::string_view> pieces) {
+  std::vector<iovec> vectors;
+  vectors.reserve(pieces.size());
+  for (const std::string_view piece : pieces)
+    if (!piece.empty()) vectors.push_back({const_cast<char*>(piece.data()), piece.size()});
   const int fd = native_->fd.get();
-  while (size > 0) {
-    const ssize_t put = ::write(fd, data, std::min<std::uint64_t>(size, std::uint64_t{1} << 30));
+  std::size_t next = 0;
+  while (next < vectors.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
+    const ssize_t put = ::writev(fd, vectors.data() + next, count);
     if (put < 0 && errno == EINTR) continue;
     // A write that takes nothing without an error is a full device.
     if (put <= 0) ThrowWriteError(path_, put < 0 ? errno : ENOSPC);
-    data += put;
-    size -= static_cast<std::uint64_t>(put);
+    auto left = static_cast<std::size_t>(put);
+    while (next < vectors.size() && left >= vectors[next].iov_len) left -= vectors[next++].iov_len;
+    if (left > 0) {
+      vectors[next].iov_base = static_cast<char*>(vectors[next].iov_base) + left;
+      vectors[next].iov_len -= left;
+    }
   }
 }
 
-void PartFile::Close() {
-  if (native_->fd.valid() && !native_->fd.Close()) ThrowWriteError(path_, errno);
+void PartFile::Commit() {
+  if (!native_->fd.Close()) ThrowWriteError(path_, errno);
+  if (::rename(native_->temporary.c_str(), path_.c_str()) != 0) ThrowCreateError(path_, errno);
+  native_->ours = false;
 }
-
-std::optional<FileIdentity> RegularFileNamed(const std::string& path) {
-  struct stat status;
-  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                      static_cast<std::uint64_t>(status.st_ino)};
-}
-
-void RemoveName(const std::string& path) { ::unlink(path.c_str()); }
 
 }  // namespace qarvel

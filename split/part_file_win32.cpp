@@ -1,18 +1,32 @@
-// Part files on Windows, with the system's ANSI file functions: opened for
-// reading and writing without any sharing, created or emptied by the open
-// itself. The system refuses what is no file (device names, folders).
+// Part files on Windows, with the system's ANSI file functions. The text goes
+// to the temporary file, opened for reading and writing without any sharing
+// and created or emptied by the open itself, and MoveFileExA puts it in the
+// part file's place once it is whole. The system refuses what is no file
+// (device names, folders).
 #include <windows.h>
 
 #include <algorithm>
 
 #include "split/feed_failures.h"
 #include "split/part_file.h"
+#include "split/part_file_name.h"
 #include "split/win32_files.h"
 
 namespace qarvel {
 
+// The temporary file while it is ours: removed again unless it was moved into
+// place. Nobody else can open it while we hold it, and a temporary file that
+// someone put there since cannot be ours: DeleteFileA goes by name only once
+// our handle has let go of it.
 struct PartFile::Native {
   win32::ScopedHandle file;
+  std::string temporary;
+  bool ours = false;
+
+  ~Native() {
+    file.Close();
+    if (ours) ::DeleteFileA(temporary.c_str());
+  }
 };
 
 namespace {
@@ -27,54 +41,61 @@ constexpr std::uint64_t kLargestTransfer = MAXDWORD;
   throw EWriteError(win32::FullPath(path), reason);
 }
 
-FileIdentity IdentityOf(HANDLE file) {
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!::GetFileInformationByHandle(file, &information)) return {};
-  return {information.dwVolumeSerialNumber,
-          (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+// An existing part file is opened as it would be to be rewritten, but left as
+// it is: a read-only file, a folder, a file that another program holds (the
+// source among them, under another name) fail here with the system's reason,
+// before anything is written.
+void CheckReplaceable(const std::string& path) {
+  win32::ScopedHandle existing(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                             nullptr));
+  if (existing.valid()) return;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND) win32::ThrowCreateError(path, error);
 }
 
-}  // namespace
-
-PartFile::PartFile(const std::string& path)
-    : path_(path),
-      native_(std::make_unique<Native>(Native{
-          win32::ScopedHandle(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))})) {
-  if (!native_->file.valid()) win32::ThrowCreateError(path, ::GetLastError());
-  identity_ = IdentityOf(native_->file.get());
-}
-
-PartFile::~PartFile() = default;
-
-void PartFile::Write(const char* data, std::uint64_t size) {
+void WriteAll(HANDLE file, const std::string& path, const char* data, std::uint64_t size) {
   for (std::uint64_t done = 0; done < size;) {
     const DWORD chunk = static_cast<DWORD>(std::min(size - done, kLargestTransfer));
     DWORD put = 0;
-    if (!::WriteFile(native_->file.get(), data + done, chunk, &put, nullptr))
-      ThrowWriteError(path_, ::GetLastError());
-    if (put != chunk) ThrowWriteError(path_, ERROR_DISK_FULL);
+    if (!::WriteFile(file, data + done, chunk, &put, nullptr)) ThrowWriteError(path, ::GetLastError());
+    if (put != chunk) ThrowWriteError(path, ERROR_DISK_FULL);
     done += put;
   }
 }
 
-void PartFile::Close() { native_->file.Close(); }
+}  // namespace
 
-std::optional<FileIdentity> RegularFileNamed(const std::string& path) {
-  // Opened for its attributes only, sharing everything, and not through a
-  // reparse point (a symbolic link or junction) at the name itself.
-  win32::ScopedHandle file(
-      ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!file.valid()) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!::GetFileInformationByHandle(file.get(), &information) ||
-      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
-      ::GetFileType(file.get()) != FILE_TYPE_DISK)
-    return std::nullopt;
-  return IdentityOf(file.get());
+PartFile::PartFile(const std::string& path) : path_(path), native_(std::make_unique<Native>()) {
+  CheckReplaceable(path_);
+  native_->temporary = TemporaryPartName(path_);
+  native_->file =
+      win32::ScopedHandle(::CreateFileA(native_->temporary.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!native_->file.valid()) win32::ThrowCreateError(path_, ::GetLastError());
+  native_->ours = true;
 }
 
-void RemoveName(const std::string& path) { ::DeleteFileA(path.c_str()); }
+PartFile::~PartFile() = default;
+
+// WriteFile takes one buffer: several pieces are put together first, so that
+// the text still goes in one call.
+void PartFile::Write(std::span<const std::string_view> pieces) {
+  if (pieces.size() == 1) {
+    WriteAll(native_->file.get(), path_, pieces[0].data(), pieces[0].size());
+    return;
+  }
+  thread_local std::string text;  // kept, so that its memory is taken once
+  text.clear();
+  for (const std::string_view piece : pieces) text += piece;
+  WriteAll(native_->file.get(), path_, text.data(), text.size());
+}
+
+void PartFile::Commit() {
+  native_->file.Close();
+  if (!::MoveFileExA(native_->temporary.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING))
+    win32::ThrowCreateError(path_, ::GetLastError());
+  native_->ours = false;
+}
 
 }  // namespace qarvel

@@ -55,12 +55,13 @@ TEST(SourceFileTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
                 "Cannot create file \"" + part + "\". Device or resource busy");
       EXPECT_EQ(ReadBytes(source), bytes);
     }
-    // Once its lines are gone the source is closed, and the name is free.
+    // Once its lines are gone the source is closed, and the name may be
+    // replaced: the part file takes the name, the source keeps its text.
     LineList other;
     other.Append("x");
     SavePartFile(other, part);
-    EXPECT_EQ(ReadBytes(source), "x\r\n");
-    WriteBytes(source, bytes);
+    EXPECT_EQ(ReadBytes(part), "x\r\n");
+    EXPECT_EQ(ReadBytes(source), bytes);
   }
 }
 

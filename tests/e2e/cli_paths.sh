@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sources and part files by path: the failure texts name what the system used,
-# part file names through links, folder names in any code page, and sources
+# part file names that are links, folder names in any code page, and sources
 # that are no regular file.
 #
 #   cli_paths.sh QARVEL_SPLIT
@@ -27,7 +27,7 @@ done <<CASES
 1|Cannot open file "$work/folder.xml". Is a directory.|folder.xml
 1|Cannot open file "$work/pipe.xml". Invalid argument.$regular|pipe.xml
 1|Cannot open file "/dev/null". Invalid argument.$regular|/dev/null
-1|Cannot create file "$work/dangling_1.xml". No such file or directory.|--lines 4 dangling.xml
+0||--lines 4 dangling.xml
 0||--lines 4 target.xml
 0||--lines 4 --code-page 936 v1.中/feed
 CASES
@@ -42,8 +42,10 @@ echo '<rss>' | timeout 20 "$binary" --quiet /dev/stdin >out 2>err
 status=$?
 expect "/dev/stdin" 1 "Cannot open file \"/dev/stdin\". Invalid argument.${regular//\\n/$'\n'}"
 
-# A dangling link's target is created: it is a part file like any other.
-[[ -f gone.xml && -L target_1.xml ]] || fail "the link's target was not created"
+# A part file name that is a link, dangling or not, is replaced by the part
+# file; what it led to is neither created nor written.
+[[ ! -e gone.xml && -f target_1.xml && ! -L target_1.xml ]] || fail "target_1.xml was written through"
+[[ -f dangling_1.xml && ! -L dangling_1.xml ]] || fail "dangling_1.xml was not replaced"
 # Part files of a folder named in UTF-8 stay in that folder under 936.
 [[ -f 'v1.中/feed_1.xml' && ! -e v1_1.xml ]] || fail "v1.中/feed went elsewhere: $(ls)"
 # The part file after a failure to create: part 1 is written and listed first.
