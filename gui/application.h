@@ -122,12 +122,13 @@ class TApplication {
 
   std::string title_;
   TIcon icon_;
+  // Before the forms: a form that goes forgets its request to close here.
+  std::vector<TForm*> close_requests_;
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
   std::exception_ptr kept_failure_;
   bool looking_ = false;
   int handler_depth_ = 0;
-  std::vector<TForm*> close_requests_;
   TQueueLook queue_look_;
 };
 
