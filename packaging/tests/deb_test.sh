@@ -167,7 +167,7 @@ cp "$xdg/bin/editor" "$xdg/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
 chmod +x "$xdg/bin/"*
 for type in application/xml text/xml application/rss+xml; do
   default=$(PATH=$xdg/bin:$PATH XDG_DATA_HOME=$xdg/home XDG_CONFIG_HOME=$xdg/config \
-    XDG_DATA_DIRS=$xdg/data gio mime "$type" 2>&1 | head -n 1)
+    XDG_DATA_DIRS=$xdg/data gio mime "$type" 2>&1 | sed -n 1p)
   [[ $default == *'editor.desktop'* ]] || fail "for $type: $default"
 done
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
