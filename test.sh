@@ -48,14 +48,13 @@ stage_sanitize() {
   cmake --build build-sanitize -j "$jobs"
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
-  # The run's scanner works on a thread of its own: its tests once more, under
-  # ThreadSanitizer.
+  # The run scans, counts and writes on threads of its own: its tests (label
+  # "run") once more, under ThreadSanitizer.
   echo "== The splitting core's tests under ThreadSanitizer"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQARVEL_TSAN=ON \
     -DQARVEL_BUILD_GUI=OFF -DQARVEL_BUILD_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$jobs" --target split_tests
-  ctest --test-dir build-tsan --output-on-failure -j "$jobs" \
-    -R '^(SplittingRunTest|SourceFileTest|ParallelMeasureTest|FeedFilesTest|LineListTest)\.'
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L '^run$'
 
   echo "== Fuzzing the splitting core"
   tools/ensure-packages.sh "${QARVEL_FUZZ_PACKAGES[@]}"

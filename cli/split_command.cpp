@@ -54,20 +54,27 @@ class Listing {
   int failure_ = 0;
 };
 
-// The run's file operations, each part file listed once it is written.
-class ListingFiles final : public FeedFiles {
+// The run's progress on the terminal's bar, and each part file listed once
+// it is in place.
+class PrintingReceiver final : public RunReceiver {
  public:
-  ListingFiles(FeedFiles& files, Listing& listing, std::optional<TerminalProgress>& progress)
-      : files_(files), listing_(listing), progress_(progress) {}
+  PrintingReceiver(std::optional<TerminalProgress>& progress, Listing& listing,
+                   const std::function<int()>& stop)
+      : progress_(progress), listing_(listing), stop_(stop) {}
 
-  LineList LoadSourceLines(const std::string& path) override {
-    return files_.LoadSourceLines(path);
+  void ProgressMaximum(std::int64_t maximum) override {
+    if (progress_) progress_->SetMaximum(maximum);
   }
-  void SavePartFile(const LineList& lines, const std::string& path) override {
-    files_.SavePartFile(lines, path);
-    if (first_.empty()) first_ = path;
+  void ProgressPosition(std::int64_t position) override {
+    if (progress_) progress_->SetPosition(position);
+  }
+  // The bar shows only the latest position.
+  void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
+  bool StopRequested() override { return stop_() != 0; }
+  void PartWritten(std::int64_t number, const std::string& path) override {
+    if (number == 1) first_ = path;
     last_ = path;
-    ++written_;
+    written_ = number;
     if (progress_) progress_->Finish();
     listing_.Line(path);
   }
@@ -80,32 +87,12 @@ class ListingFiles final : public FeedFiles {
   }
 
  private:
-  FeedFiles& files_;
-  Listing& listing_;
   std::optional<TerminalProgress>& progress_;
+  Listing& listing_;
+  const std::function<int()>& stop_;
   std::string first_;
   std::string last_;
   std::int64_t written_ = 0;
-};
-
-class PrintingReceiver final : public RunReceiver {
- public:
-  PrintingReceiver(std::optional<TerminalProgress>& progress, const std::function<int()>& stop)
-      : progress_(progress), stop_(stop) {}
-
-  void ProgressMaximum(std::int64_t maximum) override {
-    if (progress_) progress_->SetMaximum(maximum);
-  }
-  void ProgressPosition(std::int64_t position) override {
-    if (progress_) progress_->SetPosition(position);
-  }
-  // The bar shows only the latest position.
-  void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
-  bool StopRequested() override { return stop_() != 0; }
-
- private:
-  std::optional<TerminalProgress>& progress_;
-  const std::function<int()>& stop_;
 };
 
 int ExitStatusOf(const RunResult& result, const Options& options) {
@@ -153,13 +140,14 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
   if (!options.quiet && err == stderr && StandardErrorIsTerminal())
     progress.emplace([err](std::string_view text) { Print(err, text); });
   Listing listing(out);
-  PrintingReceiver receiver(progress, interruption);
+  PrintingReceiver receiver(progress, listing, interruption);
   SystemFeedFiles system_files;
-  ListingFiles files(environment.files ? *environment.files : system_files, listing, progress);
+  FeedFiles& files = environment.files ? *environment.files : system_files;
   RunSettings settings;
   settings.line_limit = options.lines;
   settings.max_bytes = options.max_bytes;
   settings.code_page = &code_page;
+  settings.threads = environment.threads;
 
   int status = kExitFileFailure;
   std::string report;
@@ -169,7 +157,7 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
     if (result.outcome == RunOutcome::Stopped) {
       const int number = interruption();
       status = 128 + number;
-      report = Line("interrupted by " + InterruptionName(number) + " " + files.Written());
+      report = Line("interrupted by " + InterruptionName(number) + " " + receiver.Written());
     } else {
       listing.Line(OutcomeMessage(result.outcome));
       status = ExitStatusOf(result, options);

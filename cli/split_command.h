@@ -22,6 +22,8 @@ struct CommandEnvironment {
   std::function<bool(const std::string&)> exists;
   /// The request to stop that came, by number, or 0 (Interruption()).
   std::function<int()> interruption;
+  /// The threads of the run (RunSettings::threads); 0: one per core.
+  unsigned threads = 0;
 };
 
 /// Runs the split and returns the exit status.

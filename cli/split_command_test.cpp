@@ -41,7 +41,7 @@ struct Outcome {
 
 Outcome RunCommand(const std::string& feed, std::vector<std::string> args,
                    const std::set<std::string>& beside = {},
-                   std::function<int(const MemoryFeedFiles&)> stop = {}) {
+                   std::function<int(const MemoryFeedFiles&)> stop = {}, unsigned threads = 0) {
   MemoryFeedFiles files;
   files.sources["in/feed.xml"] = feed;
   args.push_back("--quiet");
@@ -55,6 +55,7 @@ Outcome RunCommand(const std::string& feed, std::vector<std::string> args,
   environment.err = err.get();
   environment.exists = [&](const std::string& path) { return beside.count(path) > 0; };
   environment.interruption = [&] { return stop ? stop(files) : 0; };
+  environment.threads = threads;
   Outcome outcome;
   outcome.status = RunSplitCommand(*parsed.options, environment);
   outcome.out = out.Text();
@@ -169,11 +170,12 @@ TEST(SplitCommandTest, PartFilesOfAnEarlierRunAreNamedNotTouched) {
 }
 
 TEST(SplitCommandTest, AStopRequestEndsTheRunBetweenPartFiles) {
-  // The request comes as soon as the first part file is written: it is
+  // On one thread the part file is in place before the run asks again: the
+  // request comes as soon as the first part file is written, which is
   // listed, and no other is started.
-  const Outcome outcome =
-      RunCommand(Feed(6), {"--lines", "7"}, {},
-                 [](const MemoryFeedFiles& files) { return files.saved.empty() ? 0 : 2; });
+  const Outcome outcome = RunCommand(
+      Feed(6), {"--lines", "7"}, {},
+      [](const MemoryFeedFiles& files) { return files.saved.empty() ? 0 : 2; }, 1);
   EXPECT_EQ(outcome.status, 128 + 2);
   EXPECT_EQ(outcome.out, "in/feed_1.xml\n");
   EXPECT_NE(outcome.err.find("interrupted by "), std::string::npos) << outcome.err;

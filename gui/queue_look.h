@@ -21,9 +21,10 @@ class TQueueLook {
  public:
   using Clock = std::function<std::int64_t()>;  ///< milliseconds
   static constexpr std::int64_t kIntervalMs = 100;
-  /// Steps between two readings of the clock: a step may be as short as one
-  /// line of a source, a reading is not.
-  static constexpr int kStepsPerReading = 256;
+  /// Steps between two readings of the clock. A splitting run steps once per
+  /// stretch of lines it passes (thousands of lines, a part file's), so that
+  /// a reading of the clock is cheap beside a step.
+  static constexpr int kStepsPerReading = 4;
 
   explicit TQueueLook(std::function<void()> look, Clock now = SteadyMilliseconds)
       : look_(std::move(look)), now_(std::move(now)) {}

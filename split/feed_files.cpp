@@ -1,36 +1,60 @@
 #include "split/feed_files.h"
 
-#include "split/file_store.h"
+#include <algorithm>
+#include <thread>
+#include <utility>
+
 #include "split/part_file.h"
+#include "split/source_file.h"
+#include "split/text_measure.h"
 
 namespace qarvel {
 
-LineList LoadSourceLines(const std::string& source_path) {
-  return LineList::FromStore(OpenSourceStore(source_path));
+namespace {
+
+class SystemWrittenPart final : public WrittenPart {
+ public:
+  explicit SystemWrittenPart(std::unique_ptr<PartFile> file) : file_(std::move(file)) {}
+  void Commit() override { file_->Commit(); }
+
+ private:
+  std::unique_ptr<PartFile> file_;
+};
+
+}  // namespace
+
+std::shared_ptr<const TextStore> OpenSource(const std::string& source_path) {
+  return std::make_shared<const SourceFile>(source_path);
 }
 
-void SavePartFile(const LineList& lines, const std::string& part_path, ByteBuffer& text) {
-  PartFile file(part_path);
-  text.Resize(lines.WrittenSize());
-  const bool whole = lines.WriteTo(text.data());
-  // Nothing read from a source that could not be read whole, or that
-  // another program changed meanwhile, goes on disk.
-  lines.CheckIntact(!whole);
-  file.Write(std::string_view(text.data(), text.size()));
-  file.Commit();
+SourceLines LoadSourceLines(const std::string& source_path) {
+  SourceLines source;
+  source.store = OpenSource(source_path);
+  TaskPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+  source.measure = MeasureStoreOnAllCores(*source.store, pool);
+  return source;
 }
 
 void SavePartFile(const LineList& lines, const std::string& part_path) {
-  ByteBuffer text;
-  SavePartFile(lines, part_path, text);
+  SystemFeedFiles files;
+  files.WritePartFile(lines, part_path)->Commit();
 }
 
-LineList SystemFeedFiles::LoadSourceLines(const std::string& source_path) {
-  return qarvel::LoadSourceLines(source_path);
+std::shared_ptr<const TextStore> SystemFeedFiles::OpenSource(const std::string& source_path) {
+  return qarvel::OpenSource(source_path);
 }
 
-void SystemFeedFiles::SavePartFile(const LineList& lines, const std::string& part_path) {
-  qarvel::SavePartFile(lines, part_path, text_);
+std::unique_ptr<WrittenPart> SystemFeedFiles::WritePartFile(const LineList& lines,
+                                                            const std::string& part_path) {
+  auto file = std::make_unique<PartFile>(part_path);
+  thread_local ByteBuffer scratch;  // kept, so that the next part's text goes where this one's went
+  lines.Write(scratch, kOneWrite,
+              [&](std::span<const std::string_view> pieces) { file->Write(pieces); });
+  return std::make_unique<SystemWrittenPart>(std::move(file));
+}
+
+bool SystemFeedFiles::RemoveLeftTemporary(const std::string& part_path) {
+  return RemoveLeftTemporaryPart(part_path);
 }
 
 }  // namespace qarvel

@@ -174,8 +174,8 @@ TEST(FeedFilesTest, PartFileThatCannotBeCreatedStaysUnchanged) {
 TEST(FeedFilesTest, APartFileThatMayNotBeReplacedStaysAndNoTemporaryFileIsLeft) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
   ScopedTempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all |
-                                               std::filesystem::perms::sticky_bit);
+  std::filesystem::permissions(dir.path(),
+                               std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
   const std::string part = dir.File("feed_1.xml");
   WriteBytes(part, "old");
   ::chmod(part.c_str(), 0666);
@@ -241,7 +241,9 @@ TEST(FeedFilesTest, AWriteThatFallsShortLeavesTheNameAsItWas) {
       WriteBytes(old, "an earlier run's part file");
       if (link) std::filesystem::create_symlink(old, part);
       const std::string text = std::string(4096, 'x') + std::string(end);
-      LineList lines = LineList::FromBytes(text + text);
+      const std::string twice = text + text;
+      LineList lines;
+      lines.AppendText(twice);
       lines.Append("y");
       EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part),
                 "Stream write error|" + part + "|File too large");

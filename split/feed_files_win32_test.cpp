@@ -176,15 +176,20 @@ TEST(FeedFilesWin32Test, PartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt)
   const std::string part = dir.File("feed_2.xml");
   ASSERT_TRUE(::CreateHardLinkA(part.c_str(), source.c_str(), nullptr)) << ::GetLastError();
   {
-    const LineList lines = LoadSourceLines(source);
+    const SourceLines held = LoadSourceLines(source);
+    LineList lines;
+    lines.AppendLines(*held.store, 0, held.measure.length, {held.size(), 0, false});
     EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, part); }),
               CreateText(part, ERROR_SHARING_VIOLATION));
     EXPECT_EQ(ReadBytes(source), "<rss>\r\n<item>\r\n</item>\r\n");
   }
+  // Once the source is let go of, the name may be replaced: the part file
+  // takes it, the source keeps its text.
   LineList other;
   other.Append("x");
   SavePartFile(other, part);
-  EXPECT_EQ(ReadBytes(source), "x\r\n");
+  EXPECT_EQ(ReadBytes(part), "x\r\n");
+  EXPECT_EQ(ReadBytes(source), "<rss>\r\n<item>\r\n</item>\r\n");
 }
 
 TEST(FeedFilesWin32Test, PartFileHeldByAnotherProgramIsLeftAsItIs) {
@@ -241,19 +246,27 @@ TEST(FeedFilesWin32Test, ReadOnlyPartFileIsNotReplaced) {
   ::SetFileAttributesA(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-// Wine shows the Unix device /dev/full, which takes no byte, as Z:\dev\full:
-// writing there is what writing to a full disk is.
-TEST(FeedFilesWin32Test, FullDiskGivesWriteError) {
+// A part file name that is a device is refused before anything is written,
+// and the device stays what it is. (Wine shows the Unix device /dev/full as
+// Z:\dev\full.)
+TEST(FeedFilesWin32Test, APartFileNameThatIsADeviceIsRefused) {
   const std::string full = "Z:\\dev\\full";
   const HANDLE probe = ::CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no " << full << " on this system";
+  ASSERT_NE(::GetFileType(probe), static_cast<DWORD>(FILE_TYPE_DISK));
   ::CloseHandle(probe);
 
   LineList lines;
   lines.Append("x");
-  EXPECT_EQ(FailureText<EWriteError>([&] { SavePartFile(lines, full); }), "Stream write error");
-  SavePartFile(LineList(), full);  // nothing to write: nothing fails
+  EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, full); }),
+            CreateText(full, ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(::GetFileAttributesA((full + ".qarvel-tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+  const HANDLE again = ::CreateFileA(full.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(again, INVALID_HANDLE_VALUE);
+  EXPECT_NE(::GetFileType(again), static_cast<DWORD>(FILE_TYPE_DISK));
+  ::CloseHandle(again);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "split/left_out.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "split/line_scan.h"
+#include "split/text_blocks.h"
 
 namespace qarvel {
 
@@ -54,37 +54,50 @@ void LeftOutLines::AddLine(std::int64_t index) {
   }
 }
 
-// Line by line, across the blocks the bytes are read in: a line may be longer
-// than a block, and a CR LF may be torn apart by one.
-void LeftOutLines::Add(const TextStore& store, std::uint64_t offset, std::uint64_t size,
-                       std::int64_t first_index, std::int64_t count) {
-  if (count == 0 || size == 0) return;
-  const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(size, kLeftOutReadBlock));
-  const auto bytes = std::make_unique<char[]>(block);
+// Line by line, across the pieces the bytes come in: a line may be longer
+// than a piece.
+void LeftOutLines::Add(
+    std::int64_t first_index, std::int64_t count,
+    const std::function<void(const std::function<void(std::string_view)>&)>& read) {
+  if (count == 0) return;
   BlankOrClosingLineTest line;
   std::int64_t done = 0;
-  bool after_cr = false;
-  for (std::uint64_t at = offset; at < offset + size && done < count;) {
-    const auto got = static_cast<std::size_t>(std::min<std::uint64_t>(block, offset + size - at));
-    store.Read(at, got, bytes.get());
-    at += got;
-    const char* p = bytes.get();
-    const char* const end = p + got;
-    if (after_cr && *p == '\n') ++p;
+  bool after_cr = false;  // the piece before ended with a CR
+  read([&](std::string_view piece) {
+    const char* p = piece.data();
+    const char* const end = p + piece.size();
+    // A CR LF never lies across two pieces; this guards against a caller
+    // that cuts one all the same.
+    if (after_cr && p < end && *p == '\n') ++p;
     after_cr = false;
     while (p < end && done < count) {
       const char* const line_end = FindLineEnd(p, end);
       line.Take(std::string_view(p, static_cast<std::size_t>(line_end - p)));
-      if (line_end == end) break;  // the line goes on in the next block
+      if (line_end == end) break;  // the line goes on in the next piece
       if (!line.Holds()) AddLine(first_index + done);
       ++done;
       line.Reset();
       after_cr = *line_end == '\r' && line_end + 1 == end;
       p = SkipLineEnd(line_end, end);
     }
-  }
+  });
   // A last line without a line end.
   if (done < count && !line.Holds()) AddLine(first_index + done);
+}
+
+void LeftOutLines::Add(std::string_view bytes, std::int64_t first_index, std::int64_t count) {
+  Add(first_index, count, [&](const std::function<void(std::string_view)>& take) { take(bytes); });
+}
+
+void LeftOutLines::Add(const TextStore& store, std::uint64_t offset, std::uint64_t size,
+                       std::int64_t first_index, std::int64_t count) {
+  Add(first_index, count, [&](const std::function<void(std::string_view)>& take) {
+    ByteBuffer block;
+    ReadBlocks(store, offset, offset + size, block, [&](std::string_view bytes, std::uint64_t) {
+      take(bytes);
+      return true;
+    });
+  });
 }
 
 }  // namespace qarvel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -32,9 +33,6 @@ class BlankOrClosingLineTest {
   bool failed_ = false;
 };
 
-/// Left-out lines are read this many bytes at a time.
-inline constexpr std::size_t kLeftOutReadBlock = std::size_t{64} << 10;
-
 /// The source lines after the header block that are in no complete item
 /// (between items, of an item opened again, of an item never closed, after
 /// the last item), blank and closing lines aside.
@@ -44,8 +42,14 @@ class LeftOutLines {
   static constexpr std::size_t kNamed = 5;
 
   /// Lines `first_index` onwards (0-based), `count` of them, went into no
-  /// part file; their bytes with their line ends are [offset, offset + size)
-  /// of `store`, which is read here. Throws the store's read failures.
+  /// part file; `read` hands their bytes with their line ends, in order, to
+  /// the function it is given, in pieces that never end inside a CR LF.
+  void Add(std::int64_t first_index, std::int64_t count,
+           const std::function<void(const std::function<void(std::string_view)>&)>& read);
+  /// As above, for lines in memory.
+  void Add(std::string_view bytes, std::int64_t first_index, std::int64_t count);
+  /// As above, for bytes [offset, offset + size) of `store`, read a block at
+  /// a time. Throws the store's read failures.
   void Add(const TextStore& store, std::uint64_t offset, std::uint64_t size,
            std::int64_t first_index, std::int64_t count);
 

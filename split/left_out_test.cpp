@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "split/text_blocks.h"
+
 namespace qarvel {
 namespace {
 
@@ -41,16 +43,16 @@ TEST(LeftOutTest, BlankAndClosingLinesWhetherWholeOrInPieces) {
 // A stretch longer than a block, with a CR LF torn apart by the block's edge
 // at every position near it, and lines longer than a block.
 TEST(LeftOutTest, LinesAreToldApartAcrossTheBlocksTheyAreReadIn) {
-  for (std::size_t at = kLeftOutReadBlock - 3; at <= kLeftOutReadBlock + 1; ++at) {
+  for (std::size_t at = kBlockSize - 3; at <= kBlockSize + 1; ++at) {
     SCOPED_TRACE(at);
     // Line 0 ends right before `at`; then a blank line, the closing tags
     // after a blank longer than a block, and two lines that count.
     std::string text = std::string(at - 1, 'x') + "\r\n";
     text += "  \r\n";
-    text += std::string(kLeftOutReadBlock + 5, ' ') + "</channel>\n";
+    text += std::string(kBlockSize + 5, ' ') + "</channel>\n";
     text += "</rss>\r";
     text += "y\n";
-    text += std::string(kLeftOutReadBlock * 2, 'z');  // no line end at the end
+    text += std::string(kBlockSize * 2, 'z');  // no line end at the end
     const auto store = MemoryStore(text);
     LeftOutLines lines;
     lines.Add(*store, 0, text.size(), 10, 6);

@@ -3,216 +3,240 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <memory>
-#include <utility>
 
-#include "split/byte_buffer.h"
 #include "split/line_scan.h"
-#include "split/parallel_measure.h"
+#include "split/text_blocks.h"
 
 namespace qarvel {
 
-LineList LineList::FromStore(std::shared_ptr<const TextStore> store) {
-  LineList list;
-  list.measure_ = MeasureStoreOnAllCores(*store);
-  list.source_ = store;
-  if (list.measure_.length == 0) return list;
-  Piece piece = MakeLinesPiece(std::move(store), 0, list.measure_.length, list.measure_.lines,
-                               list.measure_.counts);
-  list.size_ = piece.entries;
-  list.pieces_.push_back(std::move(piece));
-  return list;
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Puts the written form together in the caller's scratch buffer and hands it
+// on whenever the buffer is full.
+class Assembler {
+ public:
+  Assembler(ByteBuffer& scratch, std::size_t size,
+            const std::function<void(std::span<const std::string_view>)>& put)
+      : put_(put) {
+    if (scratch.size() < size) scratch.Resize(size);
+    begin_ = scratch.data();
+    end_ = begin_ + size;
+    at_ = begin_;
+  }
+
+  std::uint64_t Done() const { return done_ + static_cast<std::uint64_t>(at_ - begin_); }
+
+  void Copy(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t size = std::min<std::size_t>(bytes.size(), Room());
+      std::memcpy(at_, bytes.data(), size);
+      at_ += size;
+      bytes.remove_prefix(size);
+    }
+  }
+  // Copies `bytes` with their line ends made CR LF. `bytes` must not end
+  // inside a CR LF.
+  void Convert(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+      if (at_ == end_) Flush();
+      char* const was = at_;
+      const char* copied_to = p;
+      at_ = ConvertLineEnds(p, end, at_, end_, &copied_to);
+      if (copied_to == p) {
+        // Nothing fitted: the buffer is handed on first, and a line longer
+        // than all of it goes as it is up to its line end.
+        if (was != begin_) {
+          Flush();
+          continue;
+        }
+        const auto size = std::min<std::size_t>(Room(), FindLineEnd(p, end) - p);
+        std::memcpy(at_, p, size);
+        at_ += size;
+        copied_to = p + size;
+      }
+      p = copied_to;
+    }
+  }
+  // Room for the bytes of a store, read straight into the buffer.
+  char* At() { return at_; }
+  std::size_t Room() {
+    if (at_ == end_) Flush();
+    return static_cast<std::size_t>(end_ - at_);
+  }
+  void Advance(std::size_t size) { at_ += size; }
+  void Flush() {
+    if (at_ == begin_) return;
+    const std::string_view piece(begin_, static_cast<std::size_t>(at_ - begin_));
+    put_(std::span<const std::string_view>(&piece, 1));
+    done_ += piece.size();
+    at_ = begin_;
+  }
+
+ private:
+  const std::function<void(std::span<const std::string_view>)>& put_;
+  char* begin_;
+  char* end_;
+  char* at_;
+  std::uint64_t done_ = 0;  // bytes handed on
+};
+
+// Lines read from a store are converted block by block; each thread keeps
+// its block buffer from part to part.
+void AssembleFromStore(const TextStore& store, std::uint64_t offset, std::uint64_t size,
+                       bool convert, Assembler& out) {
+  if (!convert) {
+    for (std::uint64_t at = offset; at < offset + size;) {
+      const auto room =
+          static_cast<std::size_t>(std::min<std::uint64_t>(out.Room(), offset + size - at));
+      store.Read(at, room, out.At());
+      out.Advance(room);
+      at += room;
+    }
+    return;
+  }
+  thread_local ByteBuffer block;
+  ReadBlocks(store, offset, offset + size, block, [&](std::string_view bytes, std::uint64_t) {
+    out.Convert(bytes);
+    return true;
+  });
 }
 
-LineList LineList::FromBytes(std::string_view bytes) { return FromStore(MemoryStore(bytes)); }
+}  // namespace
 
-LineList LineList::OfCountedStore(std::shared_ptr<const TextStore> store, std::int64_t lines,
-                                  const LineEndCounts& counts) {
-  LineList list;
-  if (lines == 0) return list;
-  const std::uint64_t size = store->Size();
-  list.AppendPiece(MakeLinesPiece(std::move(store), 0, size, lines, counts));
-  return list;
-}
-
-std::uint64_t LineList::WrittenSizeOfLines(std::uint64_t size, std::int64_t lines,
-                                           const LineEndCounts& counts) {
-  return size - static_cast<std::uint64_t>(counts.cr + counts.lf) +
-         2 * static_cast<std::uint64_t>(lines);
-}
-
-LineList::Piece LineList::MakeLinesPiece(std::shared_ptr<const TextStore> owner,
-                                         std::uint64_t offset, std::uint64_t size,
-                                         std::int64_t lines, const LineEndCounts& counts) {
-  Piece piece;
-  piece.owner = std::move(owner);
-  piece.offset = offset;
-  piece.size = size;
-  piece.entries = lines;
-  piece.is_lines = true;
-  piece.is_crlf = counts.cr == lines && counts.lf == lines;
-  piece.written_size = WrittenSizeOfLines(size, lines, counts);
-  return piece;
+std::uint64_t LineList::Piece::WrittenSize() const {
+  if (is_entry) return text.size() + 2;
+  return size + static_cast<std::uint64_t>(counts.lone_ends) + (counts.last_unended ? 2 : 0);
 }
 
 void LineList::Append(std::string_view entry) {
   Piece piece;
-  piece.owner = MemoryStore(entry);
-  piece.size = entry.size();
-  piece.entries = 1;
-  piece.written_size = entry.size() + 2;
+  piece.text = entry;
+  piece.is_entry = true;
   pieces_.push_back(std::move(piece));
   ++size_;
 }
 
-void LineList::AppendList(const LineList& other) {
-  for (const Piece& piece : other.pieces_) AppendPiece(piece);
+void LineList::AppendLines(std::string_view bytes, const LineCounts& counts) {
+  Piece piece;
+  piece.bytes = bytes;
+  piece.size = bytes.size();
+  piece.counts = counts;
+  pieces_.push_back(std::move(piece));
+  size_ += counts.lines;
 }
 
-void LineList::AppendPiece(const Piece& piece) {
-  if (!JoinLast(piece.owner.get(), piece)) pieces_.push_back(piece);
-  size_ += piece.entries;
+void LineList::AppendLines(const TextStore& store, std::uint64_t offset, std::uint64_t size,
+                           const LineCounts& counts) {
+  Piece piece;
+  piece.store = &store;
+  piece.offset = offset;
+  piece.size = size;
+  piece.counts = counts;
+  pieces_.push_back(std::move(piece));
+  size_ += counts.lines;
 }
 
-// Lines that follow on from the last piece in the same store join it, so
-// that consecutive items are read with one call. `owner` stands for
-// `piece.owner`, which may be left empty.
-bool LineList::JoinLast(const TextStore* owner, const Piece& piece) {
-  if (pieces_.empty() || !piece.is_lines) return false;
-  Piece& last = pieces_.back();
-  if (!last.is_lines || last.owner.get() != owner || last.offset + last.size != piece.offset)
-    return false;
-  last.size += piece.size;
-  last.entries += piece.entries;
-  last.written_size += piece.written_size;
-  last.is_crlf = last.is_crlf && piece.is_crlf;
-  return true;
-}
-
-void LineList::Clear() {
-  pieces_.clear();
-  size_ = 0;
-  source_.reset();
-  measure_ = {};
-}
-
-LineList LineList::Slice(std::uint64_t offset, std::uint64_t size, std::int64_t lines,
-                         const LineEndCounts& counts) const {
-  LineList list;
-  list.AppendLines(*this, offset, size, lines, counts);
-  return list;
-}
-
-void LineList::AppendLines(const LineList& source, std::uint64_t offset, std::uint64_t size,
-                           std::int64_t lines, const LineEndCounts& counts) {
-  assert(source.source_ != nullptr && offset + size <= source.measure_.length);
-  if (lines == 0) return;
-  // The store's pointer is copied only for a piece of its own: a copy costs
-  // an atomic count.
-  Piece piece = MakeLinesPiece(nullptr, offset, size, lines, counts);
-  if (!JoinLast(source.source_.get(), piece)) {
-    piece.owner = source.source_;
-    pieces_.push_back(std::move(piece));
-  }
-  size_ += lines;
+void LineList::AppendText(std::string_view bytes) {
+  const TextMeasure measure = MeasureText(bytes);
+  const std::string_view text = bytes.substr(0, measure.length);
+  if (text.empty()) return;
+  LineCounts counts;
+  counts.lines = measure.lines;
+  counts.lone_ends = measure.counts.cr + measure.counts.lf - 2 * measure.counts.crlf;
+  counts.last_unended = measure.lines > measure.counts.ends();
+  AppendLines(text, counts);
 }
 
 std::uint64_t LineList::WrittenSize() const {
   std::uint64_t size = 0;
-  for (const Piece& piece : pieces_) size += piece.written_size;
+  for (const Piece& piece : pieces_) size += piece.WrittenSize();
   return size;
 }
 
-// Reads the piece a block at a time and copies its lines with CR LF. A block
-// is cut after its last whole line end, so that a CR LF is never torn apart
-// and a line is never ended where a block ends; the bytes after the cut are
-// read again with the next block. A block that holds no whole line end is
-// part of one long line and is copied as it is. Null when the piece's lines
-// no longer fit the room counted for them.
-char* LineList::WriteConverted(const Piece& piece, char* out, char* room_end) {
-  const auto block = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size, kConvertBlock));
-  // Kept, so that the next part's blocks go where this one's went.
-  thread_local ByteBuffer kept;
-  if (kept.size() < block) kept.Resize(kConvertBlock);
-  char* const scratch = kept.data();
-  std::uint64_t offset = piece.offset;
-  const std::uint64_t piece_end = piece.offset + piece.size;
-  while (offset < piece_end) {
-    const auto got = static_cast<std::size_t>(std::min<std::uint64_t>(block, piece_end - offset));
-    piece.owner->Read(offset, got, scratch);
-    const bool last = offset + got == piece_end;
-    std::size_t cut = got;
-    if (!last) {
-      // After the last LF, or after the last CR that a byte follows.
-      while (cut > 0 && scratch[cut - 1] != '\n' && !(scratch[cut - 1] == '\r' && cut < got)) --cut;
+void LineList::Write(ByteBuffer& scratch, std::size_t chunk,
+                     const std::function<void(std::span<const std::string_view>)>& put) const {
+  // Everything in memory as it lies: handed on as it is, in one call.
+  if (std::all_of(pieces_.begin(), pieces_.end(),
+                  [](const Piece& piece) { return piece.is_entry || piece.AsItLies(); })) {
+    std::vector<std::string_view> gathered;
+    gathered.reserve(2 * pieces_.size());
+    for (const Piece& piece : pieces_) {
+      gathered.push_back(piece.is_entry ? std::string_view(piece.text) : piece.bytes);
+      if (piece.is_entry || piece.counts.last_unended) gathered.push_back(kCrLf);
     }
-    if (cut == 0) {
-      // Inside one line: its bytes as they are, but a CR at the end waits for
-      // the byte after it.
-      const std::size_t plain = scratch[got - 1] == '\r' ? got - 1 : got;
-      if (static_cast<std::size_t>(room_end - out) < plain) return nullptr;
-      std::memcpy(out, scratch, plain);
-      out += plain;
-      offset += plain;
-      continue;
-    }
-    const char* copied_to = nullptr;
-    out = CopyLinesWithCrLf(scratch, scratch + cut, out, room_end, &copied_to);
-    if (copied_to != scratch + cut) return nullptr;
-    offset += cut;
+    put(gathered);
+    return;
   }
-  return out;
+  const std::uint64_t size = WrittenSize();
+  Assembler out(
+      scratch,
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, std::max<std::size_t>(chunk, 64))),
+      put);
+  for (const Piece& piece : pieces_) {
+    const std::uint64_t before = out.Done();
+    if (piece.is_entry) {
+      out.Copy(piece.text);
+    } else if (piece.store != nullptr) {
+      AssembleFromStore(*piece.store, piece.offset, piece.size, piece.counts.lone_ends > 0, out);
+    } else if (piece.counts.lone_ends > 0) {
+      out.Convert(piece.bytes);
+    } else {
+      out.Copy(piece.bytes);
+    }
+    if (piece.is_entry || piece.counts.last_unended) out.Copy(kCrLf);
+    // Lines read again from a store that no longer have the line ends they
+    // were counted with: another program wrote the source.
+    if (out.Done() - before != piece.WrittenSize()) {
+      assert(piece.store != nullptr);
+      piece.store->CheckIntact(true);
+    }
+    // Nor is text read again from a source that another program has written
+    // since the run began.
+    if (piece.store != nullptr) piece.store->CheckIntact();
+  }
+  out.Flush();
 }
 
-bool LineList::WriteTo(char* out) const {
-  for (const Piece& piece : pieces_) {
-    char* const room_end = out + piece.written_size;
-    if (piece.is_lines && !piece.is_crlf) {
-      // The line ends are found again here; should the text have changed
-      // since they were counted, the copy still stays inside the room.
-      if (WriteConverted(piece, out, room_end) != room_end) return false;
-      out = room_end;
-      continue;
-    }
-    piece.owner->Read(piece.offset, static_cast<std::size_t>(piece.size), out);
-    out += piece.size;
-    if (!piece.is_lines) {
-      *out++ = '\r';
-      *out++ = '\n';
-    }
-  }
-  return true;
-}
-
-// Each store once, however many pieces come from it: a check may ask the
-// system.
-void LineList::CheckIntact(bool changed) const {
-  std::vector<const TextStore*> checked;
-  for (const Piece& piece : pieces_) {
-    const TextStore* const store = &piece.owner->Checked();
-    if (std::find(checked.begin(), checked.end(), store) != checked.end()) continue;
-    checked.push_back(store);
-    store->CheckIntact(changed);
-  }
+std::string LineList::WrittenForm() const {
+  std::string text;
+  ByteBuffer scratch;
+  Write(scratch, std::size_t{1} << 20, [&](std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) text += piece;
+  });
+  return text;
 }
 
 std::vector<std::string> LineList::Entries() const {
   std::vector<std::string> entries;
+  std::string lines;  // source lines of pieces side by side
+  const auto split = [&] {
+    for (std::string_view rest = lines; !rest.empty();) {
+      const char* const begin = rest.data();
+      const char* const line_end = FindLineEnd(begin, begin + rest.size());
+      entries.emplace_back(begin, line_end);
+      rest.remove_prefix(SkipLineEnd(line_end, begin + rest.size()) - begin);
+    }
+    lines.clear();
+  };
   for (const Piece& piece : pieces_) {
-    std::string bytes(piece.size, '\0');
-    piece.owner->Read(piece.offset, bytes.size(), bytes.data());
-    if (!piece.is_lines) {
-      entries.push_back(std::move(bytes));
+    if (piece.is_entry) {
+      split();
+      entries.push_back(piece.text);
       continue;
     }
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    while (p < end) {
-      const char* line_end = FindLineEnd(p, end);
-      entries.emplace_back(p, line_end);
-      p = SkipLineEnd(line_end, end);
+    if (piece.store != nullptr) {
+      std::string bytes(piece.size, '\0');
+      piece.store->Read(piece.offset, bytes.size(), bytes.data());
+      lines += bytes;
+    } else {
+      lines += piece.bytes;
     }
   }
+  split();
   return entries;
 }
 

@@ -1,121 +1,89 @@
-// The line list: an ordered list of byte strings (entries), written out with
-// CR LF after every entry.
-//
-// Lists are cheap to build from a source: the lines of a source are kept as
-// stretches of its store (a file held open, or bytes in memory), with their
-// original line ends, and a list that takes lines from another list refers
-// to the same stretches instead of copying them. Their bytes are read only
-// when the list is written out (WriteTo), which also turns every line end
-// into CR LF.
+// The line list: the entries of one part file, in order, written out with CR
+// LF after every entry. Its entries are the run's own (the declaration, the
+// closing lines), copied in, and source lines, which it refers to where they
+// are: bytes in memory (a window of the source that the run keeps until the
+// part file is written) or a stretch of a store (read when the list is
+// written). Source lines keep their own line ends until they are written,
+// when every one becomes CR LF.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "split/line_scan.h"
+#include "split/byte_buffer.h"
 #include "split/text_store.h"
 
 namespace qarvel {
 
-/// Lines whose ends are turned into CR LF as they are written are read this
-/// many bytes at a time, into a buffer that each thread keeps.
-inline constexpr std::size_t kConvertBlock = std::size_t{256} << 10;
+/// Source lines: how many, and what their line ends need to become CR LF.
+struct LineCounts {
+  std::int64_t lines = 0;
+  /// Lone CRs and LFs among their line ends, each one byte short of CR LF.
+  std::int64_t lone_ends = 0;
+  /// The last line has no line end (it ends the text): it gets CR LF.
+  bool last_unended = false;
+};
 
 class LineList {
  public:
-  LineList() = default;
-
-  /// The lines of the store's bytes by the line rule: the text is the bytes
-  /// up to the first NUL byte; CR LF, a lone CR and a lone LF each end one
-  /// line; a last line without a line end is a line; an empty text has no
-  /// lines. The text is read once to count them (MeasureStoreOnAllCores).
-  /// Throws the store's read failures.
-  static LineList FromStore(std::shared_ptr<const TextStore> store);
-  /// As FromStore, for a copy of `bytes` in memory.
-  static LineList FromBytes(std::string_view bytes);
-
   /// Number of entries.
   std::int64_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
-  /// Appends one entry holding `entry` exactly; it may hold any bytes, CR LF
-  /// included, and is still one entry.
+  /// Appends one entry holding a copy of `entry`; it may hold any bytes, CR
+  /// LF included, and is still one entry.
   void Append(std::string_view entry);
-  /// Appends every entry of `other`, in order, sharing its stretches.
-  void AppendList(const LineList& other);
-  /// Removes every entry.
-  void Clear();
-
-  /// For a list made by FromStore or FromBytes: the store it reads (null for
-  /// other lists), the length of its text, and how that text's lines end.
-  const std::shared_ptr<const TextStore>& Store() const { return source_; }
-  std::uint64_t TextSize() const { return measure_.length; }
-  const TextMeasure& Measure() const { return measure_; }
-
-  /// The lines that all of `store`'s bytes hold, `lines` of them, whose line
-  /// ends `counts` counts (the bytes end right after a line end or are the
-  /// end of a text), without reading them.
-  static LineList OfCountedStore(std::shared_ptr<const TextStore> store, std::int64_t lines,
-                                 const LineEndCounts& counts);
-  /// For a list made by FromStore or FromBytes: the lines that bytes
-  /// [offset, offset + size) of its text hold, as a new list reading the same
-  /// store. The bytes start at a line start and end right after a line end
-  /// or at the end of the text; they hold `lines` lines, whose line ends
-  /// `counts` counts.
-  LineList Slice(std::uint64_t offset, std::uint64_t size, std::int64_t lines,
-                 const LineEndCounts& counts) const;
-  /// Appends the lines that Slice would give, sharing `source`'s store; lines
-  /// that follow on from the last entry in the same store join its piece.
-  void AppendLines(const LineList& source, std::uint64_t offset, std::uint64_t size,
-                   std::int64_t lines, const LineEndCounts& counts);
-  /// The written size of `lines` lines of `size` bytes whose line ends
-  /// `counts` counts: each line end becomes CR LF, and a last line without
-  /// one gets one.
-  static std::uint64_t WrittenSizeOfLines(std::uint64_t size, std::int64_t lines,
-                                          const LineEndCounts& counts);
+  /// Appends the source lines that `bytes` holds with their line ends, as
+  /// `counts` counts them. The bytes are not copied: they must stay as they
+  /// are until the list is written.
+  void AppendLines(std::string_view bytes, const LineCounts& counts);
+  /// As AppendLines, for the lines that bytes [offset, offset + size) of
+  /// `store` hold; they are read when the list is written. The store
+  /// outlives the list.
+  void AppendLines(const TextStore& store, std::uint64_t offset, std::uint64_t size,
+                   const LineCounts& counts);
+  /// Appends the lines of `bytes` by the line rule (the text ends at the
+  /// first NUL), counting them here; the bytes are not copied.
+  void AppendText(std::string_view bytes);
 
   /// Bytes of the written form: every entry followed by CR LF.
   std::uint64_t WrittenSize() const;
-  /// Reads the entries from their stores and writes the written form into
-  /// `out`, which has room for WrittenSize() bytes. Never writes past that
-  /// room. False when the text's line ends are no longer those counted
-  /// (another program wrote into the source): then what `out` holds is not
-  /// the written form. Throws the stores' read failures.
-  bool WriteTo(char* out) const;
-  /// Throws as TextStore::CheckIntact for every store the entries come from.
-  void CheckIntact(bool changed = false) const;
-  /// Every entry as its own string, in order. Meant for tests and small lists.
+
+  /// Hands the written form to `put` in order, in one call for a list of at
+  /// most `chunk` written bytes and in calls of at most about that many for a
+  /// larger one: each call gives pieces to be written one after another.
+  /// Lines in memory whose every line end is CR LF are handed as they lie;
+  /// the rest is put together in `scratch`, which the caller keeps from list
+  /// to list. Throws EFOpenError (SourceFailure::kChanged) when lines read
+  /// from a store no longer have the line ends they were counted with
+  /// (another program wrote the source), and the store's read failures.
+  void Write(ByteBuffer& scratch, std::size_t chunk,
+             const std::function<void(std::span<const std::string_view>)>& put) const;
+  /// The written form as one string: for tests and small lists.
+  std::string WrittenForm() const;
+  /// Every entry as its own string, in order: for tests and small lists.
   std::vector<std::string> Entries() const;
 
  private:
-  // A stretch of entries that lie side by side in one store.
   struct Piece {
-    std::shared_ptr<const TextStore> owner;
+    std::string text;                  // an entry of the list's own
+    std::string_view bytes;            // source lines in memory
+    const TextStore* store = nullptr;  // or source lines read from here
     std::uint64_t offset = 0;
     std::uint64_t size = 0;
-    std::int64_t entries = 0;
-    std::uint64_t written_size = 0;
-    // Source lines with their own line ends (converted when written), or one
-    // entry added by Append (written as it stands, then CR LF).
-    bool is_lines = false;
-    // Lines whose every line end is already CR LF, the last one included.
-    bool is_crlf = false;
+    LineCounts counts;  // for source lines
+    bool is_entry = false;
+    std::uint64_t WrittenSize() const;
+    bool AsItLies() const { return !is_entry && store == nullptr && counts.lone_ends == 0; }
   };
-
-  static Piece MakeLinesPiece(std::shared_ptr<const TextStore> owner, std::uint64_t offset,
-                              std::uint64_t size, std::int64_t lines, const LineEndCounts& counts);
-  void AppendPiece(const Piece& piece);
-  bool JoinLast(const TextStore* owner, const Piece& piece);
-  static char* WriteConverted(const Piece& piece, char* out, char* room_end);
 
   std::vector<Piece> pieces_;
   std::int64_t size_ = 0;
-  std::shared_ptr<const TextStore> source_;  // for a list made from a store
-  TextMeasure measure_;                      // of that store's text
 };
 
 }  // namespace qarvel

@@ -3,19 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "split/splitting_run.h"
+#include "split/text_blocks.h"
 
 namespace qarvel {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Written(const LineList& list) {
-  std::string out(list.WrittenSize(), '\0');
-  EXPECT_TRUE(list.WriteTo(out.data()));
+LineList Text(std::string_view bytes) {
+  LineList list;
+  list.AppendText(bytes);
+  return list;
+}
+
+// The written form, put together in pieces of at most `chunk` bytes.
+std::string Written(const LineList& list, std::size_t chunk = kOneWrite) {
+  std::string out;
+  ByteBuffer scratch;
+  list.Write(scratch, chunk, [&](std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) out += piece;
+  });
+  EXPECT_EQ(out.size(), list.WrittenSize());
   return out;
 }
 
@@ -39,22 +52,19 @@ TEST(LineListTest, LineRuleMakesLinesFromBytes) {
       {"\xEF\xBB\xBFx\r\n", {"\xEF\xBB\xBFx"}},
       {"\t tab \x1A\xFE\r\n", {"\t tab \x1A\xFE"}},
       {"a\0\0b"s, {"a"}},
+      {std::string("\xFF\xFE<\0r\0s\0s\0\r\0\n\0", 14), {"\xFF\xFE<"}},  // UTF-16
   };
   for (const auto& c : kCases) {
-    const LineList list = LineList::FromBytes(c.text);
+    const LineList list = Text(c.text);
     EXPECT_EQ(list.Entries(), c.lines) << ::testing::PrintToString(c.text);
     EXPECT_EQ(list.size(), static_cast<std::int64_t>(c.lines.size()));
   }
 }
 
-TEST(LineListTest, UtfSixteenTextEndsAtItsFirstZeroByte) {
-  const std::string utf16("\xFF\xFE<\0r\0s\0s\0\r\0\n\0", 14);
-  EXPECT_EQ(LineList::FromBytes(utf16).Entries(), Lines({"\xFF\xFE<"}));
-}
-
 TEST(LineListTest, WrittenFormEndsEveryEntryWithCrLf) {
   LineList list;
   EXPECT_EQ(list.WrittenSize(), 0u);
+  EXPECT_EQ(Written(list), "");
   list.Append("x");
   list.Append(kClosingEntry);
   EXPECT_EQ(list.size(), 2);
@@ -71,9 +81,9 @@ TEST(LineListTest, WrittenFormEndsEveryEntryWithCrLf) {
   EXPECT_EQ(Written(odd), "a\r\r\n");
 }
 
-// Lines that all end with CR LF are read straight into the written form;
-// the others are read in blocks and turned into CR LF there. With a block of
-// a few bytes, every line end and line falls across blocks somewhere.
+// Source lines in memory and in a store, written whole and in pieces of a
+// few bytes, so that every line and line end falls across a piece's edge
+// somewhere.
 TEST(LineListTest, SourceLinesAreWrittenBackWithCrLfWhateverTheirLineEnds) {
   const struct {
     std::string_view text;
@@ -91,98 +101,91 @@ TEST(LineListTest, SourceLinesAreWrittenBackWithCrLfWhateverTheirLineEnds) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
-    const LineList source = LineList::FromBytes(c.text);
-    EXPECT_EQ(Written(source), c.written);
-    LineList part;
-    part.Append("decl");
-    part.AppendList(source);
-    part.Append(kClosingEntry);
-    EXPECT_EQ(Written(part),
-              "decl\r\n" + std::string(c.written) + std::string(kClosingEntry) + "\r\n");
+    const LineList memory = Text(c.text);
+    const auto store = MemoryStore(std::string(c.text));
+    LineList stored;
+    stored.Append("decl");
+    const LineList counted = Text(c.text);
+    stored.AppendLines(*store, 0, c.text.size(), {counted.size(), 0, false});
+    stored.Append(kClosingEntry);
+    const std::string in_part =
+        "decl\r\n" + std::string(c.written) + std::string(kClosingEntry) + "\r\n";
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, kOneWrite}) {
+      EXPECT_EQ(Written(memory, chunk), c.written) << chunk;
+      LineList part;
+      part.Append("decl");
+      part.AppendText(c.text);
+      part.Append(kClosingEntry);
+      EXPECT_EQ(Written(part, chunk), in_part) << chunk;
+    }
   }
 }
 
-// A piece longer than the blocks it is converted in: lines and line ends at
-// every position relative to the blocks' edges.
-TEST(LineListTest, LongPiecesAreConvertedAcrossBlocks) {
-  std::string text, written;
-  for (int i = 0; i < 20'000; ++i) {
-    const std::string line(i % 97, static_cast<char>('a' + i % 26));
-    const char* const ends[] = {"\r\n", "\n", "\r"};
-    text += line + ends[i % 3];
-    written += line + "\r\n";
-  }
-  text += std::string(200'000, 'z');  // a last line longer than a block, without an end
-  written += std::string(200'000, 'z') + "\r\n";
-  EXPECT_EQ(Written(LineList::FromBytes(text)), written);
+// Lines whose every line end is CR LF are handed on where they lie, all in
+// one call; nothing is copied.
+TEST(LineListTest, LinesAsTheyLieAreHandedOnWithoutACopy) {
+  const std::string text = "<item>\r\n</item>\r\n";
+  LineList list;
+  list.Append("decl");
+  list.AppendText(text);
+  list.Append(kClosingEntry);
+  int calls = 0;
+  bool points_into_text = false;
+  ByteBuffer scratch;
+  list.Write(scratch, kOneWrite, [&](std::span<const std::string_view> pieces) {
+    ++calls;
+    for (const std::string_view piece : pieces) points_into_text |= piece.data() == text.data();
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(points_into_text);
 }
 
-// Each kind of line end, and a line longer than a block, at every position
-// around the edge of the first block the lines are read in.
-TEST(LineListTest, LineEndsAtTheEdgeOfABlockAreConvertedOnce) {
-  for (std::size_t at = kConvertBlock - 4; at <= kConvertBlock + 2; ++at) {
+// Lines read from a store are converted a block at a time: lines and line
+// ends at every position around a block's edge, and lines longer than a
+// block.
+TEST(LineListTest, LinesFromAStoreAreConvertedAcrossBlocks) {
+  for (std::size_t at = kBlockSize - 4; at <= kBlockSize + 2; ++at) {
     for (const std::string_view end : {"\r\n", "\r", "\n", "\n\r", "\r\r\n"}) {
       SCOPED_TRACE(std::to_string(at) + " " + ::testing::PrintToString(std::string(end)));
       std::string text = std::string(at - 3, 'a') + "\n" + "bc";  // "bc" ends at `at`
       std::string written = std::string(at - 3, 'a') + "\r\nbc";
-      text += std::string(end) + "d\re";
+      text += std::string(end) + "d\re" + std::string(kBlockSize + 9, 'z');
       written += end == "\r\n" || end == "\r" || end == "\n" ? "\r\n" : "\r\n\r\n";
-      written += "d\r\ne\r\n";
-      EXPECT_EQ(Written(LineList::FromBytes(text)), written);
-      // The same without a line end before the edge: one long line.
-      text[at - 3] = 'a';
-      written.replace(at - 3, 2, "a");
-      EXPECT_EQ(Written(LineList::FromBytes(text)), written);
+      written += "d\r\ne" + std::string(kBlockSize + 9, 'z') + "\r\n";
+      const LineEndCounts ends = CountLineEnds(text);
+      const auto store = MemoryStore(text);
+      LineList list;
+      list.AppendLines(*store, 0, text.size(),
+                       {ends.ends() + 1, ends.cr + ends.lf - 2 * ends.crlf, true});
+      EXPECT_EQ(list.WrittenSize(), written.size());
+      EXPECT_EQ(Written(list), written);
+      EXPECT_EQ(Written(list, 1000), written);
     }
   }
 }
 
 // Another program that writes the source between the count and the copy
-// changes its line ends; the copy never passes its room and says so.
-TEST(LineListTest, WrittenFormOfChangedLineEndsIsRefused) {
+// changes its line ends: the written form is refused, as the store's own
+// failure.
+TEST(LineListTest, LinesOfAStoreWhoseLineEndsChangedAreRefused) {
   struct Changing final : TextStore {
     std::string bytes;
     std::uint64_t Size() const override { return bytes.size(); }
     void Read(std::uint64_t offset, std::size_t size, char* out) const override {
       for (std::size_t i = 0; i < size; ++i) out[i] = after ? '\n' : bytes[offset + i];
     }
-    void CheckIntact(bool) const override {}
+    void CheckIntact(bool changed) const override {
+      if (changed) throw std::runtime_error("changed");
+    }
     bool after = false;
   };
-  auto store = std::make_shared<Changing>();
-  store->bytes = "a\nb\nc\n";
-  const LineList source = LineList::FromStore(store);
-  store->after = true;  // six line ends now, not three
-  std::string out(source.WrittenSize() + 16, '#');
-  EXPECT_FALSE(source.WriteTo(out.data()));
-  EXPECT_EQ(out.substr(source.WrittenSize()), std::string(16, '#'));
-}
-
-TEST(LineListTest, SlicesShareTheStoreAndJoinWhenTheyFollowOnEachOther) {
-  const std::string text = "h\r\n<item>\r\nx\n</item>\r\n<item>\ry</item>";
-  const LineList source = LineList::FromBytes(text);
-  const auto slice = [&](std::size_t offset, std::size_t size, std::int64_t lines) {
-    return source.Slice(offset, size, lines,
-                        CountLineEnds(std::string_view(text).substr(offset, size)));
-  };
-  const LineList first = slice(3, 19, 3);    // "<item>" .. "</item>"
-  const LineList second = slice(22, 15, 2);  // "<item>" "y</item>"
-  EXPECT_EQ(first.Entries(), Lines({"<item>", "x", "</item>"}));
-
-  LineList pending;
-  pending.Append("decl");
-  pending.AppendList(slice(0, 3, 1));
-  pending.AppendList(first);
-  pending.AppendList(second);
-  EXPECT_EQ(pending.size(), 7);
-  EXPECT_EQ(pending.Entries(),
-            Lines({"decl", "h", "<item>", "x", "</item>", "<item>", "y</item>"}));
-  EXPECT_EQ(Written(pending), "decl\r\nh\r\n<item>\r\nx\r\n</item>\r\n<item>\r\ny</item>\r\n");
-  EXPECT_EQ(pending.WrittenSize(), Written(pending).size());
-
-  pending.Clear();
-  EXPECT_TRUE(pending.empty());
-  EXPECT_EQ(pending.WrittenSize(), 0u);
+  Changing store;
+  store.bytes = "a\nb\nc\n";
+  LineList list;
+  list.AppendLines(store, 0, store.bytes.size(), {3, 3, false});
+  EXPECT_EQ(Written(list), "a\r\nb\r\nc\r\n");
+  store.after = true;  // six line ends now, not three
+  EXPECT_THROW(Written(list), std::runtime_error);
 }
 
 }  // namespace

@@ -90,9 +90,9 @@ const char* FindItemTagTail(const char* p, const char* end, LineEndCounts& count
   return Kernels().find_item_tag_tail_counting(p, end, counts);
 }
 
-char* CopyLinesWithCrLf(const char* begin, const char* end, char* out, char* out_end,
-                        const char** copied_to) {
-  return Kernels().copy_lines_with_crlf(begin, end, out, out_end, copied_to);
+char* ConvertLineEnds(const char* begin, const char* end, char* out, char* out_end,
+                      const char** copied_to) {
+  return Kernels().convert_line_ends(begin, end, out, out_end, copied_to);
 }
 
 }  // namespace qarvel

@@ -1,10 +1,10 @@
-// The byte scans that every line of a source goes through: finding line ends,
-// counting them, and finding the tail shared by the two item tags. They are
-// the hot path of a run on a large feed: a run reads its source twice, once
-// to count the lines (MeasureText) and once to find the tags and count the
-// lines between them (the counting FindItemTagTail). Each works in blocks of
-// 64 bytes, with AVX-512 or AVX2 where the processor has them (chosen at run
-// time) and SSE2 otherwise.
+// The byte scans that every byte of a source goes through: finding line ends,
+// counting them, finding the tail shared by the two item tags, and turning
+// line ends into CR LF. They are the hot path of a run on a large feed: the
+// count reads the text once (MeasureText), the scan of each window once more
+// (the counting FindItemTagTail). Each works in blocks of 64 bytes, with
+// AVX-512 or AVX2 where the processor has them (chosen at run time) and SSE2
+// otherwise.
 #pragma once
 
 #include <cstddef>
@@ -54,20 +54,21 @@ inline const char* SkipLineEnd(const char* p, const char* end) {
 /// none: the start of the line that holds p.
 const char* FindLineStart(const char* begin, const char* p);
 
-/// The first occurrence of "item>" (the tail of "<item>" and of "</item>") that
-/// starts in [p, end), or `end`.
+/// The first occurrence of kItemTagTail (what "<item>" and "</item>" end
+/// with) that lies wholly in [p, end), or `end`.
 const char* FindItemTagTail(const char* p, const char* end);
 /// As above, and adds the line-end counts of the bytes passed over (from p up
 /// to the tail found, or to `end`) to `counts`, in the same pass.
 const char* FindItemTagTail(const char* p, const char* end, LineEndCounts& counts);
 
-/// Copies the lines in [begin, end) to `out`, each followed by CR LF whatever
-/// line end it had; a last line without a line end gets one too. Writes
-/// nothing at or past `out_end`: with too little room, what it wrote is the
-/// start of the copy, and `copied_to` says up to where the lines were copied
-/// (`end` when all of them were). Returns the byte after the last one
-/// written.
-char* CopyLinesWithCrLf(const char* begin, const char* end, char* out, char* out_end,
-                        const char** copied_to);
+/// Copies [begin, end) to `out` with every line end made CR LF: a CR LF as
+/// it is, a lone CR or LF with the byte it lacks. Bytes after the last line
+/// end are copied as they are, and a CR at `end` counts as a lone CR, so
+/// `end` should not fall inside a CR LF. Writes nothing at or past
+/// `out_end`: with too little room, what it wrote is the start of the copy,
+/// and `copied_to` says up to where the text was copied (`end` when all of
+/// it was). Returns the byte after the last one written.
+char* ConvertLineEnds(const char* begin, const char* end, char* out, char* out_end,
+                      const char** copied_to);
 
 }  // namespace qarvel

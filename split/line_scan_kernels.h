@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "split/item_tags.h"
 #include "split/line_scan.h"
 
 namespace qarvel {
@@ -24,8 +25,8 @@ struct LineScanKernels {
   const char* (*find_line_end)(const char* p, const char* end);
   const char* (*find_item_tag_tail)(const char* p, const char* end);
   const char* (*find_item_tag_tail_counting)(const char* p, const char* end, LineEndCounts& counts);
-  char* (*copy_lines_with_crlf)(const char* p, const char* end, char* out, char* out_end,
-                                const char** copied_to);
+  char* (*convert_line_ends)(const char* p, const char* end, char* out, char* out_end,
+                             const char** copied_to);
 };
 
 /// The AVX2 and AVX-512 scans (line_scan_avx2.cpp, line_scan_avx512.cpp), for
@@ -42,8 +43,7 @@ namespace {
 template <class V>
 struct ScanKernels {
   static constexpr std::ptrdiff_t kWidth = 64;
-  static constexpr char kTagTail[] = "item>";
-  static constexpr std::ptrdiff_t kTailLength = 5;
+  static constexpr std::ptrdiff_t kTailLength = kItemTagTail.size();
 
   // Line-end counts carried from block to block: a CR as the last byte of one
   // block and an LF as the first of the next are one CR LF.
@@ -106,7 +106,9 @@ struct ScanKernels {
   static std::uint64_t TailCandidates(const char* p) {
     return V::Equal(p, 'i') & V::Equal(p + kTailLength - 1, '>');
   }
-  static bool IsTail(const char* p) { return std::memcmp(p, kTagTail, kTailLength) == 0; }
+  static bool IsTail(const char* p) {
+    return std::memcmp(p, kItemTagTail.data(), kTailLength) == 0;
+  }
 
   static const char* FindItemTagTail(const char* p, const char* end) {
     for (; end - p >= kWidth + kTailLength - 1; p += kWidth) {
@@ -155,8 +157,8 @@ struct ScanKernels {
   // stretch between two such line ends is moved as a whole block, whose bytes
   // past the stretch the next move overwrites: so the loop keeps a block of
   // text and three of room ahead. The rest goes line by line.
-  static char* CopyLinesWithCrLf(const char* p, const char* end, char* out, char* out_end,
-                                 const char** copied_to) {
+  static char* ConvertLineEnds(const char* p, const char* end, char* out, char* out_end,
+                               const char** copied_to) {
     std::uint64_t cr_before = 0;  // 1 when the byte before p is a CR
     while (end - p >= 2 * kWidth && out_end - out >= 3 * kWidth) {
       const std::uint64_t cr = V::Equal(p, '\r');
@@ -192,12 +194,14 @@ struct ScanKernels {
     }
     while (p < end) {
       const char* line_end = FindLineEnd(p, end);
-      if (out_end - out < line_end - p + 2) break;
+      const bool ended = line_end != end;
+      if (out_end - out < line_end - p + (ended ? 2 : 0)) break;
       std::memcpy(out, p, static_cast<std::size_t>(line_end - p));
       out += line_end - p;
+      p = line_end;
+      if (!ended) break;
       *out++ = '\r';
       *out++ = '\n';
-      p = line_end;
       if (p < end && *p == '\r') ++p;
       if (p < end && *p == '\n') ++p;
     }
@@ -206,8 +210,8 @@ struct ScanKernels {
   }
 
   static constexpr LineScanKernels kTable = {
-      &CountLineEnds,           &Measure,          &FindLineEnd, &FindItemTagTail,
-      &FindItemTagTailCounting, &CopyLinesWithCrLf};
+      &CountLineEnds,           &Measure,        &FindLineEnd, &FindItemTagTail,
+      &FindItemTagTailCounting, &ConvertLineEnds};
 };
 
 }  // namespace

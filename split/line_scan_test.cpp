@@ -86,11 +86,14 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
       ExpectCounts(passed - LineEndCounts{1, 2, 1},
                    ReferenceCounts(std::string_view(text).substr(0, tail_at)));
 
-      const std::string expected_copy = ReferenceCrLf(text);
+      // Every line end made CR LF; a last line without one stays so.
+      std::string expected_copy = ReferenceCrLf(text);
+      if (!text.empty() && text.back() != '\r' && text.back() != '\n')
+        expected_copy.resize(expected_copy.size() - 2);
       std::string copied(expected_copy.size(), '\0');
       char* const room_end = copied.data() + copied.size();
       const char* copied_to = nullptr;
-      EXPECT_EQ(kernels->copy_lines_with_crlf(begin, end, copied.data(), room_end, &copied_to),
+      EXPECT_EQ(kernels->convert_line_ends(begin, end, copied.data(), room_end, &copied_to),
                 room_end);
       EXPECT_EQ(copied, expected_copy);
       EXPECT_EQ(copied_to, end);
@@ -99,8 +102,8 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
       if (!expected_copy.empty()) {
         std::string short_room(expected_copy.size() - 1, '#');
         const std::size_t made = static_cast<std::size_t>(
-            kernels->copy_lines_with_crlf(begin, end, short_room.data(),
-                                          short_room.data() + short_room.size(), &copied_to) -
+            kernels->convert_line_ends(begin, end, short_room.data(),
+                                       short_room.data() + short_room.size(), &copied_to) -
             short_room.data());
         EXPECT_LT(made, expected_copy.size());
         EXPECT_LT(copied_to, end);

@@ -50,4 +50,9 @@ class PartFile {
   std::unique_ptr<Native> native_;
 };
 
+/// Removes the temporary file of part file `path` when a run that was killed
+/// left it: when it is a file that no running program holds. Says whether
+/// the part file or its temporary file was there. Never throws.
+bool RemoveLeftTemporaryPart(const std::string& path);
+
 }  // namespace qarvel

@@ -78,14 +78,15 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 // Windows. Anything else is refused before a byte is written.
 void CheckReplaceable(const std::string& path) {
   struct stat status;
-  if (::stat(path.c_str(), &status) != 0) {
-    // Missing, or a link that leads nowhere: both are replaced.
-    if (errno == ENOENT && ::lstat(path.c_str(), &status) == 0) return;
-    if (errno == ENOENT) {
-      // The name is free; whether its folder is there shows when the
-      // temporary file is created.
-      return;
-    }
+  if (::lstat(path.c_str(), &status) != 0) {
+    // The name is free (whether its folder is there shows when the temporary
+    // file is created), or cannot be looked at.
+    if (errno == ENOENT) return;
+    ThrowCreateError(path, errno);
+  }
+  if (S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0) {
+    // A link that leads nowhere is replaced.
+    if (errno == ENOENT) return;
     ThrowCreateError(path, errno);
   }
   if (const std::string reason = NotRegularFile(status.st_mode); !reason.empty())
@@ -101,6 +102,8 @@ void CheckReplaceable(const std::string& path) {
   if (!posix::TryLock(existing.get(), F_WRLCK)) ThrowCreateError(path, EBUSY);
 }
 
+int RemoveIfLeft(const char* temporary);
+
 }  // namespace
 
 // Creates the temporary file new, under our lock. A temporary file of that
@@ -109,8 +112,8 @@ void PartFile::Native::Create(const std::string& path) {
   Native& file = *this;
   const char* const temporary = file.temporary.c_str();
   for (int attempt = 0; attempt < 8; ++attempt) {
-    file.fd = ScopedFd(
-        OpenRetrying(temporary, O_RDWR | O_CLOEXEC | O_NOCTTY | O_CREAT | O_EXCL, 0666));
+    file.fd =
+        ScopedFd(OpenRetrying(temporary, O_RDWR | O_CLOEXEC | O_NOCTTY | O_CREAT | O_EXCL, 0666));
     if (file.fd.valid()) {
       struct stat status;
       if (::fstat(file.fd.get(), &status) != 0) {
@@ -125,17 +128,25 @@ void PartFile::Native::Create(const std::string& path) {
       return;
     }
     if (errno != EEXIST) ThrowCreateError(path, errno);
-    struct stat status;
-    if (::lstat(temporary, &status) != 0) continue;  // gone meanwhile
-    if (!S_ISREG(status.st_mode)) ThrowCreateError(path, EEXIST);
-    ScopedFd left(OpenRetrying(temporary, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-    if (left.valid() && !posix::TryLock(left.get(), F_RDLCK)) ThrowCreateError(path, EBUSY);
-    ::unlink(temporary);
+    if (const int error = RemoveIfLeft(temporary); error != 0) ThrowCreateError(path, error);
   }
   ThrowCreateError(path, EBUSY);
 }
 
 namespace {
+
+// Removes the temporary file `temporary` if it was left by a run that was
+// killed: a regular file that nobody holds under a lock. Otherwise gives why
+// it stays (EBUSY: held; EEXIST: no regular file).
+int RemoveIfLeft(const char* temporary) {
+  struct stat status;
+  if (::lstat(temporary, &status) != 0) return 0;  // gone meanwhile
+  if (!S_ISREG(status.st_mode)) return EEXIST;
+  ScopedFd left(OpenRetrying(temporary, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (left.valid() && !posix::TryLock(left.get(), F_RDLCK)) return EBUSY;
+  ::unlink(temporary);
+  return 0;
+}
 
 [[noreturn]] void ThrowWriteError(const std::string& path, int error) {
   throw EWriteError(posix::FullPath(path), posix::Describe(error));
@@ -143,8 +154,7 @@ namespace {
 
 }  // namespace
 
-PartFile::PartFile(const std::string& path)
-    : path_(path), native_(std::make_unique<Native>()) {
+PartFile::PartFile(const std::string& path) : path_(path), native_(std::make_unique<Native>()) {
   CheckReplaceable(path_);
   native_->temporary = TemporaryPartName(path_);
   native_->Create(path_);
@@ -174,6 +184,15 @@ void PartFile::Write(std::span<const std::string_view> pieces) {
       vectors[next].iov_len -= left;
     }
   }
+}
+
+bool RemoveLeftTemporaryPart(const std::string& path) {
+  const std::string temporary = TemporaryPartName(path);
+  struct stat status;
+  const bool part_there = ::lstat(path.c_str(), &status) == 0;
+  const bool temporary_there = ::lstat(temporary.c_str(), &status) == 0;
+  if (temporary_there) RemoveIfLeft(temporary.c_str());
+  return part_there || temporary_there;
 }
 
 void PartFile::Commit() {

@@ -44,21 +44,26 @@ constexpr std::uint64_t kLargestTransfer = MAXDWORD;
 // An existing part file is opened as it would be to be rewritten, but left as
 // it is: a read-only file, a folder, a file that another program holds (the
 // source among them, under another name) fail here with the system's reason,
-// before anything is written.
+// before anything is written. A name that opens a device (NUL, a console, a
+// port) is refused: a part file is a file on a disk.
 void CheckReplaceable(const std::string& path) {
-  win32::ScopedHandle existing(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                             nullptr));
-  if (existing.valid()) return;
-  const DWORD error = ::GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND) win32::ThrowCreateError(path, error);
+  win32::ScopedHandle existing(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!existing.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) win32::ThrowCreateError(path, error);
+    return;
+  }
+  if (::GetFileType(existing.get()) != FILE_TYPE_DISK)
+    win32::ThrowCreateError(path, ERROR_INVALID_PARAMETER);
 }
 
 void WriteAll(HANDLE file, const std::string& path, const char* data, std::uint64_t size) {
   for (std::uint64_t done = 0; done < size;) {
     const DWORD chunk = static_cast<DWORD>(std::min(size - done, kLargestTransfer));
     DWORD put = 0;
-    if (!::WriteFile(file, data + done, chunk, &put, nullptr)) ThrowWriteError(path, ::GetLastError());
+    if (!::WriteFile(file, data + done, chunk, &put, nullptr))
+      ThrowWriteError(path, ::GetLastError());
     if (put != chunk) ThrowWriteError(path, ERROR_DISK_FULL);
     done += put;
   }
@@ -70,10 +75,12 @@ PartFile::PartFile(const std::string& path) : path_(path), native_(std::make_uni
   CheckReplaceable(path_);
   native_->temporary = TemporaryPartName(path_);
   native_->file =
-      win32::ScopedHandle(::CreateFileA(native_->temporary.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      win32::ScopedHandle(::CreateFileA(native_->temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!native_->file.valid()) win32::ThrowCreateError(path_, ::GetLastError());
   native_->ours = true;
+  if (::GetFileType(native_->file.get()) != FILE_TYPE_DISK)
+    win32::ThrowCreateError(path_, ERROR_INVALID_PARAMETER);
 }
 
 PartFile::~PartFile() = default;
@@ -89,6 +96,15 @@ void PartFile::Write(std::span<const std::string_view> pieces) {
   text.clear();
   for (const std::string_view piece : pieces) text += piece;
   WriteAll(native_->file.get(), path_, text.data(), text.size());
+}
+
+// A temporary file that a running program holds cannot be deleted.
+bool RemoveLeftTemporaryPart(const std::string& path) {
+  const std::string temporary = TemporaryPartName(path);
+  const bool part_there = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const bool temporary_there = ::GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (temporary_there) ::DeleteFileA(temporary.c_str());
+  return part_there || temporary_there;
 }
 
 void PartFile::Commit() {

@@ -1,146 +1,166 @@
 #include "split/part_packer.h"
 
-#include "split/part_file_name.h"
+#include <algorithm>
+
+#include "split/splitting_run.h"
 
 namespace qarvel {
 
 namespace {
 
+constexpr std::uint64_t kDeclarationWrittenSize = kDeclarationLine.size() + 2;
 constexpr std::uint64_t kClosingEntryWrittenSize = kClosingEntry.size() + 2;
-
-// A header up to this size is kept in memory.
-constexpr std::uint64_t kHeaderKept = std::uint64_t{1} << 20;
 
 }  // namespace
 
-PartPacker::PartPacker(const std::string& source_path, const LineList& source,
-                       RunReceiver& receiver, FeedFiles& files, const RunSettings& settings,
-                       const CodePage& code_page, const PathRules& rules)
-    : source_path_(source_path),
-      source_(source),
-      receiver_(receiver),
-      files_(files),
-      line_limit_(settings.line_limit),
-      max_bytes_(settings.max_bytes),
-      code_page_(code_page),
-      rules_(rules) {
-  pending_.Append(kDeclarationLine);
+PartPacker::PartPacker(RunReceiver& receiver, PackerSink& sink, const PackLimits& limits,
+                       RunReport& report)
+    : receiver_(receiver), sink_(sink), limits_(limits), report_(report) {
+  // Part file 1 starts with the declaration line.
+  pending_.entries = 1;
+  pending_.written_size = kDeclarationWrittenSize;
 }
 
-bool PartPacker::Take(const ScanStep& step) {
-  switch (step.kind) {
-    case ScanKind::Lines:
-      receiver_.ProgressPositions(step.stretch.first + 1, step.stretch.first + step.stretch.lines);
-      return GoOn();
-    case ScanKind::TagLine:
-      TakeHeader(step);
-      // An item opened again: its lines so far go into no part file. They
-      // count once the next item closes; the end's gap holds them already.
-      if (step.opens && step.stretch.lines > 0) dropped_.push_back(step.stretch);
-      receiver_.ProgressPosition(step.line + 1);
-      return GoOn();
-    case ScanKind::WholeItem: {
-      // As TagLine, Lines and Item would give the item's start line, the
-      // lines between and its end line.
-      const std::int64_t start = step.stretch.first;
-      receiver_.ProgressPosition(start + 1);
-      if (!GoOn()) return false;
-      if (step.line > start + 1) {
-        receiver_.ProgressPositions(start + 2, step.line);
-        if (!GoOn()) return false;
-      }
-    }
-      [[fallthrough]];
-    case ScanKind::Item:
-      receiver_.ProgressPosition(step.line + 1);
-      if (!GoOn()) return false;
-      LeaveOut(step.gap);
-      for (const LineStretch& lines : dropped_) LeaveOut(lines);
-      dropped_.clear();
-      return Pack(step.stretch, step.counts);
-    case ScanKind::OutOfOrder:
-      TakeHeader(step);
-      receiver_.ProgressPosition(step.line + 1);
-      report_.order_broken_at = step.line + 1;
-      problem_ = true;
-      return false;
-    case ScanKind::End:
-      if (header_.empty()) {
-        report_.no_item = true;
-      } else {
-        LeaveOut(step.gap);
-      }
-      WritePendingPart();
-      return false;
+bool PartPacker::Take(std::span<const TagLine> lines) {
+  for (const TagLine& line : lines)
+    if (!TakeLine(line)) return false;
+  if (!lines.empty()) examined_ = std::max(examined_, lines.back().line);
+  return Progress();
+}
+
+bool PartPacker::Finish(std::int64_t line_count) {
+  examined_ = line_count - 1;
+  if (!Progress()) return false;
+  if (header_) {
+    LeaveOut(Until(unpacked_, limits_.text_size, line_count, unpacked_.lone_before));
+  } else {
+    report_.no_item = true;
   }
-  return false;
+  return WritePending();
+}
+
+// One examined line that holds a tag: the lines before it hold none.
+bool PartPacker::TakeLine(const TagLine& line) {
+  const std::int64_t i = line.line;
+  if (i == 0) return true;  // line 0 belongs to every part's header, tags or not
+  examined_ = i;
+  if (line.opens) {
+    markers_.start = line;
+    if (!header_) {
+      header_ = LineStretch{0, line.begin, 0, i, 0, line.lone_ends_before, false};
+      sink_.TakeHeader(*header_);
+      pending_.entries += header_->lines;
+      pending_.written_size += header_->WrittenSize();
+      unpacked_ = LineStretch{line.begin, line.begin, i, 0, line.lone_ends_before, 0, false};
+    }
+  }
+  if (line.closes) markers_.end = i;
+  if (!markers_.start || markers_.end == 0) return true;
+  const TagLine start = *markers_.start;
+  if (start.line >= markers_.end) {
+    if (!Progress()) return false;
+    report_.order_broken_at = i + 1;
+    end_ = End::kProblem;
+    return false;
+  }
+  markers_ = {};
+  LineStretch item;
+  item.begin = start.begin;
+  item.end = line.end;
+  item.first_line = start.line;
+  item.lines = i - start.line + 1;
+  item.lone_before = start.lone_ends_before;
+  item.lone_ends = line.lone_ends_before + (line.lone_end ? 1 : 0) - start.lone_ends_before;
+  item.last_unended = line.end == limits_.text_size && limits_.text_unended;
+  // The lines since the last item went into none: between items, of items
+  // opened again, stray end tags.
+  LeaveOut(Until(unpacked_, item.begin, item.first_line, item.lone_before));
+  unpacked_ =
+      LineStretch{item.end, item.end, i + 1, 0, item.lone_before + item.lone_ends, 0, false};
+  return Pack(item);
+}
+
+LineStretch PartPacker::Until(const LineStretch& from, std::uint64_t end, std::int64_t end_line,
+                              std::int64_t lone_at_end) const {
+  LineStretch lines = from;
+  lines.end = end;
+  lines.lines = end_line - from.first_line;
+  lines.lone_ends = lone_at_end - from.lone_before;
+  lines.last_unended = end == limits_.text_size && limits_.text_unended;
+  return lines;
+}
+
+void PartPacker::LeaveOut(const LineStretch& lines) {
+  if (lines.lines > 0) sink_.LeaveOut(lines);
 }
 
 // False, for good, once the receiver asks to stop.
 bool PartPacker::GoOn() {
-  if (!stopped_ && receiver_.StopRequested()) stopped_ = true;
-  return !stopped_;
+  if (receiver_.StopRequested()) end_ = End::kStopped;
+  return end_ == End::kNot;
 }
 
-void PartPacker::LeaveOut(const LineStretch& lines) {
-  if (lines.lines > 0)
-    report_.left_out.Add(*source_.Store(), lines.offset, lines.size, lines.first, lines.lines);
-}
-
-// The header is every line before the first start tag. Every part file
-// repeats it: unless it is large, it is read once and kept.
-void PartPacker::TakeHeader(const ScanStep& step) {
-  if (!step.opens || !header_.empty()) return;
-  header_ = step.at <= kHeaderKept
-                ? LineList::OfCountedStore(
-                      CopyOfBytes(source_.Store(), 0, static_cast<std::size_t>(step.at)), step.line,
-                      step.counts)
-                : source_.Slice(0, step.at, step.line, step.counts);
-  pending_.AppendList(header_);
+// The progress calls come in stretches: for the lines examined since the
+// last call, up to the one that needs them next (a part file due, the tags
+// out of order, the end of a stretch of the scan).
+bool PartPacker::Progress() {
+  if (examined_ > delivered_) {
+    receiver_.ProgressPositions(delivered_ + 2, examined_ + 1);
+    delivered_ = examined_;
+  }
+  return GoOn();
 }
 
 // The item joins the pending part when both limits let it; otherwise the
 // pending part is written and a new one starts with the header and the item,
 // however large that makes it.
-bool PartPacker::Fits(std::int64_t item_lines, std::uint64_t item_written_size) const {
-  if (pending_.size() + item_lines > line_limit_) return false;
-  return max_bytes_ == 0 ||
-         pending_.WrittenSize() + item_written_size + kClosingEntryWrittenSize <= max_bytes_;
+bool PartPacker::Fits(const LineStretch& item) const {
+  if (pending_.entries + item.lines > limits_.line_limit) return false;
+  return limits_.max_bytes == 0 ||
+         pending_.written_size + item.WrittenSize() + kClosingEntryWrittenSize <= limits_.max_bytes;
 }
 
-// False when the receiver asked to stop before a part file was due.
-bool PartPacker::Pack(const LineStretch& item, const LineEndCounts& counts) {
-  if (!Fits(item.lines, LineList::WrittenSizeOfLines(item.size, item.lines, counts))) {
-    if (!WritePendingPart()) return false;
-    ++part_number_;
-    pending_.Clear();
-    pending_.AppendList(header_);
+bool PartPacker::Pack(const LineStretch& item) {
+  if (!Fits(item)) {
+    if (!WritePending()) return false;
+    StartPart();
   }
-  pending_.AppendLines(source_, item.offset, item.size, item.lines, counts);
-  last_item_lines_ = item.lines;
+  std::vector<LineStretch>& items = pending_.items;
+  if (!items.empty() && items.back().end == item.begin) {
+    items.back().end = item.end;
+    items.back().lines += item.lines;
+    items.back().lone_ends += item.lone_ends;
+    items.back().last_unended = item.last_unended;
+  } else {
+    items.push_back(item);
+  }
+  pending_.entries += item.lines;
+  pending_.written_size += item.WrittenSize();
+  pending_.last_item_lines = item.lines;
   return true;
 }
 
-// Closes the pending part and writes it as part file part_number_, unless
-// the receiver has asked to stop: then nothing is written and it is false.
-bool PartPacker::WritePendingPart() {
-  if (!GoOn()) return false;
-  const std::int64_t entries = pending_.size();
-  pending_.Append(kClosingEntry);
-  const std::uint64_t written_size = pending_.WrittenSize();
+// Hands the pending part to the sink, closed, unless the receiver has asked
+// to stop: then nothing is written and it is false.
+bool PartPacker::WritePending() {
+  if (!Progress()) return false;
+  const std::uint64_t written_size = pending_.written_size + kClosingEntryWrittenSize;
   // Only one item can take a part past its limits: a second one would not
   // have been let in.
-  if (entries > line_limit_ || (max_bytes_ != 0 && written_size > max_bytes_))
-    report_.oversized.push_back({part_number_, last_item_lines_, written_size, entries + 2});
-  files_.SavePartFile(pending_, PartFileName(source_path_, part_number_, code_page_, rules_));
-  ++parts_written_;
-  last_item_lines_ = 0;
+  if (pending_.entries > limits_.line_limit ||
+      (limits_.max_bytes != 0 && written_size > limits_.max_bytes))
+    report_.oversized.push_back(
+        {pending_.number, pending_.last_item_lines, written_size, pending_.entries + 2});
+  sink_.WritePart(pending_.number, pending_.number == 1, pending_.items);
+  ++pending_.number;
   return true;
 }
 
-void PartPacker::Release() {
-  pending_.Clear();
-  header_.Clear();
+void PartPacker::StartPart() {
+  pending_.entries = header_ ? header_->lines : 0;
+  pending_.written_size = header_ ? header_->WrittenSize() : 0;
+  pending_.items.clear();
+  pending_.last_item_lines = 0;
 }
 
 }  // namespace qarvel

@@ -1,76 +1,126 @@
-// The part packer: the writing half of a splitting run. It takes the item
-// scanner's steps in order, on the thread that called the run, hands the
-// receiver every progress call, and packs whole items into the pending part
-// under the line limit (and the byte cap), writing each full part file with
-// one call to the file operations.
+// The part packer: one plain pass, on the calling thread, over the tag lines
+// that the window scans find. It runs the item markers, delivers every
+// progress call, finds tags out of order, and packs whole items into part
+// files under the line limit and the byte cap; what it decides goes to a
+// sink, which writes the part files and reads the lines left out.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
+#include <span>
 #include <vector>
 
-#include "base/code_page.h"
-#include "split/feed_files.h"
-#include "split/item_scanner.h"
-#include "split/line_list.h"
-#include "split/path_rules.h"
-#include "split/splitting_run.h"
+#include "split/left_out.h"
+#include "split/window_scan.h"
 
 namespace qarvel {
 
+class RunReceiver;
+
+/// Source lines side by side: lines [first_line, first_line + lines), held by
+/// bytes [begin, end) of the text with their line ends.
+struct LineStretch {
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+  std::int64_t first_line = 0;
+  std::int64_t lines = 0;
+  std::int64_t lone_before = 0;  ///< lone CRs and LFs in the text before `begin`
+  std::int64_t lone_ends = 0;    ///< lone CRs and LFs among its line ends
+  bool last_unended = false;     ///< its last line ends the text without a line end
+
+  /// Its bytes once every line end is CR LF.
+  std::uint64_t WrittenSize() const {
+    return end - begin + static_cast<std::uint64_t>(lone_ends) + (last_unended ? 2 : 0);
+  }
+};
+
+/// Where the packer's decisions go.
+class PackerSink {
+ public:
+  virtual ~PackerSink() = default;
+  /// The header: every line before the first item's start line, found once,
+  /// before the first part file.
+  virtual void TakeHeader(const LineStretch& header) = 0;
+  /// Part file `number` (1, 2, ... in order): the declaration line when
+  /// `declaration`, the header, the lines of `items` in order, the closing
+  /// entry.
+  virtual void WritePart(std::int64_t number, bool declaration,
+                         std::span<const LineStretch> items) = 0;
+  /// Lines after the header that went into no part file.
+  virtual void LeaveOut(const LineStretch& lines) = 0;
+};
+
+struct PackLimits {
+  std::int64_t line_limit = 0;
+  std::uint64_t max_bytes = 0;  ///< 0: none
+  std::uint64_t text_size = 0;
+  bool text_unended = false;  ///< the text's last line has no line end
+};
+
 class PartPacker {
  public:
-  /// `source` is the source's line list, whose text the steps refer to. Every
-  /// reference outlives the packer.
-  PartPacker(const std::string& source_path, const LineList& source, RunReceiver& receiver,
-             FeedFiles& files, const RunSettings& settings, const CodePage& code_page,
-             const PathRules& rules);
+  /// The references outlive the packer.
+  PartPacker(RunReceiver& receiver, PackerSink& sink, const PackLimits& limits, RunReport& report);
 
-  /// Takes one step: its progress calls, then what it does to the pending
-  /// part. At End the last part file is written. Returns false at End, at
-  /// OutOfOrder and once the receiver asks to stop (after a progress call, or
-  /// before a part file is begun), after which it takes no more steps.
-  /// Failures of the file operations pass to the caller.
-  bool Take(const ScanStep& step);
+  /// Takes the next tag lines of the text, in order, and the items they
+  /// complete, then gives the progress for every line up to the last of
+  /// them (in stretches: ProgressPositions). False once the run ends here:
+  /// the tags are out of order (FoundProblem()), or the receiver asked to
+  /// stop (Stopped()).
+  bool Take(std::span<const TagLine> lines);
+  /// After the last tag line of a text of `line_count` lines: the rest of
+  /// the progress calls and the last part file. False when the receiver
+  /// asked to stop first.
+  bool Finish(std::int64_t line_count);
 
-  /// Whether the last step taken was OutOfOrder.
-  bool FoundProblem() const { return problem_; }
-  /// Whether the receiver asked to stop.
-  bool Stopped() const { return stopped_; }
-  /// The part files written so far.
-  std::int64_t PartsWritten() const { return parts_written_; }
-  /// What reached no part file (whole once End is taken); moved out.
-  RunReport TakeReport() { return std::move(report_); }
-
-  /// Lets go of every list, and with them of the source.
-  void Release();
+  bool FoundProblem() const { return end_ == End::kProblem; }
+  bool Stopped() const { return end_ == End::kStopped; }
+  /// The part files handed to the sink.
+  std::int64_t Parts() const { return pending_.number - 1; }
 
  private:
-  void TakeHeader(const ScanStep& step);
-  bool Fits(std::int64_t item_lines, std::uint64_t item_written_size) const;
-  bool Pack(const LineStretch& item, const LineEndCounts& counts);
-  bool WritePendingPart();
+  // The part being put together.
+  struct Pending {
+    std::int64_t number = 1;
+    std::int64_t entries = 0;
+    std::uint64_t written_size = 0;
+    std::vector<LineStretch> items;  // adjoining items joined
+    std::int64_t last_item_lines = 0;
+  };
+  enum class End { kNot, kProblem, kStopped };
+
+  bool TakeLine(const TagLine& line);
   bool GoOn();
+  bool Progress();
+  // The lines from `from` up to, not including, the line that starts at
+  // `end` (line `end_line`, after `lone_at_end` lone line ends).
+  LineStretch Until(const LineStretch& from, std::uint64_t end, std::int64_t end_line,
+                    std::int64_t lone_at_end) const;
   void LeaveOut(const LineStretch& lines);
+  bool Fits(const LineStretch& item) const;
+  bool Pack(const LineStretch& item);
+  bool WritePending();
+  void StartPart();
 
-  const std::string& source_path_;
-  const LineList& source_;
   RunReceiver& receiver_;
-  FeedFiles& files_;
-  const std::int64_t line_limit_;
-  const std::uint64_t max_bytes_;
-  const CodePage& code_page_;
-  const PathRules& rules_;
+  PackerSink& sink_;
+  const PackLimits limits_;
+  RunReport& report_;
 
-  LineList pending_;
-  LineList header_;
-  std::int64_t part_number_ = 1;
-  std::int64_t parts_written_ = 0;
-  std::int64_t last_item_lines_ = 0;  // of the pending part's last item
-  bool problem_ = false;
-  bool stopped_ = false;
-  RunReport report_;
-  std::vector<LineStretch> dropped_;  // of items opened again since the last item
+  // The item markers: the open item's start line, and the line of an end
+  // tag that no start tag came before.
+  struct Markers {
+    std::optional<TagLine> start;
+    std::int64_t end = 0;
+  };
+
+  std::int64_t examined_ = 0;   // lines up to this one have been examined
+  std::int64_t delivered_ = 0;  // and up to this one their positions delivered
+  Markers markers_;
+  std::optional<LineStretch> header_;
+  LineStretch unpacked_;  // where the lines after the last item packed begin
+  Pending pending_;
+  End end_ = End::kNot;
 };
 
 }  // namespace qarvel

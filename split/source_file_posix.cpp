@@ -1,8 +1,9 @@
 // The source file on POSIX systems: opened, locked and read with pread.
 //
 // The source is held under a shared open-file-description lock for as long as
-// it is open: a part file is created under an exclusive lock, so a part file
-// that is the source itself cannot be emptied. Locks are advisory, though,
+// it is open: a part file replaces an existing file only when it can take an
+// exclusive lock on it, so a part file name that is the source itself is
+// refused. Locks are advisory, though,
 // and a program that takes none may shorten the file while we read it; a
 // read then comes up short, and says so.
 #include <fcntl.h>
@@ -16,6 +17,15 @@
 #include "split/source_file.h"
 
 namespace qarvel {
+
+namespace {
+
+FileStamp StampOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_size),
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+}  // namespace
 
 struct SourceFile::Native {
   posix::ScopedFd fd;  // open, with its shared lock, as long as the file is held
@@ -31,7 +41,7 @@ SourceFile::SourceFile(const std::string& path) : path_(path), native_(std::make
   // FIFOs, sockets and devices could block or never end.
   if (!S_ISREG(status.st_mode)) posix::ThrowOpenError(path, EINVAL, SourceFailure::kNotRegularFile);
   if (!posix::TryLock(fd.get(), F_RDLCK)) posix::ThrowOpenError(path, EBUSY);
-  size_ = static_cast<std::uint64_t>(status.st_size);
+  stamp_ = StampOf(status);
 }
 
 SourceFile::~SourceFile() = default;
@@ -39,8 +49,7 @@ SourceFile::~SourceFile() = default;
 FileStamp SourceFile::Stamp() const {
   struct stat status;
   if (::fstat(native_->fd.get(), &status) != 0) return {~std::uint64_t{0}, -1};
-  return {static_cast<std::uint64_t>(status.st_size),
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+  return StampOf(status);
 }
 
 void SourceFile::Read(std::uint64_t offset, std::size_t size, char* out) const {

@@ -1,4 +1,4 @@
-// The source as a run holds it: open and shared until its lines go, and a
+// The source as a run holds it: open and shared until the run ends, and a
 // failure, never a crash or a part file of other text, when another program
 // shortens or rewrites it during the run.
 #include <gtest/gtest.h>
@@ -10,7 +10,8 @@
 #include <string>
 
 #include "split/feed_files.h"
-#include "split/file_store.h"
+#include "split/part_file_name.h"
+#include "split/source_file.h"
 #include "split/splitting_run.h"
 #include "tests/support/failure_text.h"
 #include "tests/support/test_files.h"
@@ -50,7 +51,9 @@ TEST(SourceFileTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
     fs::remove(part);
     c.make(source, part);
     {
-      const LineList lines = LoadSourceLines(source);
+      const SourceLines held = LoadSourceLines(source);
+      LineList lines;
+      lines.AppendLines(*held.store, 0, bytes.size(), {held.size(), held.size(), false});
       EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, part); }),
                 "Cannot create file \"" + part + "\". Device or resource busy");
       EXPECT_EQ(ReadBytes(source), bytes);
@@ -68,7 +71,7 @@ TEST(SourceFileTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
 TEST(SourceFileTest, EmptySourceReadsNothing) {
   ScopedTempDir dir;
   WriteBytes(dir.File("empty.xml"), "");
-  const auto store = OpenSourceStore(dir.File("empty.xml"));
+  const auto store = std::make_shared<const SourceFile>(dir.File("empty.xml"));
   EXPECT_EQ(store->Size(), 0u);
   EXPECT_NO_THROW(store->CheckIntact(false));
 }
@@ -83,12 +86,17 @@ TEST(SourceFileTest, ASourceShortenedBeforeItsLinesAreReadLeavesNoPartFile) {
     WriteBytes(source, ManyLines(20'000, eol));
     const std::string expected = "Cannot open file \"" + source + "\". Input/output error";
 
-    const LineList lines = LoadSourceLines(source);
+    const std::string bytes = ReadBytes(source);
+    const SourceLines held = LoadSourceLines(source);
+    LineList lines;
+    lines.AppendLines(*held.store, 0, bytes.size(),
+                      {held.size(), eol.size() == 1 ? held.size() : 0, false});
     ASSERT_EQ(::truncate(source.c_str(), 100), 0);  // our lock does not stop this
     const std::string part = dir.File("feed_1.xml");
     EXPECT_EQ(FailureText<EFOpenError>([&] { SavePartFile(lines, part); }), expected);
     EXPECT_FALSE(fs::exists(part));
-    EXPECT_EQ(FailureText<EFOpenError>([&] { lines.CheckIntact(); }), expected);
+    EXPECT_FALSE(fs::exists(TemporaryPartName(part)));
+    EXPECT_EQ(FailureText<EFOpenError>([&] { held.store->CheckIntact(); }), expected);
   }
 }
 
@@ -114,14 +122,14 @@ struct Changer final : RunReceiver {
   bool done = false;
 };
 
-// On one thread and on two: with two, the scanner may be reading the text
-// when the cut comes, and its short read is met on the worker thread.
+// On one thread and on several, where the windows are read and part files
+// written on other threads when the change comes.
 TEST(SourceFileTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
   for (const int round : {0, 1, 2, 3}) {
     const bool shorten = round % 2 == 0;
-    const RunThreads threads = round < 2 ? RunThreads::One : RunThreads::Two;
-    SCOPED_TRACE(std::string(shorten ? "shortened" : "rewritten at the same size") +
-                 (threads == RunThreads::One ? ", one thread" : ", two threads"));
+    const unsigned threads = round < 2 ? 1 : 8;
+    SCOPED_TRACE(std::string(shorten ? "shortened" : "rewritten at the same size") + ", " +
+                 std::to_string(threads) + " threads");
     ScopedTempDir dir;
     const std::string source = dir.File("feed.xml");
     WriteBytes(source, ManyLines(20'000));
@@ -131,6 +139,9 @@ TEST(SourceFileTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
     RunSettings settings;
     settings.line_limit = 100;
     settings.threads = threads;
+    // Windows of a few hundred lines: the change is seen within a window or
+    // two of where it came.
+    settings.window_size = 4 << 10;
     try {
       RunSplitting(source, changer, settings);
       ADD_FAILURE() << "the run completed";
@@ -140,8 +151,8 @@ TEST(SourceFileTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
       EXPECT_EQ(failure.Cause(), SourceFailure::kChanged);
     }
     EXPECT_TRUE(changer.done);
-    // The part files written before the change are whole and hold only the
-    // old text; the one being made when it was seen is gone, and none after.
+    // The part files written before the change was seen are whole and hold
+    // only the old text; none after them took its name.
     int parts = 0;
     while (fs::exists(dir.File("feed_" + std::to_string(parts + 1) + ".xml"))) ++parts;
     EXPECT_GT(parts, 10);

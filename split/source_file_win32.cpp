@@ -27,9 +27,8 @@ SourceFile::SourceFile(const std::string& path) : path_(path), native_(std::make
   // Devices and pipes have no size and could block or never end.
   if (::GetFileType(file) != FILE_TYPE_DISK)
     win32::ThrowOpenError(path, ERROR_INVALID_PARAMETER, SourceFailure::kNotRegularFile);
-  LARGE_INTEGER size;
-  if (!::GetFileSizeEx(file, &size)) win32::ThrowOpenError(path, ::GetLastError());
-  size_ = static_cast<std::uint64_t>(size.QuadPart);
+  stamp_ = Stamp();
+  if (stamp_.modified == -1) win32::ThrowOpenError(path, ::GetLastError());
 }
 
 SourceFile::~SourceFile() = default;

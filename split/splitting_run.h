@@ -9,6 +9,7 @@
 
 #include "base/code_page.h"
 #include "split/feed_files.h"
+#include "split/item_tags.h"
 #include "split/left_out.h"
 #include "split/path_rules.h"
 
@@ -16,8 +17,6 @@ namespace qarvel {
 
 inline constexpr std::int64_t kLineLimit = 5000;
 
-inline constexpr std::string_view kItemStartTag = "<item>";
-inline constexpr std::string_view kItemEndTag = "</item>";
 inline constexpr std::string_view kDeclarationLine = "<?xml version=\"1.0\" standalone=\"yes\"?>";
 inline constexpr std::string_view kClosingEntry = " </channel>\r\n</rss>";
 
@@ -46,13 +45,15 @@ struct RunResult {
 /// the front end that stopped it tells in its own way.
 std::string_view OutcomeMessage(RunOutcome outcome);
 
-/// Takes the run's progress. The run goes on only when a call returns:
-/// ProgressMaximum once, as soon as the source's lines are counted (not for a
-/// source without lines); ProgressPosition after every examined line.
+/// Takes the run's progress, on the thread that called the run. The run
+/// goes on only when a call returns: ProgressMaximum once, as soon as the
+/// source's lines are counted (not for a source without lines);
+/// ProgressPosition after every examined line; PartWritten for each part file
+/// once it is in place, in part order.
 ///
-/// The run asks StopRequested() after each of those calls and before it
-/// starts a part file: once it says yes, the run writes no further part file
-/// (the one being written is finished first) and returns RunOutcome::Stopped.
+/// The run asks StopRequested() after each progress call and before it
+/// starts a part file: once it says yes, the run starts no further part file
+/// (those being written are finished first) and returns RunOutcome::Stopped.
 class RunReceiver {
  public:
   virtual ~RunReceiver() = default;
@@ -69,18 +70,18 @@ class RunReceiver {
   virtual void ProgressPositions(std::int64_t first, std::int64_t last) {
     for (std::int64_t position = first; position <= last; ++position) ProgressPosition(position);
   }
-};
-
-/// How many threads read the source. The receiver calls and the part files
-/// are the same for each choice.
-enum class RunThreads {
-  /// Two on a machine with two or more cores, for a source large enough to
-  /// gain from them; otherwise one.
-  Automatic,
-  /// The calling thread does everything.
-  One,
-  /// A worker thread finds the items, the calling thread does the rest.
-  Two,
+  /// The run waits for its other threads (part files being written to a
+  /// slow disk, a window being read): called about every 50 ms meanwhile. A
+  /// front end whose thread must not seem hung looks at its queue here.
+  virtual void Waiting() {}
+  /// Part file `number` is whole under its name, `path`: parts 1 to
+  /// `number` - 1 were before it. Part files are written on other threads
+  /// while the run goes on, so this comes some time after the progress calls
+  /// of the part's last lines.
+  virtual void PartWritten(std::int64_t number, const std::string& path) {
+    (void)number;
+    (void)path;
+  }
 };
 
 struct RunSettings {
@@ -91,27 +92,37 @@ struct RunSettings {
   /// its written size (closing lines included) past this many bytes. An item
   /// too large on its own still goes whole into a part file of its own.
   std::uint64_t max_bytes = 0;
-  /// Lead bytes for the tag search and the path rules; null means the system's.
+  /// Lead bytes for the path rules; null means the system's.
   const CodePage* code_page = nullptr;
   /// Null means the system's.
   const PathRules* path_rules = nullptr;
-  RunThreads threads = RunThreads::Automatic;
-  /// The bytes the scan reads of the source at a time; 0 means the run's own
-  /// choice. The part files and receiver calls are the same for every size:
-  /// tests make it small, so that tags, lines and line ends fall across
-  /// blocks.
+  /// The threads that count, scan and write, the calling thread among them;
+  /// 0 means one per core, 1 that the calling thread does everything. The
+  /// part files and receiver calls are the same for every number.
+  unsigned threads = 0;
+  /// The bytes of the source held in memory at a time, in each of a few
+  /// windows, and the bytes the line count and the reads outside a window
+  /// take at a time; 0 means the run's own choice. The part files and
+  /// receiver calls are the same for every size: tests make them small, so
+  /// that tags, lines and line ends fall across windows and blocks.
+  std::size_t window_size = 0;
   std::size_t read_block = 0;
 };
 
 /// Splits `source_path` into part files beside it, reading and writing
-/// through `files`, and returns how it ended. Every receiver call and every
-/// call to `files` is made on the calling thread; with two threads, only the
-/// scan of the source's text happens on a second one, which has ended before
-/// the run returns or throws. Every line list of the run is
-/// released (and with them the source) before it returns, on every way out.
+/// through `files`, and returns how it ended. The source is counted, then
+/// read a window at a time; each window is scanned on every core, packed on
+/// the calling thread, and its part files are written on worker threads and
+/// put in place in part order. Every receiver call is made on the calling
+/// thread; every thread the run starts has ended before it returns or throws,
+/// and the source has been let go of.
+///
 /// File failures (EFOpenError, EFCreateError, EWriteError) and std::bad_alloc
-/// pass to the caller and end the run where it stands; part files already
-/// written stay. Exceptions that the receiver throws pass the same way.
+/// pass to the caller and end the run: part files 1 to N-1 are then in place
+/// and whole, where N is the first part file that failed, and no later part
+/// takes its name. A part file's failure surfaces once the calling thread
+/// learns of it, so the progress may by then stand past that part's lines.
+/// Exceptions that the receiver throws pass the same way.
 RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, FeedFiles& files,
                        const RunSettings& settings = {});
 /// As above, with the system's file operations.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "split/part_file_name.h"
-#include "split/text_cursor.h"
+#include "split/text_blocks.h"
 #include "tests/support/memory_feed_files.h"
 #include "tests/support/recording_receiver.h"
 #include "tests/support/reference_run.h"
@@ -46,7 +46,9 @@ std::string Join(const Lines& lines, std::string_view end = "\r\n") {
 }
 
 Lines PartLines(const MemoryFeedFiles::Saved& part) {
-  return LineList::FromBytes(part.bytes).Entries();
+  LineList lines;
+  lines.AppendText(part.bytes);
+  return lines.Entries();
 }
 
 // A feed with `header` lines (the first is "<rss>"), then items of the given
@@ -237,7 +239,12 @@ TEST(SplittingRunTest, FailuresPassThroughAndKeepEarlierParts) {
   RunRecord r;
   r.files.sources["f.xml"] = Join(Feed(2, {3, 3, 3}));
   r.files.fail_on_save = 2;
-  EXPECT_THROW(RunOn(r, "f.xml", 6, CodePage()), EFCreateError);
+  // On one thread the failure comes where the part file is due: at the item
+  // that does not fit beside the others.
+  const CodePage none;
+  RunSettings settings = Settings(6, none);
+  settings.threads = 1;
+  EXPECT_THROW(RunSplitting("f.xml", r.receiver, r.files, settings), EFCreateError);
   EXPECT_EQ(r.files.saved.size(), 1u);
   EXPECT_EQ(r.receiver.maxima, (std::vector<std::int64_t>{13}));
   EXPECT_EQ(r.receiver.positions.back(), 11);
@@ -293,21 +300,24 @@ std::string RandomFeed(std::mt19937& random, int lines) {
 }
 
 TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
-  for (const RunThreads threads : {RunThreads::One, RunThreads::Two}) {
-    SCOPED_TRACE(threads == RunThreads::One ? "one thread" : "two threads");
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> lines(0, 60);
     std::uniform_int_distribution<int> limit(1, 40);
     for (int round = 0; round < 2000; ++round) {
-      // Now and then a feed long enough for the scanner to fill many batches.
+      // Now and then a feed long enough for many windows of the default size.
       const std::string feed = RandomFeed(random, round % 50 == 0 ? 3000 : lines(random));
       const std::int64_t line_limit = limit(random);
       const CodePage code_page = round % 2 ? CodePage::Gbk() : CodePage();
       RunSettings settings = Settings(line_limit, code_page);
       settings.threads = threads;
-      // Mostly blocks of a few bytes, so that tags, lines and CR LFs fall
-      // across the scan's blocks everywhere.
-      if (round % 3 != 0) settings.read_block = TextCursor::kSmallestBlock + random() % 64;
+      // Mostly windows and blocks of a few bytes, so that tags, lines, items
+      // and CR LFs fall across their edges everywhere.
+      if (round % 3 != 0) {
+        settings.window_size = kHeldBack + 1 + random() % 64;
+        settings.read_block = kHeldBack + 1 + random() % 32;
+      }
       // Every other run under a byte cap too, mostly one that closes parts.
       if (round % 4 >= 2) settings.max_bytes = 40 + random() % 400;
       RunRecord r;
@@ -350,23 +360,59 @@ TEST(SplittingRunTest, HeadersLargeAndSmallAreRepeatedInEveryPart) {
   }
 }
 
-// A part file that fails while the scanner is still well ahead on its worker
-// thread: the run stops there, and no part file after it is ever made.
-TEST(SplittingRunTest, AFailingPartFileStopsTheWorkerBeforeAnyLaterPart) {
+// A part file that fails while the writers are busy with the ones after it:
+// the run ends, the parts before it are in place and none after it.
+TEST(SplittingRunTest, AFailingPartFileLeavesExactlyThePartsBeforeIt) {
   std::vector<int> sizes(20'000, 3);
   const std::string feed = Join(Feed(2, sizes));
   const CodePage none;  // outlives every run: the settings refer to it
-  for (const int failing : {1, 2, 50}) {
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    for (const int failing : {1, 2, 50}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, part " + std::to_string(failing));
+      RunRecord r;
+      r.files.sources["f.xml"] = feed;
+      r.files.fail_on_save = failing;
+      RunSettings settings = Settings(300, none);
+      settings.threads = threads;
+      settings.window_size = 4096;
+      EXPECT_THROW(r.result = RunSplitting("f.xml", r.receiver, r.files, settings), EFCreateError);
+      std::vector<std::string> names;
+      for (const auto& part : r.files.saved) names.push_back(part.path);
+      std::vector<std::string> expected;
+      for (int number = 1; number < failing; ++number)
+        expected.push_back(PartFileName("f.xml", number, none, kPosixPathRules));
+      EXPECT_EQ(names, expected);
+      EXPECT_EQ(r.receiver.written, expected);
+      // The run got at least to the item that did not fit into the failing
+      // part, perhaps further: the writers fail on threads of their own.
+      ASSERT_FALSE(r.receiver.positions.empty());
+      EXPECT_GE(r.receiver.positions.back(), 5 + 297 * failing);
+    }
+  }
+}
+
+// A stop request lets the part files in flight finish and starts no other:
+// the parts in place are 1 to some M, whole, and the receiver heard of each.
+TEST(SplittingRunTest, AStopLeavesWholePartsOneToM) {
+  std::vector<int> sizes(20'000, 3);
+  const std::string feed = Join(Feed(2, sizes));
+  const CodePage none;
+  for (const unsigned threads : {1u, 8u}) {
     RunRecord r;
     r.files.sources["f.xml"] = feed;
-    r.files.fail_on_save = failing;
+    r.receiver.stop_after_positions = 30'000;
     RunSettings settings = Settings(300, none);
-    settings.threads = RunThreads::Two;
-    EXPECT_THROW(r.result = RunSplitting("f.xml", r.receiver, r.files, settings), EFCreateError);
-    EXPECT_EQ(r.files.saved.size(), static_cast<std::size_t>(failing - 1));
-    // The positions end at the item that did not fit into the failing part.
-    ASSERT_FALSE(r.receiver.positions.empty());
-    EXPECT_EQ(r.receiver.positions.back(), 5 + 297 * failing);
+    settings.threads = threads;
+    settings.window_size = 4096;
+    r.result = RunSplitting("f.xml", r.receiver, r.files, settings);
+    EXPECT_EQ(r.result.outcome, RunOutcome::Stopped);
+    const ReferenceResult whole = ReferenceRun("f.xml", feed, settings);
+    ASSERT_GT(r.files.saved.size(), 0u);
+    ASSERT_LT(r.files.saved.size(), whole.saved.size());
+    EXPECT_EQ(r.files.saved, std::vector<MemoryFeedFiles::Saved>(
+                                 whole.saved.begin(), whole.saved.begin() + r.files.saved.size()));
+    EXPECT_EQ(r.result.parts_written, static_cast<std::int64_t>(r.files.saved.size()));
+    EXPECT_EQ(r.receiver.written.size(), r.files.saved.size());
   }
 }
 

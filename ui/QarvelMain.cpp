@@ -33,6 +33,8 @@ class FormRunReceiver : public RunReceiver {
   // all be drawn before the user could see any of them.
   void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
   bool StopRequested() override { return Interruption() != 0; }
+  // Part files still being written: the window goes on looking at its queue.
+  void Waiting() override { Application().BusyStep(); }
 
  private:
   TProgressBar& bar_;

@@ -74,8 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const qarvel::testing::ReferenceResult expected =
       qarvel::testing::ReferenceRun(path, source, settings);
-  settings.threads = data[0] & 64 ? qarvel::RunThreads::Two : qarvel::RunThreads::One;
-  if (data[0] & 128) settings.read_block = 16 + size % 61;
+  // One thread, two or eight; windows and blocks of a few bytes or the
+  // run's own.
+  settings.threads = data[0] & 64 ? (data[2] & 1 ? 8 : 2) : 1;
+  if (data[0] & 128) {
+    settings.window_size = 7 + size % 61;
+    settings.read_block = 7 + size % 13;
+  }
   qarvel::testing::MemoryFeedFiles files;
   files.sources[path] = std::string(source);
   qarvel::testing::RecordingReceiver receiver;

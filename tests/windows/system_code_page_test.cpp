@@ -101,7 +101,10 @@ TEST(SystemCodePageTest, TheFileSystemAgreesWithTheFolderRule) {
 
   const std::string folder = FolderOfSource(source, SystemCodePage(), SystemPathRules());
   EXPECT_EQ(folder, acp == 936 ? base + "\\" : base + "\\\x9C\\");
-  SavePartFile(LoadSourceLines(source), PartFileName(source, 1));
+  const SourceLines lines = LoadSourceLines(source);
+  LineList part;
+  part.AppendLines(*lines.store, 0, lines.measure.length, {lines.size(), 0, false});
+  SavePartFile(part, PartFileName(source, 1));
 
   WIN32_FIND_DATAA found;
   const HANDLE search = ::FindFirstFileA((folder + "*_1.xml").c_str(), &found);

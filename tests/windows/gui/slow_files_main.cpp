@@ -1,9 +1,12 @@
 // qarvel.exe with part files written slowly, for the window test under Wine:
 // a run on a small feed holds the thread for longer than five seconds, as one
-// on a large source or a slow share would.
+// on a large source or a slow share would. Each part file takes its name 2.5 s
+// late; they take their names one after another, so the run waits for them.
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/start_sequence.h"
@@ -11,11 +14,23 @@
 
 namespace {
 
+class SlowPart : public qarvel::WrittenPart {
+ public:
+  explicit SlowPart(std::unique_ptr<qarvel::WrittenPart> part) : part_(std::move(part)) {}
+  void Commit() override {
+    ::Sleep(2500);
+    part_->Commit();
+  }
+
+ private:
+  std::unique_ptr<qarvel::WrittenPart> part_;
+};
+
 class SlowFeedFiles : public qarvel::SystemFeedFiles {
  public:
-  void SavePartFile(const qarvel::LineList& lines, const std::string& part_path) override {
-    ::Sleep(2500);
-    SystemFeedFiles::SavePartFile(lines, part_path);
+  std::unique_ptr<qarvel::WrittenPart> WritePartFile(const qarvel::LineList& lines,
+                                                     const std::string& part_path) override {
+    return std::make_unique<SlowPart>(SystemFeedFiles::WritePartFile(lines, part_path));
   }
 };
 

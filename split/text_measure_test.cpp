@@ -1,4 +1,4 @@
-#include "split/parallel_measure.h"
+#include "split/text_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ void ExpectSame(const TextMeasure& got, const TextMeasure& expected) {
 // Texts of line ends and a few other bytes, so that the cuts between threads
 // and between blocks meet CR LF pairs, runs of CRs, NULs and texts without a
 // last line end.
-TEST(ParallelMeasureTest, EveryNumberOfThreadsAndBlockSizeMeasuresAsOnePass) {
+TEST(TextMeasureTest, EveryNumberOfThreadsAndBlockSizeMeasuresAsOnePass) {
   std::mt19937 random(16);
   const char kBytes[] = {'\r', '\n', 'a', '\r', '<', '\0'};
   for (int round = 0; round < 120; ++round) {
@@ -28,20 +28,22 @@ TEST(ParallelMeasureTest, EveryNumberOfThreadsAndBlockSizeMeasuresAsOnePass) {
     for (char& c : text) c = kBytes[random() % (with_nul ? 6 : 5)];
     const TextMeasure expected = MeasureText(text);
     const auto store = MemoryStore(text);
-    for (unsigned threads : {1u, 2u, 3u, 16u}) {
-      for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{7}, kMeasureBlock}) {
+    TaskPool pool(3);
+    for (std::size_t threads : {1u, 2u, 3u, 16u}) {
+      for (std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{9}, kBlockSize}) {
         SCOPED_TRACE(::testing::PrintToString(text) + " on " + std::to_string(threads) +
                      " in blocks of " + std::to_string(block));
-        ExpectSame(MeasureStore(*store, threads, block), expected);
+        ExpectSame(MeasureStore(*store, pool, threads, block), expected);
       }
     }
   }
 }
 
-TEST(ParallelMeasureTest, LargeTextOnAllCores) {
+TEST(TextMeasureTest, LargeTextOnAllCores) {
   std::string text;
   for (int i = 0; i < 1'000'000; ++i) text += i % 7 ? "<p>some line</p>\r\n" : "\r\r\n\n";
-  ExpectSame(MeasureStoreOnAllCores(*MemoryStore(text)), MeasureText(text));
+  TaskPool pool(7);
+  ExpectSame(MeasureStoreOnAllCores(*MemoryStore(text), pool), MeasureText(text));
 }
 
 }  // namespace

@@ -1,12 +1,8 @@
-#include "split/parallel_measure.h"
+#include "split/text_measure.h"
 
 #include <algorithm>
-#include <exception>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-#include "split/byte_buffer.h"
 
 namespace qarvel {
 
@@ -25,9 +21,9 @@ class StretchMeasure {
   bool Add(std::string_view piece) {
     if (ended_) return false;
     const TextMeasure measure = MeasureText(piece);
-    Join(measure.length, measure.counts,
-         measure.length<piece.size(), measure.length> 0 ? piece.front() : '\0',
-         measure.length > 0 ? piece[measure.length - 1] : '\0');
+    const std::string_view text = piece.substr(0, measure.length);
+    Join(text.size(), measure.counts, text.size() < piece.size(),
+         text.empty() ? '\0' : text.front(), text.empty() ? '\0' : text.back());
     return !ended_;
   }
   void Add(const StretchMeasure& next) {
@@ -65,61 +61,36 @@ class StretchMeasure {
 StretchMeasure MeasureStretch(const TextStore& store, std::uint64_t from, std::uint64_t to,
                               std::size_t block) {
   StretchMeasure measure;
-  if (from == to) return measure;
-  ByteBuffer buffer(static_cast<std::size_t>(std::min<std::uint64_t>(block, to - from)));
-  for (std::uint64_t offset = from; offset < to;) {
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), to - offset));
-    store.Read(offset, size, buffer.data());
-    if (!measure.Add(std::string_view(buffer.data(), size))) break;
-    offset += size;
-  }
+  ByteBuffer buffer;
+  ReadBlocks(
+      store, from, to, buffer,
+      [&](std::string_view bytes, std::uint64_t) { return measure.Add(bytes); }, block);
   return measure;
 }
 
 }  // namespace
 
-TextMeasure MeasureStore(const TextStore& store, unsigned threads, std::size_t block) {
+TextMeasure MeasureStore(const TextStore& store, TaskPool& pool, std::size_t stretches,
+                         std::size_t block) {
   const std::uint64_t size = store.Size();
-  block = std::max<std::size_t>(block, 1);
-  const std::uint64_t stretches = std::clamp<std::uint64_t>(threads, 1, size / 2 + 1);
-  if (stretches == 1) return MeasureStretch(store, 0, size, block).Result();
-
+  const std::uint64_t count = std::clamp<std::uint64_t>(stretches, 1, size / 2 + 1);
   std::vector<std::uint64_t> cuts;
-  for (std::uint64_t k = 0; k <= stretches; ++k) cuts.push_back(size / stretches * k);
+  for (std::uint64_t k = 0; k <= count; ++k) cuts.push_back(size / count * k);
   cuts.back() = size;
-  std::vector<StretchMeasure> measures(stretches);
-  std::vector<std::exception_ptr> failures(stretches);
-  {
-    std::vector<std::jthread> workers;
-    for (std::uint64_t k = 1; k < stretches; ++k) {
-      workers.emplace_back([&, k] {
-        try {
-          measures[k] = MeasureStretch(store, cuts[k], cuts[k + 1], block);
-        } catch (...) {
-          failures[k] = std::current_exception();
-        }
-      });
-    }
-    try {
-      measures[0] = MeasureStretch(store, cuts[0], cuts[1], block);
-    } catch (...) {
-      failures[0] = std::current_exception();
-    }
-  }
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
-
+  std::vector<StretchMeasure> measures(count);
+  pool.ParallelFor(count, [&](std::size_t k) {
+    measures[k] = MeasureStretch(store, cuts[k], cuts[k + 1], block);
+  });
   // The text ends at the first NUL, in the first stretch that has one.
   StretchMeasure joined;
   for (const StretchMeasure& measure : measures) joined.Add(measure);
   return joined.Result();
 }
 
-TextMeasure MeasureStoreOnAllCores(const TextStore& store) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto useful =
-      static_cast<unsigned>(std::min<std::uint64_t>(cores, store.Size() / kBytesPerThread + 1));
-  return MeasureStore(store, useful);
+TextMeasure MeasureStoreOnAllCores(const TextStore& store, TaskPool& pool) {
+  const std::uint64_t threads = pool.Workers() + 1;
+  return MeasureStore(store, pool,
+                      std::min<std::uint64_t>(threads, store.Size() / kBytesPerThread + 1));
 }
 
 }  // namespace qarvel

@@ -1,0 +1,165 @@
+#include "split/source_windows.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "split/text_blocks.h"
+
+namespace qarvel {
+
+namespace {
+
+// A window is read in shares of about this size, one per thread.
+constexpr std::size_t kReadShare = std::size_t{1} << 20;
+
+}  // namespace
+
+SourceWindows::SourceWindows(const TextStore& store, std::uint64_t text_size,
+                             std::size_t window_size, std::size_t count, std::size_t read_block)
+    : store_(store),
+      text_size_(text_size),
+      window_size_(std::max(window_size, kHeldBack + 1)),
+      read_block_(read_block != 0 ? read_block : kBlockSize),
+      slots_(std::max<std::size_t>(count, 2)),
+      newest_(slots_.size() - 1) {}
+
+SourceWindows::Hold::Hold(SourceWindows& windows, std::size_t slot)
+    : windows_(&windows), slot_(slot) {
+  std::lock_guard lock(windows.mutex_);
+  ++windows.slots_[slot].holds;
+}
+
+SourceWindows::Hold::Hold(Hold&& other) noexcept
+    : windows_(std::exchange(other.windows_, nullptr)), slot_(other.slot_) {}
+
+SourceWindows::Hold::~Hold() {
+  if (windows_ != nullptr) windows_->Release(slot_);
+}
+
+void SourceWindows::Release(std::size_t slot) {
+  std::lock_guard lock(mutex_);
+  if (--slots_[slot].holds == 0) released_.notify_all();
+}
+
+std::size_t SourceWindows::Reserve(const std::function<void()>& waiting) {
+  const std::size_t slot = (newest_ + 1) % slots_.size();
+  Slot& next = slots_[slot];
+  {
+    std::unique_lock lock(mutex_);
+    while (!released_.wait_for(lock, TaskPool::kWaitStep, [&] { return next.holds == 0; })) {
+      if (!waiting) continue;
+      lock.unlock();
+      waiting();
+      lock.lock();
+    }
+  }
+  next.window = {};
+  newest_ = slot;
+  return slot;
+}
+
+Window SourceWindows::Read(std::size_t slot, std::uint64_t offset, const ScanState& state,
+                           TaskPool& pool) {
+  Slot& next = slots_[slot];
+  const auto size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(window_size_, text_size_ - offset));
+  // A window that starts inside a line needs the bytes before it to tell a
+  // tag that lies across its start.
+  const std::size_t behind =
+      state.inside_line ? static_cast<std::size_t>(std::min<std::uint64_t>(kLookBehind, offset))
+                        : 0;
+  if (next.buffer.size() < kLookBehind + size) next.buffer.Resize(kLookBehind + window_size_);
+  char* const bytes = next.buffer.data() + kLookBehind;
+  const std::size_t shares = std::max<std::size_t>(1, size / kReadShare);
+  pool.ParallelFor(shares, [&](std::size_t k) {
+    const std::size_t from = size / shares * k;
+    const std::size_t to = k + 1 == shares ? size : size / shares * (k + 1);
+    store_.Read(offset + from, to - from, bytes + from);
+  });
+  if (behind > 0) store_.Read(offset - behind, behind, bytes - behind);
+  store_.CheckIntact();
+
+  Window window;
+  window.ends_text = offset + size == text_size_;
+  window.bytes = bytes;
+  window.offset = offset;
+  window.size = BlockCut(std::string_view(bytes, size), window.ends_text);
+  window.readable = size;
+  return window;
+}
+
+void SourceWindows::Publish(std::size_t slot, const Window& window, std::int64_t lone_before) {
+  slots_[slot].window = window;
+  slots_[slot].lone_before = lone_before;
+  next_offset_ = window.offset + window.size;
+}
+
+std::size_t SourceWindows::Holding(std::uint64_t offset) const {
+  for (std::size_t k = 0; k < slots_.size(); ++k) {
+    const Window& window = slots_[k].window;
+    if (window.bytes != nullptr && offset >= window.offset && offset < window.offset + window.size)
+      return k;
+  }
+  return slots_.size();
+}
+
+bool SourceWindows::AppendHeld(const LineStretch& lines, LineList& list, std::vector<Hold>& holds) {
+  // The windows side by side that hold the lines, oldest first: the lines
+  // may lie across the edge between two.
+  std::vector<std::size_t> parts;
+  for (std::uint64_t at = lines.begin; at < lines.end;) {
+    const std::size_t found = Holding(at);
+    if (found == slots_.size()) return false;
+    parts.push_back(found);
+    at = slots_[found].window.offset + slots_[found].window.size;
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Slot& slot = slots_[parts[i]];
+    const std::uint64_t begin = std::max(lines.begin, slot.window.offset);
+    const std::uint64_t end = std::min(lines.end, slot.window.offset + slot.window.size);
+    const bool last = i + 1 == parts.size();
+    // Lone line ends are known where a window starts: the lines' share of
+    // them in each window follows.
+    const std::int64_t lone_from = i == 0 ? lines.lone_before : slot.lone_before;
+    const std::int64_t lone_to =
+        last ? lines.lone_before + lines.lone_ends : slots_[parts[i + 1]].lone_before;
+    LineCounts counts;
+    counts.lines = last ? lines.lines : 0;  // the list counts them once
+    counts.lone_ends = lone_to - lone_from;
+    counts.last_unended = last && lines.last_unended;
+    list.AppendLines(std::string_view(slot.window.bytes + (begin - slot.window.offset),
+                                      static_cast<std::size_t>(end - begin)),
+                     counts);
+    holds.emplace_back(*this, parts[i]);
+  }
+  return true;
+}
+
+void SourceWindows::ReadBytes(const LineStretch& lines,
+                              const std::function<void(std::string_view)>& take) {
+  for (std::uint64_t at = lines.begin; at < lines.end;) {
+    const std::size_t found = Holding(at);
+    if (found == slots_.size()) {
+      // Not in memory: read up to the first window that holds some of it.
+      std::uint64_t to = lines.end;
+      for (const Slot& slot : slots_)
+        if (slot.window.bytes != nullptr && slot.window.offset > at)
+          to = std::min(to, slot.window.offset);
+      ReadBlocks(
+          store_, at, to, block_,
+          [&](std::string_view bytes, std::uint64_t) {
+            take(bytes);
+            return true;
+          },
+          read_block_);
+      at = to;
+      continue;
+    }
+    const Window& window = slots_[found].window;
+    const std::uint64_t to = std::min(lines.end, window.offset + window.size);
+    take(std::string_view(window.bytes + (at - window.offset), static_cast<std::size_t>(to - at)));
+    at = to;
+  }
+}
+
+}  // namespace qarvel

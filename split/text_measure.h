@@ -1,0 +1,28 @@
+// The line count of a source, read through its store on every core: the text
+// is cut into one stretch per thread, each stretch read a block at a time
+// (split/text_blocks.h) into memory of its thread's own and measured there,
+// and the measures joined (a CR LF that a cut tears apart is still one line
+// end).
+#pragma once
+
+#include <cstddef>
+
+#include "split/line_scan.h"
+#include "split/task_pool.h"
+#include "split/text_blocks.h"
+#include "split/text_store.h"
+
+namespace qarvel {
+
+/// MeasureText of all of the store's bytes, measured in up to `stretches`
+/// stretches on the pool's threads, reading `block` bytes at a time: exactly
+/// the same result for every number of stretches and every block size.
+/// Throws the store's read failures.
+TextMeasure MeasureStore(const TextStore& store, TaskPool& pool, std::size_t stretches,
+                         std::size_t block = kBlockSize);
+
+/// As above, in one stretch per thread of the pool, for a store large enough
+/// to gain from them; in one stretch otherwise.
+TextMeasure MeasureStoreOnAllCores(const TextStore& store, TaskPool& pool);
+
+}  // namespace qarvel

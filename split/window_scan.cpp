@@ -1,0 +1,221 @@
+#include "split/window_scan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "split/item_tags.h"
+
+namespace qarvel {
+
+namespace {
+
+// Below this, a stretch costs a thread more than it saves.
+constexpr std::size_t kSmallestStretch = std::size_t{64} << 10;
+
+constexpr std::size_t kTail = kItemTagTail.size();
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::int64_t LoneEnds(const LineEndCounts& counts) {
+  return counts.cr + counts.lf - 2 * counts.crlf;
+}
+
+// The first line start at or after `p` (0 < p < window.size), or the window's
+// size when no line starts there.
+std::size_t LineStartFrom(const Window& window, std::size_t p) {
+  const char* const bytes = window.bytes;
+  if (bytes[p - 1] == '\n' || (bytes[p - 1] == '\r' && bytes[p] != '\n')) return p;
+  const char* const end = bytes + window.size;
+  const char* const line_end = FindLineEnd(bytes + p, end);
+  return line_end == end ? window.size
+                         : static_cast<std::size_t>(SkipLineEnd(line_end, end) - bytes);
+}
+
+// The tags of a line so far.
+struct Tags {
+  bool opens = false;
+  bool closes = false;
+};
+
+// One stretch of a window: [from, to), whole lines but for a line that goes
+// on from the window before (first stretch) or into the next (last stretch).
+class StretchScan {
+ public:
+  StretchScan(const Window& window, bool first, bool last, const ScanState& state,
+              std::vector<TagLine>& found)
+      : window_(window),
+        bytes_(window.bytes),
+        goes_on_(last && !window.ends_text && window.size > 0 &&
+                 !IsLineEnd(window.bytes[window.size - 1])),
+        starts_inside_(first && state.inside_line),
+        found_(found) {}
+
+  // Scans [from, to). `carried`: the line the window starts inside, for the
+  // first stretch; `carry` gets the line that goes on into the next window,
+  // for the last. Gives the line ends passed.
+  LineEndCounts Run(std::size_t from, std::size_t to, const ScanState& carried, ScanState& carry);
+
+ private:
+  // The tag that the tail at `q` ends, if it starts inside the window.
+  Tags TagEndingAt(std::ptrdiff_t q) const;
+  // Adds the tags of the tails that lie wholly in [from, to).
+  void AddTags(std::size_t from, std::size_t to, Tags& tags) const;
+  // Ends the line that starts at `begin` (an offset of the text) and holds
+  // `tags`, at its line end at or after `from` (an index): records it if it
+  // holds a tag and moves past it. False when it has no line end in the
+  // stretch: it is the window's last line.
+  bool EndLine(std::uint64_t begin, Tags tags, std::size_t from, std::size_t to);
+
+  const Window& window_;
+  const char* const bytes_;
+  const bool goes_on_;        // the window ends inside a line
+  const bool starts_inside_;  // the stretch starts inside a line
+  std::vector<TagLine>& found_;
+  LineEndCounts passed_;  // line ends passed in the stretch
+  std::size_t at_ = 0;    // where the scan stands
+  // The window's last line, when it goes on into the next window and holds a
+  // tag: where it begins and its tags.
+  std::uint64_t last_begin_ = 0;
+  Tags last_;
+};
+
+Tags StretchScan::TagEndingAt(std::ptrdiff_t q) const {
+  // Before the window lies a line end, unless it starts inside a line: then
+  // the two bytes before it are there to be read.
+  const auto byte = [&](std::ptrdiff_t i) { return i >= 0 || starts_inside_ ? bytes_[i] : '\n'; };
+  if (byte(q - 1) == '<') return {q - 1 >= 0, false};
+  if (byte(q - 1) == '/' && byte(q - 2) == '<') return {false, q - 2 >= 0};
+  return {};
+}
+
+void StretchScan::AddTags(std::size_t from, std::size_t to, Tags& tags) const {
+  const char* const end = bytes_ + to;
+  for (const char* tail = FindItemTagTail(bytes_ + from, end); tail != end;
+       tail = FindItemTagTail(tail + kTail, end)) {
+    const Tags tag = TagEndingAt(tail - bytes_);
+    tags.opens = tags.opens || tag.opens;
+    tags.closes = tags.closes || tag.closes;
+  }
+}
+
+bool StretchScan::EndLine(std::uint64_t begin, Tags tags, std::size_t from, std::size_t to) {
+  const char* const end = bytes_ + to;
+  const char* const line_end = FindLineEnd(bytes_ + from, end);
+  AddTags(from, static_cast<std::size_t>(line_end - bytes_), tags);
+  TagLine line;
+  line.line = passed_.ends();
+  line.begin = begin;
+  line.lone_ends_before = LoneEnds(passed_);
+  line.opens = tags.opens;
+  line.closes = tags.closes;
+  if (line_end == end && goes_on_) {
+    last_ = tags;
+    last_begin_ = begin;
+    at_ = to;
+    return false;
+  }
+  // The line ends at its line end, or at the end of the text.
+  const char* const after = SkipLineEnd(line_end, end);
+  line.end = window_.offset + static_cast<std::uint64_t>(after - bytes_);
+  line.lone_end = after - line_end == 1;
+  if (after != line_end) {
+    if (*line_end == '\r') ++passed_.cr;
+    if (after[-1] == '\n') ++passed_.lf;
+    if (after - line_end == 2) ++passed_.crlf;
+  }
+  if (line.opens || line.closes) found_.push_back(line);
+  at_ = static_cast<std::size_t>(after - bytes_);
+  return true;
+}
+
+LineEndCounts StretchScan::Run(std::size_t from, std::size_t to, const ScanState& carried,
+                               ScanState& carry) {
+  at_ = from;
+  std::size_t line_start = from;  // of the line that holds at_
+  bool ended = true;              // false once the window's last line goes on
+  if (starts_inside_) {
+    ended = EndLine(carried.line_begin, {carried.opens, carried.closes}, from, to);
+    line_start = at_;
+  }
+  while (ended && at_ < to) {
+    const std::int64_t ends = passed_.ends();
+    const char* const tail = FindItemTagTail(bytes_ + at_, bytes_ + to, passed_);
+    if (passed_.ends() != ends)
+      line_start = static_cast<std::size_t>(FindLineStart(bytes_ + at_, tail) - bytes_);
+    if (tail == bytes_ + to) break;
+    const Tags tag = TagEndingAt(tail - bytes_);
+    // No tail starts inside another: the search goes on after it.
+    at_ = static_cast<std::size_t>(tail - bytes_) + kTail;
+    if (!tag.opens && !tag.closes) continue;
+    ended = EndLine(window_.offset + line_start, tag, at_, to);
+    line_start = at_;
+  }
+  if (!goes_on_) return passed_;
+  // The window's last line goes on into the next one. A tag may lie across
+  // the cut: its "<" here, the rest in the bytes after the window.
+  Tags tags = ended ? Tags{} : last_;
+  for (std::size_t q = to >= kTail ? to - kTail + 1 : 0;
+       q <= to + 1 && q + kTail <= window_.readable; ++q) {
+    if (std::memcmp(bytes_ + q, kItemTagTail.data(), kTail) != 0) continue;
+    const Tags tag = TagEndingAt(static_cast<std::ptrdiff_t>(q));
+    // Only a tag whose "<" lies before the cut.
+    tags.opens = tags.opens || (tag.opens && q <= to);
+    tags.closes = tags.closes || tag.closes;
+  }
+  carry.inside_line = true;
+  carry.line_begin = ended ? window_.offset + line_start : last_begin_;
+  carry.opens = tags.opens;
+  carry.closes = tags.closes;
+  return passed_;
+}
+
+}  // namespace
+
+void WindowScanner::Scan(const Window& window, ScanState& state, TaskPool& pool) {
+  const std::size_t wanted = std::clamp<std::size_t>(window.size / kSmallestStretch, 1, stretches_);
+  // Stretch k starts at the first line start at or after k / wanted of the
+  // window; stretches that no line starts in are empty.
+  std::vector<std::size_t> starts(wanted + 1, window.size);
+  starts[0] = 0;
+  for (std::size_t k = 1; k < wanted; ++k) {
+    const std::size_t from = std::max(starts[k - 1], window.size / wanted * k);
+    starts[k] = from >= window.size ? window.size : LineStartFrom(window, from);
+  }
+  used_ = wanted;
+  if (found_.size() < used_) found_.resize(used_);
+  // The window's last line lies in the last stretch that any line starts in.
+  std::size_t last = 0;
+  for (std::size_t k = 0; k < used_; ++k)
+    if (starts[k] < starts[k + 1]) last = k;
+  ScanState carry;
+  pool.ParallelFor(used_, [&](std::size_t k) {
+    Found& found = found_[k];
+    found.lines.clear();
+    StretchScan scan(window, k == 0, k == last, state, found.lines);
+    found.counts = scan.Run(starts[k], starts[k + 1], state, carry);
+  });
+
+  // Line numbers and lone line ends counted from each stretch's start become
+  // the text's.
+  std::int64_t lines = state.lines;
+  std::int64_t lone_ends = state.lone_ends;
+  for (std::size_t k = 0; k < used_; ++k) {
+    for (TagLine& line : found_[k].lines) {
+      line.line += lines;
+      line.lone_ends_before += lone_ends;
+    }
+    lines += found_[k].counts.ends();
+    lone_ends += LoneEnds(found_[k].counts);
+  }
+  // A last line without a line end is a line too.
+  const bool last_line_open =
+      window.ends_text && window.size > 0 && !IsLineEnd(window.bytes[window.size - 1]);
+  state.lines = lines + (last_line_open ? 1 : 0);
+  state.lone_ends = lone_ends;
+  state.inside_line = carry.inside_line;
+  state.line_begin = carry.line_begin;
+  state.opens = carry.opens;
+  state.closes = carry.closes;
+}
+
+}  // namespace qarvel
