@@ -11,7 +11,9 @@
 #   bench/compare_split.sh [MEGABYTES=500] [ROUNDS=5] [--lf] [--long]
 #
 # --lf makes a feed with LF line ends; --long one of long lines of mostly
-# double-byte text (tools/make_feed).
+# double-byte text (tools/make_feed). With QARVEL_BEFORE set to another
+# qarvel-split (an earlier build), that one runs in every round too, and its
+# median is printed beside this build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 megabytes=${1:-500}
@@ -44,7 +46,8 @@ measure() {
   cat "$work/time"
 }
 
-qarvel_times=() split_times=() cat_times=() peaks=()
+before=${QARVEL_BEFORE:-}
+qarvel_times=() split_times=() cat_times=() peaks=() before_times=()
 cat "$feed" >/dev/null  # into the page cache once, for all three
 for ((round = 0; round <= rounds; round++)); do
   clean
@@ -60,7 +63,8 @@ for ((round = 0; round <= rounds; round++)); do
   ((round > 0)) || label="warm-up (not counted):"
   echo "$label qarvel-split ${qarvel_times[-1]} s (peak ${peak} KiB)," \
     "split -l 5000 ${split_times[-1]} s, cat $seconds s"
-  ((round > 0)) || qarvel_times=() split_times=() cat_times=() peaks=()
+  ((round > 0)) || before=${QARVEL_BEFORE:-}
+qarvel_times=() split_times=() cat_times=() peaks=() before_times=()
 done
 clean
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -78,3 +82,7 @@ awk -v q="$q" -v s="$s" -v c="$c" -v p="$p" -v size="$size" 'BEGIN {
   printf "time ratio to split %.2f, to the copy floor %.2f\n", q / s, q / c
   printf "peak RSS %.0f MiB: %.3f x the source size\n", p / 1024, p * 1024 / size
 }'
+if [[ -n $before ]]; then
+  b=$(median "${before_times[@]}")
+  echo "before ($before) $(spread "${before_times[@]}") s, median $b s: this build $(awk -v q="$q" -v b="$b" 'BEGIN {printf "%.2f", q / b}') x before"
+fi

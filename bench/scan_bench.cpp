@@ -6,6 +6,9 @@
 
 #include "split/line_scan.h"
 #include "split/splitting_run.h"
+#include "split/task_pool.h"
+#include "split/text_blocks.h"
+#include "split/window_scan.h"
 #include "tests/support/memory_feed_files.h"
 
 namespace qarvel {
@@ -44,6 +47,33 @@ void BM_FindItemTagTail(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Feed().size()));
 }
 BENCHMARK(BM_FindItemTagTail);
+
+// The scan of windows of 8 MiB in memory into tag-line records, on the
+// calling thread alone (one stretch) or on every core.
+void BM_ScanWindows(benchmark::State& state) {
+  const std::string& feed = Feed();
+  const std::size_t threads = static_cast<std::size_t>(state.range(0));
+  TaskPool pool(static_cast<unsigned>(threads - 1));
+  WindowScanner scanner(threads);
+  std::int64_t tag_lines = 0;
+  for (auto _ : state) {
+    ScanState scan;
+    for (std::size_t offset = 0; offset < feed.size();) {
+      Window window;
+      window.bytes = feed.data() + offset;
+      window.offset = offset;
+      window.readable = std::min<std::size_t>(feed.size() - offset, std::size_t{8} << 20);
+      window.ends_text = offset + window.readable == feed.size();
+      window.size = BlockCut(std::string_view(window.bytes, window.readable), window.ends_text);
+      scanner.Scan(window, scan, pool);
+      for (std::size_t k = 0; k < scanner.Stretches(); ++k) tag_lines += scanner.TagLines(k).size();
+      offset += window.size;
+    }
+  }
+  benchmark::DoNotOptimize(tag_lines);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(feed.size()));
+}
+BENCHMARK(BM_ScanWindows)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 struct CountingReceiver final : RunReceiver {
   std::int64_t last = 0;

@@ -1,10 +1,9 @@
 #include "split/feed_files.h"
 
-#include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "split/part_file.h"
+#include "split/processors.h"
 #include "split/source_file.h"
 #include "split/text_measure.h"
 
@@ -30,7 +29,7 @@ std::shared_ptr<const TextStore> OpenSource(const std::string& source_path) {
 SourceLines LoadSourceLines(const std::string& source_path) {
   SourceLines source;
   source.store = OpenSource(source_path);
-  TaskPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+  TaskPool pool(UsableProcessors() - 1);
   source.measure = MeasureStoreOnAllCores(*source.store, pool);
   return source;
 }

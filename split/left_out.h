@@ -88,8 +88,16 @@ struct RunReport {
   bool no_item = false;
   LeftOutLines left_out;
   std::vector<OversizedPart> oversized;
-  /// For item tags out of order: the 1-based line where the order broke.
+  /// For item tags out of order: the 1-based line where the order broke,
+  /// and whether that line holds both tags (it opens and closes an item: a
+  /// feed not written one tag per line).
   std::int64_t order_broken_at = 0;
+  bool order_broken_on_one_line = false;
+  /// The source's lines (0 for an empty source).
+  std::int64_t lines = 0;
+  /// Part file 1 holds no item: the first item did not fit beside the
+  /// declaration and the header, so it went on to part file 2.
+  bool first_part_without_item = false;
 
   /// The NUL byte ended the text before the end of the file.
   bool CutAtNul() const { return text_bytes < source_bytes; }

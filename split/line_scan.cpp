@@ -56,17 +56,6 @@ std::vector<const LineScanKernels*> UsableLineScanKernels() {
   return usable;
 }
 
-LineEndCounts& LineEndCounts::operator+=(const LineEndCounts& other) {
-  cr += other.cr;
-  lf += other.lf;
-  crlf += other.crlf;
-  return *this;
-}
-
-LineEndCounts LineEndCounts::operator-(const LineEndCounts& other) const {
-  return {cr - other.cr, lf - other.lf, crlf - other.crlf};
-}
-
 LineEndCounts CountLineEnds(std::string_view bytes) {
   return Kernels().count_line_ends(bytes.data(), bytes.data() + bytes.size());
 }

@@ -22,8 +22,15 @@ struct LineEndCounts {
 
   /// Line ends: CR LF, a lone CR and a lone LF count one each.
   std::int64_t ends() const { return cr + lf - crlf; }
-  LineEndCounts& operator+=(const LineEndCounts& other);
-  LineEndCounts operator-(const LineEndCounts& other) const;
+  LineEndCounts& operator+=(const LineEndCounts& other) {
+    cr += other.cr;
+    lf += other.lf;
+    crlf += other.crlf;
+    return *this;
+  }
+  LineEndCounts operator-(const LineEndCounts& other) const {
+    return {cr - other.cr, lf - other.lf, crlf - other.crlf};
+  }
 };
 
 /// Counts over `bytes`. A CR that is the last byte counts as a lone CR, so

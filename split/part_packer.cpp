@@ -60,6 +60,7 @@ bool PartPacker::TakeLine(const TagLine& line) {
   if (start.line >= markers_.end) {
     if (!Progress()) return false;
     report_.order_broken_at = i + 1;
+    report_.order_broken_on_one_line = line.opens && line.closes;
     end_ = End::kProblem;
     return false;
   }
@@ -151,6 +152,8 @@ bool PartPacker::WritePending() {
       (limits_.max_bytes != 0 && written_size > limits_.max_bytes))
     report_.oversized.push_back(
         {pending_.number, pending_.last_item_lines, written_size, pending_.entries + 2});
+  if (pending_.number == 1 && header_ && pending_.items.empty())
+    report_.first_part_without_item = true;
   sink_.WritePart(pending_.number, pending_.number == 1, pending_.items);
   ++pending_.number;
   return true;

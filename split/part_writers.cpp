@@ -28,6 +28,17 @@ void PartWriters::Write(std::int64_t number, std::string path, LineList lines,
   });
 }
 
+void PartWriters::WaitUntilAhead(std::int64_t number, std::int64_t ahead,
+                                 const std::function<void()>& waiting) {
+  std::unique_lock lock(mutex_);
+  const auto caught_up = [&] { return number - InPlace() <= ahead || Failed() || queued_ == 0; };
+  while (!idle_.wait_for(lock, TaskPool::kWaitStep, caught_up)) {
+    lock.unlock();
+    waiting();
+    lock.lock();
+  }
+}
+
 void PartWriters::Done(std::int64_t number, std::unique_ptr<WrittenPart> part,
                        std::exception_ptr failure) {
   std::unique_ptr<WrittenPart> dropped;  // removed outside the lock
@@ -70,6 +81,7 @@ void PartWriters::PutInPlace(std::unique_lock<std::mutex>& lock) {
       break;
     }
     in_place_.store(next, std::memory_order_release);
+    idle_.notify_all();
   }
   placing_ = false;
 }

@@ -38,6 +38,12 @@ class PartWriters {
 
   /// Part files in place so far: 1 to this number. Any thread may ask.
   std::int64_t InPlace() const { return in_place_.load(std::memory_order_acquire); }
+  /// Waits, calling `waiting` about every TaskPool::kWaitStep, until part
+  /// files up to `number` - `ahead` are in place or one has failed: each
+  /// part file written but not yet in place holds a file open, so the parts
+  /// queued may run only so far ahead of those in place.
+  void WaitUntilAhead(std::int64_t number, std::int64_t ahead,
+                      const std::function<void()>& waiting);
   /// Whether a part file has failed; no part after it takes its name.
   bool Failed() const { return FailedNumber() != kNone; }
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "split/part_file_name.h"
 #include "split/part_packer.h"
 #include "split/part_writers.h"
+#include "split/processors.h"
 #include "split/source_windows.h"
 #include "split/task_pool.h"
 #include "split/text_measure.h"
@@ -47,13 +47,17 @@ constexpr std::uint64_t kHeaderKept = std::uint64_t{1} << 20;
 // the others.
 constexpr std::size_t kStretchesPerThread = 4;
 
+// Part files written but not yet in place, each of which holds a file open:
+// the run queues no part this far ahead of the last one in place.
+constexpr std::int64_t kPartsAhead = 64;
+
 // Temporary files that a killed run may have left are looked for up to this
 // many part numbers past the last part file or temporary file found.
 constexpr std::int64_t kLeftBehindReach = 64;
 
 unsigned Threads(const RunSettings& settings) {
   if (settings.threads != 0) return settings.threads;
-  return std::max(1u, std::thread::hardware_concurrency());
+  return UsableProcessors();
 }
 
 // Where the text ends and how it starts.
@@ -62,6 +66,7 @@ void NoteText(const SourceLines& source, RunReport& report) {
   const TextMeasure& measure = source.measure;
   report.source_bytes = store.Size();
   report.text_bytes = measure.length;
+  report.lines = measure.lines;
   if (report.CutAtNul()) {
     const bool after_line_end = measure.lines == measure.counts.ends();
     report.nul_line = measure.length == 0 || after_line_end ? measure.lines + 1 : measure.lines;
@@ -81,7 +86,7 @@ class RunSink final : public PackerSink {
  public:
   RunSink(const std::string& source_path, const CodePage& code_page, const PathRules& rules,
           const TextStore& store, SourceWindows& windows, PartWriters& writers,
-          RunReceiver& receiver, RunReport& report)
+          RunReceiver& receiver, RunReport& report, const std::function<void()>& waiting)
       : source_path_(source_path),
         code_page_(code_page),
         rules_(rules),
@@ -89,7 +94,8 @@ class RunSink final : public PackerSink {
         windows_(windows),
         writers_(writers),
         receiver_(receiver),
-        report_(report) {}
+        report_(report),
+        waiting_(waiting) {}
 
   void TakeHeader(const LineStretch& header) override {
     header_ = header;
@@ -101,6 +107,7 @@ class RunSink final : public PackerSink {
 
   void WritePart(std::int64_t number, bool declaration,
                  std::span<const LineStretch> items) override {
+    writers_.WaitUntilAhead(number, kPartsAhead, waiting_);
     ReportPlaced();
     // After a part file that failed, none is started: the run ends at the
     // next look.
@@ -153,6 +160,7 @@ class RunSink final : public PackerSink {
   PartWriters& writers_;
   RunReceiver& receiver_;
   RunReport& report_;
+  const std::function<void()>& waiting_;
   std::optional<LineStretch> header_;
   std::string kept_header_;
   std::int64_t reported_ = 0;
@@ -239,8 +247,16 @@ void Split(const std::string& source_path, const SourceLines& source, RunReceive
                         settings.window_size != 0 ? settings.window_size : kWindowSize, kWindows,
                         settings.read_block);
   PartWriters writers(files, pool);
+  // While the calling thread waits, the receiver hears of it: also of the
+  // part files put in place meanwhile.
+  RunSink* placed = nullptr;
+  const std::function<void()> waiting = [&] {
+    receiver.Waiting();
+    if (placed != nullptr) placed->ReportPlaced();
+  };
   RunSink sink(source_path, code_page, rules, *source.store, windows, writers, receiver,
-               result.report);
+               result.report, waiting);
+  placed = &sink;
   PackLimits limits;
   limits.line_limit = settings.line_limit;
   limits.max_bytes = settings.max_bytes;
@@ -248,12 +264,6 @@ void Split(const std::string& source_path, const SourceLines& source, RunReceive
   limits.text_unended = measure.lines > measure.counts.ends();
   PartPacker packer(receiver, sink, limits, result.report);
   ScanState state;
-  // While the calling thread waits, the receiver hears of it: also of the
-  // part files put in place meanwhile.
-  const std::function<void()> waiting = [&] {
-    receiver.Waiting();
-    sink.ReportPlaced();
-  };
   try {
     if (PackWindows(windows, packer, writers, sink, pool, threads * kStretchesPerThread, state,
                     waiting)) {

@@ -97,7 +97,8 @@ struct RunSettings {
   /// Null means the system's.
   const PathRules* path_rules = nullptr;
   /// The threads that count, scan and write, the calling thread among them;
-  /// 0 means one per core, 1 that the calling thread does everything. The
+  /// 0 means one per processor the process may use, 1 that the calling
+  /// thread does everything. The
   /// part files and receiver calls are the same for every number.
   unsigned threads = 0;
   /// The bytes of the source held in memory at a time, in each of a few

@@ -150,6 +150,16 @@ TEST(SplittingRunTest, ItemTooLargeForAnyPartGetsAPartWithTheHeader) {
   EXPECT_EQ(PartLines(r.files.saved[0]).size(), 1u + 2 + 3 + 2);
   EXPECT_EQ(PartLines(r.files.saved[1]).size(), 2u + 20 + 2);
   EXPECT_EQ(PartLines(r.files.saved[2]).size(), 2u + 3 + 2);
+  EXPECT_FALSE(r.result.report.first_part_without_item);
+
+  // The first item too large beside the declaration and the header: part 1
+  // holds those and the closing lines only, and the account says so.
+  RunRecord first;
+  first.files.sources["f.xml"] = Join(Feed(2, {20, 3}));
+  RunOn(first, "f.xml", 10, CodePage());
+  ASSERT_EQ(first.files.saved.size(), 3u);
+  EXPECT_EQ(PartLines(first.files.saved[0]).size(), 1u + 2 + 2);
+  EXPECT_TRUE(first.result.report.first_part_without_item);
 }
 
 // Part file 1: the declaration (40 bytes written), "<rss>" (7) and two-line items
@@ -198,6 +208,10 @@ TEST(SplittingRunTest, TagsOutOfOrderStopWithTheProblemMessage) {
     RunOn(r, "f.xml", 2, CodePage());
     EXPECT_EQ(r.result.outcome, RunOutcome::Problem);
     EXPECT_EQ(r.result.folder, "");
+    // Only a line that holds both tags opens and closes an item at once.
+    EXPECT_EQ(r.result.report.order_broken_on_one_line,
+              c.body[c.positions - 1].find("<item>") != std::string::npos &&
+                  c.body[c.positions - 1].find("</item>") != std::string::npos);
     EXPECT_EQ(r.receiver.positions.size(), c.positions);
     EXPECT_EQ(r.files.saved.size(), c.parts);
   }

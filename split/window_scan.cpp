@@ -31,6 +31,14 @@ std::size_t LineStartFrom(const Window& window, std::size_t p) {
                          : static_cast<std::size_t>(SkipLineEnd(line_end, end) - bytes);
 }
 
+// The rest of a line after a tag is mostly a few bytes: a plain loop finds
+// its end sooner than the block scans, which pay off over longer stretches.
+const char* NearLineEnd(const char* p, const char* end) {
+  for (const char* const near = std::min(end, p + 64); p < near; ++p)
+    if (IsLineEnd(*p)) return p;
+  return FindLineEnd(p, end);
+}
+
 // The tags of a line so far.
 struct Tags {
   bool opens = false;
@@ -89,6 +97,8 @@ Tags StretchScan::TagEndingAt(std::ptrdiff_t q) const {
 }
 
 void StretchScan::AddTags(std::size_t from, std::size_t to, Tags& tags) const {
+  // Most tags end their line: nothing is left to search.
+  if (to - from < kTail) return;
   const char* const end = bytes_ + to;
   for (const char* tail = FindItemTagTail(bytes_ + from, end); tail != end;
        tail = FindItemTagTail(tail + kTail, end)) {
@@ -100,30 +110,32 @@ void StretchScan::AddTags(std::size_t from, std::size_t to, Tags& tags) const {
 
 bool StretchScan::EndLine(std::uint64_t begin, Tags tags, std::size_t from, std::size_t to) {
   const char* const end = bytes_ + to;
-  const char* const line_end = FindLineEnd(bytes_ + from, end);
+  const char* const line_end = NearLineEnd(bytes_ + from, end);
   AddTags(from, static_cast<std::size_t>(line_end - bytes_), tags);
-  TagLine line;
-  line.line = passed_.ends();
-  line.begin = begin;
-  line.lone_ends_before = LoneEnds(passed_);
-  line.opens = tags.opens;
-  line.closes = tags.closes;
   if (line_end == end && goes_on_) {
     last_ = tags;
     last_begin_ = begin;
     at_ = to;
     return false;
   }
-  // The line ends at its line end, or at the end of the text.
+  // The line ends at its line end, or at the end of the text. The record is
+  // made where it is kept, field by field.
   const char* const after = SkipLineEnd(line_end, end);
-  line.end = window_.offset + static_cast<std::uint64_t>(after - bytes_);
-  line.lone_end = after - line_end == 1;
+  if (tags.opens || tags.closes) {
+    TagLine& line = found_.emplace_back();
+    line.line = passed_.ends();
+    line.begin = begin;
+    line.end = window_.offset + static_cast<std::uint64_t>(after - bytes_);
+    line.lone_ends_before = LoneEnds(passed_);
+    line.opens = tags.opens;
+    line.closes = tags.closes;
+    line.lone_end = after - line_end == 1;
+  }
   if (after != line_end) {
     if (*line_end == '\r') ++passed_.cr;
     if (after[-1] == '\n') ++passed_.lf;
     if (after - line_end == 2) ++passed_.crlf;
   }
-  if (line.opens || line.closes) found_.push_back(line);
   at_ = static_cast<std::size_t>(after - bytes_);
   return true;
 }

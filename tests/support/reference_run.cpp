@@ -94,18 +94,22 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
   ReferenceResult run;
   const Lines source = ReferenceLines(bytes);
   const auto n = static_cast<std::int64_t>(source.size());
+  // Which lines some part file holds: the header's and the packed items'.
+  std::vector<bool> kept(source.size(), false);
+  std::int64_t first_start = 0;
+  Lines header;
   auto save = [&](const Lines& lines, std::int64_t part) {
     const std::string written = Written(lines);
     const auto entries = static_cast<std::int64_t>(lines.size()) - 1;  // before the closing
     if (entries > settings.line_limit ||
         (settings.max_bytes != 0 && written.size() > settings.max_bytes))
       run.oversized_parts.push_back(part);
+    // The declaration and the header, and no item.
+    if (part == 1 && first_start != 0 && entries == 1 + static_cast<std::int64_t>(header.size()))
+      run.first_part_without_item = true;
     run.saved.push_back(
         {ReferencePartFileName(source_path, part, code_page, rules), written, written.size()});
   };
-  // Which lines some part file holds: the header's and the packed items'.
-  std::vector<bool> kept(source.size(), false);
-  std::int64_t first_start = 0;
   auto complete = [&] {
     run.result.outcome = RunOutcome::Completed;
     run.result.folder = ReferenceFolderOfSource(source_path, code_page, rules);
@@ -122,7 +126,7 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
     run.result.outcome = RunOutcome::NotSplit;
     return run;
   }
-  Lines pending{std::string(kDeclarationLine)}, item, header;
+  Lines pending{std::string(kDeclarationLine)}, item;
   std::int64_t part = 1, start = 0, end = 0;
   for (std::int64_t i = 1; i < n; ++i) {
     if (HoldsTag(source[i], kItemStartTag, code_page)) {
@@ -140,6 +144,7 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
     if (start >= end) {
       run.result.outcome = RunOutcome::Problem;
       run.order_broken_at = i + 1;
+      run.order_broken_on_one_line = start == i && end == i;
       return run;
     }
     std::fill(kept.begin() + start, kept.begin() + end + 1, true);
@@ -172,6 +177,10 @@ std::string AccountDifference(const RunResult& result, const ReferenceResult& ex
   if (result.parts_written != static_cast<std::int64_t>(expected.saved.size()))
     return "parts written";
   if (report.order_broken_at != expected.order_broken_at) return "where the order broke";
+  if (report.order_broken_on_one_line != expected.order_broken_on_one_line)
+    return "whether the order broke on one line";
+  if (report.first_part_without_item != expected.first_part_without_item)
+    return "part 1 without an item";
   if (result.outcome != RunOutcome::Completed) return {};
   if (report.left_out.Count() != static_cast<std::int64_t>(expected.left_out.size()))
     return "left-out line count: " + std::to_string(report.left_out.Count()) + " against " +

@@ -43,6 +43,8 @@ struct ReferenceResult {
   bool no_item = false;
   std::vector<std::int64_t> oversized_parts;
   std::int64_t order_broken_at = 0;
+  bool order_broken_on_one_line = false;
+  bool first_part_without_item = false;
 };
 
 /// Where the run's account (RunResult::report, parts_written) differs from
