@@ -49,6 +49,15 @@ TEST_P(NotesTest, TheBoxSaysWhatTheRunLeftOutAndStaysOnTheScreen) {
   std::ofstream(session.Folder() / "feed_5.xml") << "earlier\n";
   session.ClickAt(24 + 100, 50 + 10);
   session.Type(feed.string());
+  // The window with the path typed, drawn whole, before the run.
+  Capture last;
+  const Capture typed = session.GrabWhen([&](const Capture& c) {
+    const bool steady = c.width > 0 && c.At(0, 0) != 0 && c.width == last.width &&
+                        c.height == last.height && c.rgb == last.rgb;
+    last = c;
+    return steady;
+  });
+  EXPECT_TRUE(typed.SavePng(Artefact(dpi, "main_window")));
   session.ClickAt(406 + 37, 88 + 12);
 
   const unsigned long box = session.WaitForBox();
@@ -67,7 +76,6 @@ TEST_P(NotesTest, TheBoxSaysWhatTheRunLeftOutAndStaysOnTheScreen) {
   EXPECT_LE(place.left + place.width, 1024);
   EXPECT_LE(place.top + place.height, 768);
   EXPECT_TRUE(session.Client().Grab(box).SavePng(Artefact(dpi, "message_box")));
-  EXPECT_TRUE(session.Client().Grab(session.Window()).SavePng(Artefact(dpi, "main_window")));
   EXPECT_TRUE(
       session.Client().Grab(session.Client().Root()).SavePng(Artefact(dpi, "message_box_screen")));
   session.Client().Focus(box);
