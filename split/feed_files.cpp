@@ -9,19 +9,6 @@
 
 namespace qarvel {
 
-namespace {
-
-class SystemWrittenPart final : public WrittenPart {
- public:
-  explicit SystemWrittenPart(std::unique_ptr<PartFile> file) : file_(std::move(file)) {}
-  void Commit() override { file_->Commit(); }
-
- private:
-  std::unique_ptr<PartFile> file_;
-};
-
-}  // namespace
-
 std::shared_ptr<const TextStore> OpenSource(const std::string& source_path) {
   return std::make_shared<const SourceFile>(source_path);
 }
@@ -49,7 +36,7 @@ std::unique_ptr<WrittenPart> SystemFeedFiles::WritePartFile(const LineList& line
   thread_local ByteBuffer scratch;  // kept, so that the next part's text goes where this one's went
   lines.Write(scratch, kOneWrite,
               [&](std::span<const std::string_view> pieces) { file->Write(pieces); });
-  return std::make_unique<SystemWrittenPart>(std::move(file));
+  return file;
 }
 
 bool SystemFeedFiles::RemoveLeftTemporary(const std::string& part_path) {

@@ -9,6 +9,7 @@
 #include "split/feed_failures.h"
 #include "split/line_list.h"
 #include "split/line_scan.h"
+#include "split/part_file.h"
 #include "split/text_store.h"
 
 namespace qarvel {
@@ -28,18 +29,6 @@ std::shared_ptr<const TextStore> OpenSource(const std::string& source_path);
 /// Opens the source and counts its lines on every core. Throws as
 /// OpenSource, and EFOpenError when a read of the source fails.
 SourceLines LoadSourceLines(const std::string& source_path);
-
-/// A part file whose whole text is written, under a temporary name beside
-/// its own (TemporaryPartName). Destroyed without Commit(), it is removed
-/// again.
-class WrittenPart {
- public:
-  virtual ~WrittenPart() = default;
-  /// Gives it the part file's name, replacing what had it. Throws
-  /// EFCreateError when that name cannot be replaced, EWriteError when the
-  /// system says the text did not reach the file.
-  virtual void Commit() = 0;
-};
 
 /// Writes `lines` as the part file `part_path` and puts it in place:
 /// WritePartFile, then Commit. An existing part file of that name is

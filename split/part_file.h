@@ -13,9 +13,22 @@
 
 namespace qarvel {
 
-/// One part file being written. Safe to use from any one thread at a time;
-/// several part files may be written at once on several threads.
-class PartFile {
+/// A part file whose whole text is written, under a temporary name beside
+/// its own (TemporaryPartName). Destroyed without Commit(), it is removed
+/// again.
+class WrittenPart {
+ public:
+  virtual ~WrittenPart() = default;
+  /// Gives it the part file's name, replacing what had it. Throws
+  /// EFCreateError when that name cannot be replaced, EWriteError when the
+  /// system says the text did not reach the file.
+  virtual void Commit() = 0;
+};
+
+/// One part file being written by the system's file functions. Safe to use
+/// from any one thread at a time; several part files may be written at once
+/// on several threads.
+class PartFile final : public WrittenPart {
  public:
   /// Checks that `path` may be replaced and creates its temporary file
   /// (TemporaryPartName: one that a killed run left is replaced, one that
@@ -29,7 +42,7 @@ class PartFile {
   PartFile& operator=(const PartFile&) = delete;
   /// Removes the temporary file unless Commit() put it in place; never
   /// throws.
-  ~PartFile();
+  ~PartFile() override;
 
   /// Appends `pieces`, in order, to the temporary file: all of their bytes,
   /// in as few calls as the system allows (one below its largest transfer).
@@ -40,9 +53,7 @@ class PartFile {
 
   /// Closes the temporary file and gives it the part file's name, replacing
   /// what was there: a link is replaced itself, never written through.
-  /// Throws EWriteError when the close says the text did not reach the file,
-  /// EFCreateError when the name cannot be replaced.
-  void Commit();
+  void Commit() override;
 
  private:
   struct Native;

@@ -22,14 +22,27 @@ PartPacker::PartPacker(RunReceiver& receiver, PackerSink& sink, const PackLimits
 }
 
 bool PartPacker::Take(std::span<const TagLine> lines) {
-  for (const TagLine& line : lines)
-    if (!TakeLine(line)) return false;
-  if (!lines.empty()) examined_ = std::max(examined_, lines.back().line);
+  const TagLine* line = lines.data();
+  const TagLine* const end = line + lines.size();
+  while (line < end) {
+    // Most items are a line that opens one and the line that closes it, with
+    // no other tag in them, after the header and with no item open: those go
+    // straight to the packing.
+    if (end - line >= 2 && header_ && !markers_.start && markers_.end == 0 && line[0].line > 0 &&
+        line[0].opens && !line[0].closes && line[1].closes && !line[1].opens) {
+      lines_.examined = line[1].line;
+      if (!PackItem(line[0], line[1])) return false;
+      line += 2;
+      continue;
+    }
+    if (!TakeLine(*line++)) return false;
+  }
+  if (!lines.empty()) lines_.examined = std::max(lines_.examined, lines.back().line);
   return Progress();
 }
 
 bool PartPacker::Finish(std::int64_t line_count) {
-  examined_ = line_count - 1;
+  lines_.examined = line_count - 1;
   if (!Progress()) return false;
   if (header_) {
     LeaveOut(Until(unpacked_, limits_.text_size, line_count, unpacked_.lone_before));
@@ -43,7 +56,7 @@ bool PartPacker::Finish(std::int64_t line_count) {
 bool PartPacker::TakeLine(const TagLine& line) {
   const std::int64_t i = line.line;
   if (i == 0) return true;  // line 0 belongs to every part's header, tags or not
-  examined_ = i;
+  lines_.examined = i;
   if (line.opens) {
     markers_.start = line;
     if (!header_) {
@@ -65,19 +78,26 @@ bool PartPacker::TakeLine(const TagLine& line) {
     return false;
   }
   markers_ = {};
+  return PackItem(start, line);
+}
+
+// The item from the line `start` to the line `end`.
+bool PartPacker::PackItem(const TagLine& start, const TagLine& end) {
   LineStretch item;
   item.begin = start.begin;
-  item.end = line.end;
+  item.end = end.end;
   item.first_line = start.line;
-  item.lines = i - start.line + 1;
+  item.lines = end.line - start.line + 1;
   item.lone_before = start.lone_ends_before;
-  item.lone_ends = line.lone_ends_before + (line.lone_end ? 1 : 0) - start.lone_ends_before;
-  item.last_unended = line.end == limits_.text_size && limits_.text_unended;
+  item.lone_ends = end.lone_ends_before + (end.lone_end ? 1 : 0) - start.lone_ends_before;
+  item.last_unended = end.end == limits_.text_size && limits_.text_unended;
   // The lines since the last item went into none: between items, of items
-  // opened again, stray end tags.
-  LeaveOut(Until(unpacked_, item.begin, item.first_line, item.lone_before));
-  unpacked_ =
-      LineStretch{item.end, item.end, i + 1, 0, item.lone_before + item.lone_ends, 0, false};
+  // opened again, stray end tags. Most items follow the one before at once.
+  if (item.first_line > unpacked_.first_line)
+    LeaveOut(Until(unpacked_, item.begin, item.first_line, item.lone_before));
+  unpacked_.begin = item.end;
+  unpacked_.first_line = end.line + 1;
+  unpacked_.lone_before = item.lone_before + item.lone_ends;
   return Pack(item);
 }
 
@@ -105,9 +125,9 @@ bool PartPacker::GoOn() {
 // last call, up to the one that needs them next (a part file due, the tags
 // out of order, the end of a stretch of the scan).
 bool PartPacker::Progress() {
-  if (examined_ > delivered_) {
-    receiver_.ProgressPositions(delivered_ + 2, examined_ + 1);
-    delivered_ = examined_;
+  if (lines_.examined > lines_.delivered) {
+    receiver_.ProgressPositions(lines_.delivered + 2, lines_.examined + 1);
+    lines_.delivered = lines_.examined;
   }
   return GoOn();
 }

@@ -90,6 +90,7 @@ class PartPacker {
   enum class End { kNot, kProblem, kStopped };
 
   bool TakeLine(const TagLine& line);
+  bool PackItem(const TagLine& start, const TagLine& end);
   bool GoOn();
   bool Progress();
   // The lines from `from` up to, not including, the line that starts at
@@ -114,8 +115,13 @@ class PartPacker {
     std::int64_t end = 0;
   };
 
-  std::int64_t examined_ = 0;   // lines up to this one have been examined
-  std::int64_t delivered_ = 0;  // and up to this one their positions delivered
+  // The lines examined so far, and those whose positions the receiver has.
+  struct Lines {
+    std::int64_t examined = 0;
+    std::int64_t delivered = 0;
+  };
+
+  Lines lines_;
   Markers markers_;
   std::optional<LineStretch> header_;
   LineStretch unpacked_;  // where the lines after the last item packed begin

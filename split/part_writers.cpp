@@ -28,15 +28,10 @@ void PartWriters::Write(std::int64_t number, std::string path, LineList lines,
   });
 }
 
-void PartWriters::WaitUntilAhead(std::int64_t number, std::int64_t ahead,
-                                 const std::function<void()>& waiting) {
+void PartWriters::WaitUntilAhead(std::int64_t number, std::int64_t ahead, const Idle& idle) {
   std::unique_lock lock(mutex_);
-  const auto caught_up = [&] { return number - InPlace() <= ahead || Failed() || queued_ == 0; };
-  while (!idle_.wait_for(lock, TaskPool::kWaitStep, caught_up)) {
-    lock.unlock();
-    waiting();
-    lock.lock();
-  }
+  WaitDoing(
+      lock, idle_, [&] { return number - InPlace() <= ahead || Failed() || queued_ == 0; }, idle);
 }
 
 void PartWriters::Done(std::int64_t number, std::unique_ptr<WrittenPart> part,
@@ -52,7 +47,8 @@ void PartWriters::Done(std::int64_t number, std::unique_ptr<WrittenPart> part,
     }
   }
   PutInPlace(lock);
-  if (--queued_ == 0) idle_.notify_all();
+  --queued_;
+  idle_.notify_all();
   lock.unlock();
 }
 
@@ -93,24 +89,20 @@ void PartWriters::Fail(std::int64_t number, std::exception_ptr failure) {
   failed_number_.store(number, std::memory_order_release);
 }
 
-void PartWriters::Wait(const std::function<void()>& waiting) {
+void PartWriters::Wait(const Idle& idle) {
   std::map<std::int64_t, std::unique_ptr<WrittenPart>> dropped;
   {
     std::unique_lock lock(mutex_);
-    while (
-        !idle_.wait_for(lock, TaskPool::kWaitStep, [this] { return queued_ == 0 && !placing_; })) {
-      if (!waiting) continue;
-      lock.unlock();
-      waiting();
-      lock.lock();
-    }
+    WaitDoing(
+        lock, idle_, [this] { return queued_ == 0 && !placing_; },
+        idle ? idle : Idle([this] { return pool_.HelpOnce(); }));
     // Whole parts after one that failed never take their names.
     dropped.swap(written_);
   }
 }
 
-void PartWriters::Finish(const std::function<void()>& waiting) {
-  Wait(waiting);
+void PartWriters::Finish(const Idle& idle) {
+  Wait(idle);
   std::lock_guard lock(mutex_);
   if (failure_) std::rethrow_exception(failure_);
 }

@@ -38,25 +38,24 @@ class PartWriters {
 
   /// Part files in place so far: 1 to this number. Any thread may ask.
   std::int64_t InPlace() const { return in_place_.load(std::memory_order_acquire); }
-  /// Waits, calling `waiting` about every TaskPool::kWaitStep, until part
-  /// files up to `number` - `ahead` are in place or one has failed: each
-  /// part file written but not yet in place holds a file open, so the parts
-  /// queued may run only so far ahead of those in place.
-  void WaitUntilAhead(std::int64_t number, std::int64_t ahead,
-                      const std::function<void()>& waiting);
+  /// Waits, doing what `idle` does meanwhile, until part files up to
+  /// `number` - `ahead` are in place or one has failed: each part file
+  /// written but not yet in place holds a file open, so the parts queued may
+  /// run only so far ahead of those in place.
+  void WaitUntilAhead(std::int64_t number, std::int64_t ahead, const Idle& idle);
   /// Whether a part file has failed; no part after it takes its name.
   bool Failed() const { return FailedNumber() != kNone; }
 
   /// Waits until every part queued has been written and put in place, or
-  /// has failed, calling `waiting` about every TaskPool::kWaitStep
-  /// meanwhile; then rethrows the failure of the first part, in part order,
-  /// that failed. Temporary files of parts after it are removed.
-  void Finish(const std::function<void()>& waiting = {});
+  /// has failed, doing what `idle` does meanwhile; then rethrows the failure
+  /// of the first part, in part order, that failed. Temporary files of parts
+  /// after it are removed.
+  void Finish(const Idle& idle = {});
 
  private:
   void Done(std::int64_t number, std::unique_ptr<WrittenPart> part, std::exception_ptr failure);
   void PutInPlace(std::unique_lock<std::mutex>& lock);
-  void Wait(const std::function<void()>& waiting = {});
+  void Wait(const Idle& idle = {});
   std::int64_t FailedNumber() const { return failed_number_.load(std::memory_order_acquire); }
   void Fail(std::int64_t number, std::exception_ptr failure);
 

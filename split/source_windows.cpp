@@ -41,17 +41,13 @@ void SourceWindows::Release(std::size_t slot) {
   if (--slots_[slot].holds == 0) released_.notify_all();
 }
 
-std::size_t SourceWindows::Reserve(const std::function<void()>& waiting) {
+std::size_t SourceWindows::Reserve(const Idle& idle) {
   const std::size_t slot = (newest_ + 1) % slots_.size();
   Slot& next = slots_[slot];
   {
     std::unique_lock lock(mutex_);
-    while (!released_.wait_for(lock, TaskPool::kWaitStep, [&] { return next.holds == 0; })) {
-      if (!waiting) continue;
-      lock.unlock();
-      waiting();
-      lock.lock();
-    }
+    WaitDoing(
+        lock, released_, [&] { return next.holds == 0; }, idle);
   }
   next.window = {};
   newest_ = slot;

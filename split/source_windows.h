@@ -54,10 +54,10 @@ class SourceWindows {
   bool AllRead() const { return next_offset_ >= text_size_; }
 
   /// Takes the buffer of the oldest window for the next one, once no part
-  /// file being written still needs that window (waiting for it, and calling
-  /// `waiting` about every TaskPool::kWaitStep meanwhile): from now on the
-  /// oldest window is no longer in memory. Gives the buffer's slot.
-  std::size_t Reserve(const std::function<void()>& waiting = {});
+  /// file being written still needs that window (waiting for it, and doing
+  /// what `idle` does meanwhile): from now on the oldest window is no longer
+  /// in memory. Gives the buffer's slot.
+  std::size_t Reserve(const Idle& idle = {});
   /// Reads the window that starts at `offset` into `slot`'s buffer, as
   /// BlockCut ends it, on the pool's threads, and checks that the source is
   /// still as it was (TextStore::CheckIntact). `state`, the scan's state at

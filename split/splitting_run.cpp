@@ -86,7 +86,7 @@ class RunSink final : public PackerSink {
  public:
   RunSink(const std::string& source_path, const CodePage& code_page, const PathRules& rules,
           const TextStore& store, SourceWindows& windows, PartWriters& writers,
-          RunReceiver& receiver, RunReport& report, const std::function<void()>& waiting)
+          RunReceiver& receiver, RunReport& report, const Idle& idle)
       : source_path_(source_path),
         code_page_(code_page),
         rules_(rules),
@@ -95,7 +95,7 @@ class RunSink final : public PackerSink {
         writers_(writers),
         receiver_(receiver),
         report_(report),
-        waiting_(waiting) {}
+        idle_(idle) {}
 
   void TakeHeader(const LineStretch& header) override {
     header_ = header;
@@ -107,7 +107,7 @@ class RunSink final : public PackerSink {
 
   void WritePart(std::int64_t number, bool declaration,
                  std::span<const LineStretch> items) override {
-    writers_.WaitUntilAhead(number, kPartsAhead, waiting_);
+    writers_.WaitUntilAhead(number, kPartsAhead, idle_);
     ReportPlaced();
     // After a part file that failed, none is started: the run ends at the
     // next look.
@@ -160,7 +160,7 @@ class RunSink final : public PackerSink {
   PartWriters& writers_;
   RunReceiver& receiver_;
   RunReport& report_;
-  const std::function<void()>& waiting_;
+  const Idle& idle_;
   std::optional<LineStretch> header_;
   std::string kept_header_;
   std::int64_t reported_ = 0;
@@ -172,8 +172,7 @@ class RunSink final : public PackerSink {
 // the calling thread packs the one before it. False when the packer ended the
 // run early (a problem, a stop) or a part file failed.
 bool PackWindows(SourceWindows& windows, PartPacker& packer, PartWriters& writers, RunSink& sink,
-                 TaskPool& pool, std::size_t stretches, ScanState& state,
-                 const std::function<void()>& waiting) {
+                 TaskPool& pool, std::size_t stretches, ScanState& state, const Idle& idle) {
   // Two windows in turn: one read and scanned ahead, the other packed.
   struct Turn {
     explicit Turn(std::size_t stretches) : scanner(stretches) {}
@@ -185,7 +184,7 @@ bool PackWindows(SourceWindows& windows, PartPacker& packer, PartWriters& writer
   };
   Turn turns[2] = {Turn(stretches), Turn(stretches)};
   const auto start = [&](Turn& turn, std::uint64_t offset) {
-    turn.slot = windows.Reserve(waiting);
+    turn.slot = windows.Reserve(idle);
     turn.lone_before = state.lone_ends;
     turn.started = pool.Start([&windows, &turn, &state, &pool, offset] {
       turn.window = windows.Read(turn.slot, offset, state, pool);
@@ -213,7 +212,7 @@ bool PackWindows(SourceWindows& windows, PartPacker& packer, PartWriters& writer
   while (ahead != nullptr) {
     Turn& now = *ahead;
     ahead = nullptr;
-    pool.Wait(*now.started, waiting);
+    pool.Wait(*now.started, idle);
     windows.Publish(now.slot, now.window, now.lone_before);
     next ^= 1;
     if (!windows.AllRead()) {
@@ -247,15 +246,22 @@ void Split(const std::string& source_path, const SourceLines& source, RunReceive
                         settings.window_size != 0 ? settings.window_size : kWindowSize, kWindows,
                         settings.read_block);
   PartWriters writers(files, pool);
-  // While the calling thread waits, the receiver hears of it: also of the
-  // part files put in place meanwhile.
+  // While the calling thread waits for the others, it takes a share of
+  // their work, and the receiver hears that the run goes on (and of the part
+  // files put in place meanwhile) about every TaskPool::kWaitStep.
   RunSink* placed = nullptr;
-  const std::function<void()> waiting = [&] {
-    receiver.Waiting();
-    if (placed != nullptr) placed->ReportPlaced();
+  auto told = std::chrono::steady_clock::now();
+  const Idle idle = [&] {
+    const bool helped = pool.HelpOnce();
+    if (std::chrono::steady_clock::now() - told >= TaskPool::kWaitStep) {
+      receiver.Waiting();
+      if (placed != nullptr) placed->ReportPlaced();
+      told = std::chrono::steady_clock::now();
+    }
+    return helped;
   };
   RunSink sink(source_path, code_page, rules, *source.store, windows, writers, receiver,
-               result.report, waiting);
+               result.report, idle);
   placed = &sink;
   PackLimits limits;
   limits.line_limit = settings.line_limit;
@@ -266,19 +272,22 @@ void Split(const std::string& source_path, const SourceLines& source, RunReceive
   ScanState state;
   try {
     if (PackWindows(windows, packer, writers, sink, pool, threads * kStretchesPerThread, state,
-                    waiting)) {
+                    idle)) {
       // What the windows held is what was counted, unless another program
       // wrote the source between the two.
       if (state.lines != measure.lines) source.store->CheckIntact(true);
       packer.Finish(measure.lines);
     }
-    writers.Finish(waiting);
+    writers.Finish(idle);
   } catch (...) {
     // The part files being written are finished and put in place first; the
     // first failure in part order is the run's.
     std::exception_ptr failure = std::current_exception();
     try {
-      writers.Finish([&] { receiver.Waiting(); });
+      writers.Finish([&] {
+        receiver.Waiting();
+        return pool.HelpOnce();
+      });
     } catch (...) {
       failure = std::current_exception();
     }

@@ -47,9 +47,12 @@ std::string_view OutcomeMessage(RunOutcome outcome);
 
 /// Takes the run's progress, on the thread that called the run. The run
 /// goes on only when a call returns: ProgressMaximum once, as soon as the
-/// source's lines are counted (not for a source without lines);
-/// ProgressPosition after every examined line; PartWritten for each part file
-/// once it is in place, in part order.
+/// source's lines are counted (not for a source without lines); then a
+/// position for every examined line, in order, in stretches of lines
+/// (ProgressPositions: those up to where the scan has got, and always those
+/// up to a part file's last line before the part file is begun, and up to
+/// the line where the tags fell out of order); PartWritten for each part
+/// file once it is in place, in part order.
 ///
 /// The run asks StopRequested() after each progress call and before it
 /// starts a part file: once it says yes, the run starts no further part file
@@ -65,8 +68,8 @@ class RunReceiver {
   /// The number of source lines passed so far: 2, 3, ... up to the maximum.
   virtual void ProgressPosition(std::int64_t position) = 0;
   /// The positions `first` to `last`, in order, as ProgressPosition would take
-  /// them one by one: the run passes a stretch of lines that hold no tag in
-  /// one call. A receiver that shows only the latest position may skip to it.
+  /// them one by one: the run passes a stretch of lines in one call. A
+  /// receiver that shows only the latest position may skip to it.
   virtual void ProgressPositions(std::int64_t first, std::int64_t last) {
     for (std::int64_t position = first; position <= last; ++position) ProgressPosition(position);
   }

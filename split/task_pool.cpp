@@ -109,28 +109,29 @@ void TaskPool::ParallelFor(std::size_t count, const std::function<void(std::size
   if (shared.failure) std::rethrow_exception(shared.failure);
 }
 
-void TaskPool::Wait(Started& started, const std::function<void()>& waiting) {
-  std::unique_lock lock(mutex_);
-  while (!started.finished_) {
-    // The task itself, if no worker has taken it, or a helper of a
-    // ParallelFor it runs.
-    const auto found = std::find_if(urgent_.begin(), urgent_.end(), [&](const Urgent& urgent) {
-      return urgent.of != nullptr || urgent.job == &started;
-    });
-    if (found == urgent_.end()) {
-      if (waiter_.wait_for(lock, kWaitStep) == std::cv_status::timeout && waiting) {
-        lock.unlock();
-        waiting();
-        lock.lock();
-      }
-      continue;
+bool TaskPool::HelpOnce() {
+  std::function<void()> task;
+  {
+    std::lock_guard lock(mutex_);
+    if (!urgent_.empty()) {
+      task = std::move(urgent_.front().task);
+      urgent_.pop_front();
+    } else if (!posted_.empty()) {
+      task = std::move(posted_.front());
+      posted_.pop_front();
+    } else {
+      return false;
     }
-    std::function<void()> task = std::move(found->task);
-    urgent_.erase(found);
-    lock.unlock();
-    task();
-    lock.lock();
   }
+  task();
+  return true;
+}
+
+void TaskPool::Wait(Started& started, const Idle& idle) {
+  std::unique_lock lock(mutex_);
+  WaitDoing(
+      lock, waiter_, [&] { return started.finished_; },
+      idle ? idle : Idle([this] { return HelpOnce(); }));
   if (started.failure_) std::rethrow_exception(started.failure_);
 }
 
@@ -166,6 +167,7 @@ void TaskPool::Post(std::function<void()> task) {
   std::unique_lock lock(mutex_);
   posted_.push_back(std::move(task));
   WakeOne(lock);
+  waiter_.notify_all();  // a thread that waits may take it
 }
 
 }  // namespace qarvel

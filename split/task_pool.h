@@ -17,6 +17,12 @@
 
 namespace qarvel {
 
+/// What a thread does while it waits for others: some other work, saying
+/// whether it found any (then the wait looks again at once). When it found
+/// none, the thread sleeps until it is woken or TaskPool::kWaitStep has
+/// passed, and asks again.
+using Idle = std::function<bool()>;
+
 class TaskPool {
  public:
   /// Starts `workers` threads; with none, every task runs on the calling
@@ -45,15 +51,18 @@ class TaskPool {
   /// Runs `task` on a worker, before any posted task, or at once when there
   /// is no worker. Wait for it before the pool goes.
   std::shared_ptr<Started> Start(std::function<void()> task);
-  /// Waits until `started` has run, and rethrows its failure. A task that no
-  /// worker has taken yet runs on the waiting thread; otherwise the waiting
-  /// thread takes a share of the work it shares out (ParallelFor), so that
-  /// no core waits idle beside it, and calls `waiting` about every kWaitStep
-  /// while it has nothing to do.
-  void Wait(Started& started, const std::function<void()>& waiting = {});
+  /// Waits until `started` has run, and rethrows its failure; meanwhile the
+  /// waiting thread does what `idle` does (HelpOnce when it is empty).
+  void Wait(Started& started, const Idle& idle = {});
 
-  /// How long a thread that waits for others sleeps between calls of its
-  /// `waiting` (std::chrono comes with <condition_variable>).
+  /// Runs one task that waits for a worker, if any, on the calling thread:
+  /// the task started or a share of a ParallelFor before a posted one. Says
+  /// whether it ran one. So a thread that waits for others takes its part of
+  /// the work instead of leaving its core idle.
+  bool HelpOnce();
+
+  /// How long a thread that waits for others sleeps at a time
+  /// (std::chrono comes with <condition_variable>).
   static constexpr std::chrono::milliseconds kWaitStep{50};
 
   /// Queues `task` to run on a worker, after the tasks posted before it, or
@@ -85,5 +94,19 @@ class TaskPool {
   bool stopping_ = false;
   std::vector<std::thread> workers_;  // last: they start once the rest is ready
 };
+
+/// Waits, under `lock` (of `changes`'s mutex), until `ready()`: doing what
+/// `idle` does meanwhile, with the lock let go of, and sleeping on `changes`
+/// when it found nothing to do.
+template <class Ready>
+void WaitDoing(std::unique_lock<std::mutex>& lock, std::condition_variable& changes, Ready ready,
+               const Idle& idle) {
+  while (!ready()) {
+    lock.unlock();
+    const bool busy = idle && idle();
+    lock.lock();
+    if (!busy && !ready()) changes.wait_for(lock, TaskPool::kWaitStep);
+  }
+}
 
 }  // namespace qarvel
