@@ -1,27 +1,27 @@
 #include "app/start_sequence.h"
 
+#include <cstdio>
 #include <exception>
+#include <functional>
 
 #include "app/main_icon.h"
+#include "app/start_arguments.h"
+#include "app/start_options.h"
 #include "app/startup_failure.h"
 #include "base/code_page.h"
 #include "base/text_rules.h"
 #include "gui/application.h"
+#include "gui/dialogs.h"
 #include "gui/icon.h"
 #include "gui/jpeg_image.h"
 #include "ui/QarvelMain.h"
 
 namespace qarvel {
 
-std::optional<std::string> PathToOpen(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 1) return std::nullopt;
-  return arguments.front();
-}
-
 namespace {
 
 // What RunQarvel was given, for its steps.
-const std::vector<std::string>* start_arguments = nullptr;
+const StartArguments* start_arguments = nullptr;
 FeedFiles* start_files = nullptr;
 
 // The class library starts and takes the icon; it knows JPEG pictures before
@@ -48,15 +48,23 @@ void CreateMainWindow() {
 // The path given goes in as typed text does: the edit raises its change
 // event, which enables the start button.
 void OpenGivenPath() {
-  if (const std::optional<std::string> path = PathToOpen(*start_arguments)) {
-    FormQarvel->EditOpenFile->SetText(*path);
-  }
+  if (start_arguments->path) FormQarvel->EditOpenFile->SetText(*start_arguments->path);
+}
+
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int RunQarvel(const std::vector<std::string>& arguments, FeedFiles* files) {
-  start_arguments = &arguments;
+  const StartArguments start = ReadStartArguments(arguments, TakesOptions());
+  if (start.help || start.version) {
+    Print(start.help ? HelpText() : VersionText());
+    return 0;
+  }
+  start_arguments = &start;
   start_files = files;
   // Each step ends before the next begins; a failure in any of them is
   // reported with the place of the step that raised it.
@@ -73,8 +81,12 @@ int RunQarvel(const std::vector<std::string>& arguments, FeedFiles* files) {
         StartupFailureReport(std::current_exception(), reinterpret_cast<const void*>(running));
     return Application().ReportStartupFailure(report);
   }
-  // The loop runs until the main window is closed; then the forms go.
-  Application().Run();
+  // The loop runs until the main window is closed; then the forms go. With
+  // more than one path, the box says which one the edit holds once the window
+  // is there.
+  std::function<void()> first;
+  if (start.paths > 1) first = [paths = start.paths] { ShowMessage(OneFileAtATimeText(paths)); };
+  Application().Run(first);
   Application().DestroyForms();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/start_options.h"
 #include "app/test_module.h"
 #include "gui/application.h"
 #include "gui/failure.h"
@@ -58,46 +59,73 @@ TEST(StartSequenceTest, StartsTheLibraryThenTitleThenWindowThenLoop) {
   EXPECT_EQ(Application().MainForm(), nullptr);  // destroyed after the loop
 }
 
-TEST(StartSequenceTest, OneArgumentIsThePathToOpenAndAnyOtherCountNone) {
-  using Arguments = std::vector<std::string>;
-  EXPECT_EQ(PathToOpen({}), std::nullopt);
-  EXPECT_EQ(PathToOpen(Arguments{"C:\\数据\\feed.xml"}), "C:\\数据\\feed.xml");
-  EXPECT_EQ(PathToOpen(Arguments{" two words "}), " two words ");
-  EXPECT_EQ(PathToOpen(Arguments{"a.xml", "b.xml"}), std::nullopt);
-}
-
-// What the window holds when the loop first shows it.
+// What the window holds when the loop first shows it, and whether a box
+// came after that.
 class ShowingBackend : public TFakeBackend {
  public:
   void Realize(TForm&) override {
     text = FormQarvel->EditOpenFile->Text();
     start_enabled = FormQarvel->ButtonGO->Enabled();
+    boxes_before_window = message_boxes.size();
   }
+  void RunLoop(TApplication&) override { ++loops; }
   std::string text;
   bool start_enabled = false;
+  std::size_t boxes_before_window = 0;
+  int loops = 0;
 };
 
-TEST(StartSequenceTest, ThePathGivenIsInTheEditAsIfTypedAndNothingRuns) {
+TEST(StartSequenceTest, TheFirstPathGivenIsInTheEditAsIfTypedAndNothingRuns) {
   const struct {
     std::vector<std::string> arguments;
     std::string text;
     bool start_enabled;
+    std::vector<std::string> boxes;
   } kCases[] = {
-      {{"/data/feed.xml"}, "/data/feed.xml", true},
-      {{}, "", false},
-      {{"/data/a.xml", "/data/b.xml"}, "", false},
-      {{""}, "", false},  // as if nothing had been typed
+      {{"/data/feed.xml"}, "/data/feed.xml", true, {}},
+      {{}, "", false, {}},
+      {{""}, "", false, {}},  // as if nothing had been typed
+      // One file is split at a time: the first, and the box says so once
+      // the window is there.
+      {{"/data/a.xml", "/data/b.xml", "/data/c.xml"},
+       "/data/a.xml",
+       true,
+       {"一次只拆分一个文件：给出了 3 个，路径框里是第一个"}},
   };
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments.size());
     ShowingBackend backend;
     TScopedBackend scoped(backend);
     EXPECT_EQ(RunQarvel(c.arguments), 0);
     EXPECT_EQ(backend.text, c.text);
     EXPECT_EQ(backend.start_enabled, c.start_enabled) << c.text;
-    // No run: no box, no folder opened.
-    EXPECT_TRUE(backend.message_boxes.empty());
+    EXPECT_EQ(backend.boxes_before_window, 0u);
+    std::vector<std::string> boxes;
+    for (const TFakeBackend::Box& box : backend.message_boxes) boxes.push_back(box.text);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(backend.loops, 1);
+    // No run: no failure, no folder opened.
     EXPECT_TRUE(backend.error_boxes.empty());
     EXPECT_TRUE(backend.shell_opens.empty());
+  }
+}
+
+// Where the platform takes options, --help and --version print and end the
+// program at once, before the class library starts (no display is needed);
+// elsewhere they are paths like any other argument.
+TEST(StartSequenceTest, HelpAndVersionEndBeforeTheWindowWhereTheyAreOptions) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    ShowingBackend backend;
+    TScopedBackend scoped(backend);
+    EXPECT_EQ(RunQarvel({option}), 0);
+    if (TakesOptions()) {
+      EXPECT_EQ(backend.starts, 0);
+      EXPECT_EQ(backend.loops, 0);
+    } else {
+      EXPECT_EQ(backend.text, option);
+      EXPECT_EQ(backend.loops, 1);
+    }
   }
 }
 

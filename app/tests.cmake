@@ -2,11 +2,13 @@
 # test backend; tests/CMakeLists.txt includes this once the shared test
 # support (tests/support) is defined.
 add_executable(qarvel_app_tests
+  ${CMAKE_CURRENT_LIST_DIR}/start_arguments_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/start_sequence_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_failure_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_report_test.cpp
 )
 target_link_libraries(qarvel_app_tests PRIVATE qarvel_app qarvel_gui_fake GTest::gtest_main)
+target_compile_definitions(qarvel_app_tests PRIVATE QARVEL_VERSION="${PROJECT_VERSION}")
 gtest_discover_tests(qarvel_app_tests DISCOVERY_TIMEOUT 60)
 if(WIN32)
   # The window program with slow part files, for tests/windows/gui/window_wine.sh.

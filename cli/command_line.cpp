@@ -116,6 +116,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       "the closing tags.",
       std::string(kProgramName));
   app.formatter(std::make_shared<HelpFormatter>());
+  // The exit statuses each on a line of their own below a heading: the man
+  // page's EXIT STATUS section is made from them.
   app.footer(
       "After the run, standard error notes what reached no part file: lines after the\n"
       "header in no complete item (blank lines and the source's own </channel> and\n"
@@ -123,9 +125,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       "the limits because of one item, where the item tags fell out of order, an empty\n"
       "or UTF-16 source, and part files of an earlier run past the last one written.\n"
       "\n"
-      "Exit status: 0 done, 1 a file could not be read or written, 2 a usage error,\n"
-      "3 not split (fewer than N lines), 4 item tags out of order, 5 with --strict:\n"
-      "done but source text left out, 128 + N interrupted by signal N.");
+      "Exit status:\n"
+      "  0        done\n"
+      "  1        a file could not be read or written (the reason on standard error)\n"
+      "  2        a usage error\n"
+      "  3        not split: the source has fewer than N lines\n"
+      "  4        the item tags are out of order; part files written before stay\n"
+      "  5        with --strict: done, but source text reached no part file\n"
+      "  128 + N  interrupted by signal N; the part file being written is finished");
   // Unknown options and extra arguments are ours to report, with better words.
   app.allow_extras();
   std::vector<std::string> sources;

@@ -1,7 +1,6 @@
 #include "cli/split_command.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -12,7 +11,8 @@
 #include "cli/run_notes.h"
 #include "cli/terminal.h"
 #include "cli/terminal_progress.h"
-#include "split/part_file_name.h"
+#include "split/file_exists.h"
+#include "split/run_findings.h"
 #include "split/splitting_run.h"
 
 namespace qarvel::cli {
@@ -161,18 +161,11 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
     } else {
       listing.Line(OutcomeMessage(result.outcome));
       status = ExitStatusOf(result, options);
-      NoteContext context;
-      context.source = options.source;
-      context.lines = options.lines;
-      context.max_bytes = options.max_bytes;
-      context.part_name = [&](std::int64_t number) {
-        return PartFileName(options.source, number, code_page, SystemPathRules());
-      };
-      context.exists = environment.exists ? environment.exists : [](const std::string& path) {
-        std::error_code error;
-        return std::filesystem::exists(path, error);
-      };
-      for (const std::string& note : RunNotes(result, context)) report += note;
+      const FileExistsQuery exists =
+          environment.exists ? environment.exists : FileExistsQuery(FileExists);
+      for (const std::string& note :
+           RunNotes(RunFindings(options.source, result, settings, exists)))
+        report += note;
     }
   } catch (const EFileError& failure) {
     report = WithFullStop(failure.what(), code_page) + "\n" + Cause(failure);

@@ -1,5 +1,6 @@
 #include "gui/application.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -35,11 +36,12 @@ void TApplication::SetIcon(TIcon icon) {
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
 
-void TApplication::Run() {
+void TApplication::Run(const std::function<void()>& first) {
   terminated_ = false;
   if (MainForm() == nullptr) return;
   MainForm()->Show();
-  Backend().RunLoop(*this);
+  if (first) HandleEvent(first);
+  if (!terminated_) Backend().RunLoop(*this);
 }
 
 void TApplication::DestroyForms() {
@@ -51,20 +53,46 @@ void TApplication::SetBusyClock(TQueueLook::Clock now) {
 }
 
 void TApplication::LookAtQueue() {
-  looking_ = true;
-  struct EndLook {
-    bool& looking;
-    ~EndLook() { looking = false; }
-  } end_look{looking_};
-  Backend().LookAtQueue();
+  {
+    looking_ = true;
+    struct EndLook {
+      bool& looking;
+      ~EndLook() { looking = false; }
+    } end_look{looking_};
+    Backend().LookAtQueue();
+  }
+  CloseRequestedForms();
 }
 
 void TApplication::HandleEvent(const std::function<void()>& handler) {
   if (looking_) return;
-  try {
-    handler();
-  } catch (...) {
-    ShowFailure();
+  {
+    ++handler_depth_;
+    struct EndHandler {
+      int& depth;
+      ~EndHandler() { --depth; }
+    } end_handler{handler_depth_};
+    try {
+      handler();
+    } catch (...) {
+      ShowFailure();
+    }
+  }
+  CloseRequestedForms();
+}
+
+void TApplication::CloseAfterHandler(TForm& form) {
+  if (std::find(close_requests_.begin(), close_requests_.end(), &form) == close_requests_.end())
+    close_requests_.push_back(&form);
+}
+
+void TApplication::ForgetCloseRequest(const TForm& form) { std::erase(close_requests_, &form); }
+
+void TApplication::CloseRequestedForms() {
+  while (!HandlerUnderWay() && !close_requests_.empty()) {
+    TForm* form = close_requests_.front();
+    close_requests_.erase(close_requests_.begin());
+    HandleEvent([form] { form->Close(); });
   }
 }
 

@@ -50,8 +50,10 @@ class TApplication {
   /// Shows the main form and runs the message loop until Terminate(): each
   /// event handler runs to its end before the next message is taken, and a
   /// failure escaping one is shown by the failure display, after which the
-  /// loop goes on. Returns when the loop has ended; the forms still exist.
-  void Run();
+  /// loop goes on. `first`, when given, runs as the loop's first event handler
+  /// once the main form is shown. Returns when the loop has ended; the forms
+  /// still exist.
+  void Run(const std::function<void()>& first = {});
   /// Ends the loop after the current message.
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
@@ -60,8 +62,20 @@ class TApplication {
 
   /// Runs `handler` as the message loop runs an event handler: a failure
   /// (any exception) that escapes it is shown by ShowFailure() and goes no
-  /// further. Backends deliver every input event through this.
+  /// further. Backends deliver every input event through this. When the
+  /// outermost handler has ended, the forms asked to close meanwhile
+  /// (CloseAfterHandler) are closed, each as an event of its own.
   void HandleEvent(const std::function<void()>& handler);
+  /// Whether an event handler is under way: HandleEvent has not returned
+  /// (the boxes that the handler shows, and its failure display, included),
+  /// or the backend is looking at the queue for BusyStep().
+  bool HandlerUnderWay() const { return handler_depth_ > 0 || looking_; }
+  /// Remembers that the user asked to close `form` while a handler was under
+  /// way (TForm::UserClose): the handler goes on to its end, and then the form
+  /// is closed (TForm::Close). Asking again for the same form changes nothing.
+  void CloseAfterHandler(TForm& form);
+  /// Forgets `form`'s request to close, as it goes (TForm's destructor).
+  void ForgetCloseRequest(const TForm& form);
   /// The failure display for the exception being handled (call inside a
   /// catch block): its text, by FailureText, in a box (MakeBox) captioned
   /// with the title, with the error icon and the system's OK button, shown by
@@ -85,7 +99,8 @@ class TApplication {
   /// Whether the backend is looking at the queue for BusyStep(). A message
   /// handled meanwhile comes from the system or another program, not from
   /// the user's input, while a handler is under way: HandleEvent runs no
-  /// handler for it (no click, change, drop or close reaches the program).
+  /// handler for it (no click, change or drop reaches the program; a close
+  /// is kept for after the handler, TForm::UserClose).
   bool Looking() const { return looking_; }
   /// Whether the session (the user's log-on) may end now: not while a
   /// handler is under way, since ending the process would cut off what it
@@ -126,13 +141,19 @@ class TApplication {
  private:
   void AddForm(std::unique_ptr<TForm> form);
   void LookAtQueue();
+  // Closes the forms asked to close while a handler was under way, once
+  // none is.
+  void CloseRequestedForms();
 
   std::string title_;
   TIcon icon_;
+  // Before the forms: a form that goes forgets its request to close here.
+  std::vector<TForm*> close_requests_;
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
   std::exception_ptr kept_failure_;
   bool looking_ = false;
+  int handler_depth_ = 0;
   TQueueLook queue_look_;
   std::vector<TKeySurface> modal_;
   TKeyPolicy key_policy_;

@@ -54,6 +54,38 @@ TEST_F(ApplicationTest, WhileTheQueueIsLookedAtNoHandlerRunsAndTheSessionStays) 
   EXPECT_EQ(handled, 1);
 }
 
+// The user's close of the main form while a handler is under way, in a box
+// it shows or in a look at the queue, ends the loop only once the handler
+// has ended, and even when the handler fails; a close with no handler under
+// way ends it at once.
+TEST_F(ApplicationTest, ACloseDuringAHandlerEndsTheLoopAfterIt) {
+  struct TMainForm : TForm {
+    TMainForm() : TForm("Main") {}
+  };
+  TMainForm* main = nullptr;
+  Application().CreateForm(main);
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails);
+    Application().Run();  // shows the form; the test backend's loop returns at once
+    bool terminated_in_handler = true;
+    Application().HandleEvent([&] {
+      backend.while_looking = [&] { main->UserClose(); };
+      for (int i = 0; i < TQueueLook::kStepsPerReading; ++i) Application().BusyStep();
+      main->UserClose();
+      ShowMessage("done");
+      terminated_in_handler = Application().Terminated();
+      if (fails) throw std::runtime_error("Disk full");
+    });
+    EXPECT_FALSE(terminated_in_handler);
+    EXPECT_TRUE(Application().Terminated());
+    EXPECT_FALSE(main->Showing());
+  }
+  EXPECT_EQ(backend.error_boxes.size(), 1u);
+  Application().Run();
+  main->UserClose();
+  EXPECT_TRUE(Application().Terminated());
+}
+
 // Failures where no box can be shown (while painting) wait for the loop.
 TEST_F(ApplicationTest, AKeptFailureIsShownOnceAtTheLoopsNextTurn) {
   Application().KeepFailure(std::make_exception_ptr(std::runtime_error("Bad picture")));

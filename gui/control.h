@@ -49,6 +49,11 @@ class TControl : public TObject {
   /// enabled and visible.
   bool TabStopNow() const;
 
+  /// The control that this one names for assistive tools (a label before an
+  /// edit), or null: screen readers take a control's name from the text just
+  /// before it among the form's native windows (TForm::RealizationOrder).
+  virtual TControl* NamedControl() const { return nullptr; }
+
   /// Scales the bounds by `multiplier` / `divisor`, each edge where it
   /// stands (ScaleEdges; TForm::ScaleBy).
   void ScaleBy(int multiplier, int divisor);

@@ -11,6 +11,7 @@ namespace qarvel {
 TForm::TForm(std::string name) : name_(std::move(name)) {}
 
 TForm::~TForm() {
+  Application().ForgetCloseRequest(*this);
   for (const auto& control : controls_) control->AttachPeer(nullptr);
   peer_.reset();
 }
@@ -59,6 +60,13 @@ std::vector<TControl*> TForm::RealizationOrder() const {
     if (std::find(order.begin(), order.end(), control.get()) == order.end())
       order.push_back(control.get());
   }
+  for (const auto& control : controls_) {
+    TControl* named = control->NamedControl();
+    if (named == nullptr || named == control.get()) continue;
+    order.erase(std::find(order.begin(), order.end(), control.get()));
+    const auto place = std::find(order.begin(), order.end(), named);
+    order.insert(place, control.get());
+  }
   return order;
 }
 
@@ -99,6 +107,12 @@ void TForm::Close() {
 }
 
 void TForm::UserClose() {
+  // A close asked for while a handler is under way (a run, the box after it)
+  // neither cuts the handler short nor goes unheard: it follows the handler.
+  if (Application().HandlerUnderWay()) {
+    Application().CloseAfterHandler(*this);
+    return;
+  }
   Application().HandleEvent([this] { Close(); });
 }
 

@@ -69,7 +69,9 @@ class TForm : public TObject {
   /// The order in which a backend makes the controls' native counterparts:
   /// the Tab key's cycle first, in its order (native Tab keys follow the
   /// order in which windows were made), then the other controls in the order
-  /// of creation.
+  /// of creation; but a control that names another (NamedControl, a label)
+  /// comes right before it, where screen readers look for a control's name.
+  /// Such a control takes no focus, so the Tab key's cycle stays as it is.
   std::vector<TControl*> RealizationOrder() const;
   /// The control that takes the keyboard focus when the form is first shown:
   /// the first of the Tab key's cycle that is TabStopNow(); null for none.
@@ -96,7 +98,9 @@ class TForm : public TObject {
   TNotifyEvent OnClose;
   /// Backend: the user closed the window (close button, system menu, the
   /// window manager's close command). Closes the form at once, without a
-  /// question, as an event of the message loop.
+  /// question, as an event of the message loop; while an event handler is
+  /// under way (TApplication::HandlerUnderWay: a run, the boxes it shows, a
+  /// look at the queue during it), once that handler has ended.
   void UserClose();
 
   /// Raised when the user drops one or more files onto the window, anywhere

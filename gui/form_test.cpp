@@ -29,6 +29,10 @@ TEST(FormTest, TheTabCycleIsRealizedFirstAndTheFirstTabStopTakesTheFocus) {
   first->SetTabOrder(0);
 
   EXPECT_EQ(form.RealizationOrder(), (std::vector<TControl*>{first, second, bar, label, last}));
+  // A label that names a control goes right before it; the cycle stays.
+  label->SetNamedControl(second);
+  EXPECT_EQ(form.RealizationOrder(), (std::vector<TControl*>{first, label, second, bar, last}));
+  EXPECT_EQ(form.TabCycle(), (std::vector<TControl*>{first, second, bar}));
   EXPECT_EQ(form.FirstTabStop(), first);
   first->SetEnabled(false);
   EXPECT_EQ(form.FirstTabStop(), second);

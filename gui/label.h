@@ -28,6 +28,12 @@ class TLabel : public TControl {
 
   void FormFontChanged() override { Fit(); }
 
+  /// The control whose name for assistive tools is this label's caption
+  /// (null: none). That is all it does: a click on the label or its caption
+  /// gives that control no focus.
+  TControl* NamedControl() const override { return named_; }
+  void SetNamedControl(TControl* control) { named_ = control; }
+
  protected:
   void PeerAttached() override { Fit(); }
 
@@ -37,6 +43,7 @@ class TLabel : public TControl {
 
   std::string caption_;
   bool auto_size_ = true;
+  TControl* named_ = nullptr;
 };
 
 }  // namespace qarvel

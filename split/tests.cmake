@@ -2,12 +2,14 @@
 # this once the shared test support (tests/support) is defined.
 add_executable(split_tests
   ${CMAKE_CURRENT_LIST_DIR}/feed_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_exists_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/left_out_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_list_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_scan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_measure_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/part_file_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/part_writers_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_findings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splitting_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_pool_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_blocks_test.cpp

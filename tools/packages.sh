@@ -23,11 +23,12 @@ WINDOWS   | wine wine64 locales                        | the tests under Wine, i
 WINDOWS   | g++ cmake ninja-build libcli11-dev         | the Linux qarvel-split to compare with
 WINDOWS   | libstb-dev                                 | the logo scaled (stb, header-only)
 FUZZ      | clang libclang-rt-14-dev                   | libFuzzer and the sanitizers
-PACKAGING | help2man                                   | the man page of qarvel-split
+PACKAGING | help2man                                   | the man pages of both programs, from their --help
 PACKAGING | file dpkg-dev lintian                      | dependencies and checks of the .deb
 PACKAGING | nsis                                       | the Windows installer
 PACKAGING | unzip man-db bsdextrautils                 | what the package tests unpack and read with
 PACKAGING | desktop-file-utils                         | checking the desktop entry
+PACKAGING | libglib2.0-bin shared-mime-info            | which program a desktop opens a feed with
 '
 # The installer's test also needs the WINDOWS and GUI_TEST lists.
 

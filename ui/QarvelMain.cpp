@@ -5,9 +5,11 @@
 #include "base/interruption.h"
 #include "gui/dialogs.h"
 #include "split/feed_files.h"
+#include "split/run_findings.h"
 #include "split/splitting_run.h"
 #include "ui/progress_scale.h"
 #include "ui/qarvel_main_picture.h"
+#include "ui/run_message.h"
 
 namespace qarvel {
 
@@ -73,6 +75,9 @@ TFormQarvel::TFormQarvel() : TForm("FormQarvel") {
   EditOpenFile = Create<TEdit>("EditOpenFile", {24, 50, 353, 21});
   EditOpenFile->SetTabOrder(3);
   EditOpenFile->OnChange = [this](TObject* sender) { EditOpenFileChange(sender); };
+  // The prompt is the edit's name for screen readers; it is not otherwise
+  // tied to the edit.
+  Label1->SetNamedControl(EditOpenFile);
 
   OpenDialogQarvel = CreateComponent<TOpenDialog>("OpenDialogQarvel");
   OpenDialogQarvel->SetFilter("原xml文件", "*.xml");
@@ -85,6 +90,7 @@ void TFormQarvel::Image1Click(TObject*) { ShellOpen(kHomePageAddress); }
 
 void TFormQarvel::ButtonGOClick(TObject*) {
   const std::string source_path = EditOpenFile->Text();
+  const RunSettings settings;
   FormRunReceiver receiver(*pbWork);
   RunResult result;
   {
@@ -93,17 +99,19 @@ void TFormQarvel::ButtonGOClick(TObject*) {
     // request would have ended it. Outside a run requests act as always.
     const InterruptionWatch watch;
     try {
-      result = feed_files_ ? RunSplitting(source_path, receiver, *feed_files_)
-                           : RunSplitting(source_path, receiver);
+      result = feed_files_ ? RunSplitting(source_path, receiver, *feed_files_, settings)
+                           : RunSplitting(source_path, receiver, settings);
     } catch (...) {
       if (const int number = Interruption()) EndAsInterrupted(number);
       throw;
     }
   }
   if (const int number = Interruption()) EndAsInterrupted(number);
-  // The run has let go of its lines and of the source: the message, then,
-  // once the user has closed it, the folder.
-  ShowMessage(OutcomeMessage(result.outcome));
+  // The run has let go of its lines and of the source: the message with what
+  // the run has to tell, then, once the user has closed it, the folder.
+  const std::vector<RunFinding> findings = RunFindings(source_path, result, settings, file_exists_);
+  ShowMessage(RunMessageText(OutcomeMessage(result.outcome), findings, SystemCodePage(),
+                             SystemPathRules()));
   if (result.outcome == RunOutcome::Completed) ShellOpen(result.folder);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gui/button.h"
 #include "gui/edit.h"
@@ -12,6 +13,8 @@
 #include "gui/label.h"
 #include "gui/open_dialog.h"
 #include "gui/progress_bar.h"
+#include "split/file_exists.h"
+#include "split/run_findings.h"
 
 namespace qarvel {
 
@@ -36,9 +39,10 @@ class TFormQarvel : public TForm {
   /// Opens the home page with the shell; nothing else.
   void Image1Click(TObject* Sender);
   /// Runs one splitting run on the edit's text, verbatim: the maximum and the
-  /// positions go to pbWork, the message to the message box, the folder to
-  /// the shell. Nothing is reset before or after; a failure ends the handler
-  /// where it stands and passes on unchanged.
+  /// positions go to pbWork, the message to the message box (with what the
+  /// run has to tell below it, RunMessageText), the folder to the shell.
+  /// Nothing is reset before or after; a failure ends the handler where it
+  /// stands and passes on unchanged.
   void ButtonGOClick(TObject* Sender);
   /// Enables ButtonGO when the edit's text is not empty; never disables it.
   void EditOpenFileChange(TObject* Sender);
@@ -55,9 +59,13 @@ class TFormQarvel : public TForm {
   /// The file operations that runs use: the system's unless a test gives
   /// others (which must outlive the form).
   void SetFeedFiles(FeedFiles& files) { feed_files_ = &files; }
+  /// How a run asks whether part files of an earlier run lie beside the
+  /// source: FileExists unless a test gives another.
+  void SetFileExists(FileExistsQuery exists) { file_exists_ = std::move(exists); }
 
  private:
   FeedFiles* feed_files_ = nullptr;
+  FileExistsQuery file_exists_ = FileExists;
 };
 
 /// The main window, once the application has created it.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ class QarvelMainTest : public ::testing::Test {
     RegisterJpegImage();
     form = std::make_unique<TFormQarvel>();
     form->SetFeedFiles(files);
+    form->SetFileExists([this](const std::string& path) { return beside.count(path) > 0; });
     form->EditOpenFile->OnChange = [this](TObject* sender) {
       ++change_events;
       form->EditOpenFileChange(sender);
@@ -65,6 +67,8 @@ class QarvelMainTest : public ::testing::Test {
   TPictureFormats formats;
   TScopedPictureFormats scoped_formats{formats};
   testing::MemoryFeedFiles files;
+  /// The files beside the sources, other than those the runs write.
+  std::set<std::string> beside;
   std::unique_ptr<TFormQarvel> form;
   int change_events = 0;
 };
@@ -171,6 +175,12 @@ TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
     for (TControl* control : scaled.TabCycle()) cycle.push_back(control->Name());
     EXPECT_EQ(cycle,
               (std::vector<std::string>{"ButtonOpen", "ButtonGO", "pbWork", "EditOpenFile"}));
+    // The native windows: the label right before the edit, which screen
+    // readers name by it.
+    std::vector<std::string> made;
+    for (TControl* control : scaled.RealizationOrder()) made.push_back(control->Name());
+    EXPECT_EQ(made, (std::vector<std::string>{"ButtonOpen", "ButtonGO", "pbWork", "Label1",
+                                              "EditOpenFile", "Image1"}));
   }
 }
 
@@ -370,9 +380,9 @@ TEST_F(QarvelMainTest, ARunDrivesTheBarThenShowsTheMessageThenOpensTheFolder) {
   EXPECT_TRUE(form->ButtonGO->Enabled());
 }
 
-// While the run looks at the queue, a click, a drop or a close sent to the
-// window (by the system or another program) does nothing: no second run, no
-// dialog, the path as it was.
+// While the run looks at the queue, a click or a drop sent to the window (by
+// the system or another program) does nothing: no second run, no dialog, the
+// path as it was.
 TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
   files.sources[Data("feed.xml")] = Feed(2000, 5);
   files.sources[Data("other.xml")] = Feed(2000, 5);
@@ -384,7 +394,6 @@ TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
     form->ButtonGO->UserClick();
     form->ButtonOpen->UserClick();
     form->UserDropFile(Data("other.xml"));
-    form->UserClose();
   };
   form->EditOpenFile->UserChangeText(Data("feed.xml"));
   form->ButtonGO->UserClick();
@@ -396,6 +405,68 @@ TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
   EXPECT_EQ(form->EditOpenFile->Text(), Data("feed.xml"));
   EXPECT_TRUE(backend.error_boxes.empty());
   Application().SetBusyClock(SteadyMilliseconds);
+}
+
+// What the run has to tell goes below its message, in the box the user
+// closes before the folder opens: here a line in no item and the part files
+// of an earlier, longer run (named without their folder).
+TEST_F(QarvelMainTest, TheBoxSaysWhatTheRunLeftOutAndWhatLiesBesideItsParts) {
+  std::string feed = Feed(2000, 5);
+  feed.insert(feed.find("<item>", 100), "stray\n");  // before the fourth item: line 19
+  files.sources[Data("feed.xml")] = feed;
+  beside = {Data("feed_4.xml"), Data("feed_5.xml"), Data("feed_6.xml"), Data("feed_8.xml")};
+  std::vector<std::string> opened_while_box_open;
+  backend.while_message_box_open = [&] { opened_while_box_open = backend.shell_opens; };
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
+  form->ButtonGO->UserClick();
+
+  ASSERT_EQ(files.saved.size(), 3u);
+  EXPECT_EQ(backend.message_boxes,
+            (std::vector<TFakeBackend::Box>{
+                {"Zinnow",
+                 "行了，哥们\n\n"
+                 "头部之后有 1 行不在完整的 item 中，没有写进拆分文件：第 19 行\n"
+                 "旁边还有 3 个不是这次写的拆分文件：feed_4.xml 到 feed_6.xml（没有改动）"}}));
+  EXPECT_TRUE(opened_while_box_open.empty());
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{Data("")}));
+}
+
+// A run that the item tags stopped says where; no folder opens.
+TEST_F(QarvelMainTest, TagsOutOfOrderSayWhereTheOrderBroke) {
+  std::string feed = Feed(2000, 5);
+  // An end tag before the thousandth item, at line 4999.
+  feed.insert(feed.find("<item>", 30000), "</item>\n");
+  files.sources[Data("feed.xml")] = feed;
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
+  form->ButtonGO->UserClick();
+  EXPECT_EQ(
+      backend.message_boxes,
+      (std::vector<TFakeBackend::Box>{{"Zinnow", "有问题\n\nitem 标签在第 5000 行顺序出错"}}));
+  EXPECT_TRUE(backend.shell_opens.empty());
+}
+
+// A close that comes during the run (sent while the run looks at the queue)
+// or while its box is open waits for the run's end: the box is shown, the
+// folder opens, and only then is the window closed.
+TEST_F(QarvelMainTest, ACloseDuringARunComesAfterTheBoxAndTheFolder) {
+  files.sources[Data("feed.xml")] = Feed(2000, 5);
+  std::int64_t now = 0;
+  Application().SetBusyClock([&now] { return now += 1000; });
+  std::vector<std::string> events;
+  form->OnClose = [&](TObject*) { events.push_back("closed"); };
+  backend.while_looking = [&] { form->UserClose(); };
+  backend.while_message_box_open = [&] {
+    events.push_back("box");
+    form->UserClose();
+  };
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
+  form->ButtonGO->UserClick();
+  Application().SetBusyClock(SteadyMilliseconds);
+
+  EXPECT_GT(backend.looks, 0);
+  EXPECT_EQ(files.saved.size(), 3u);
+  EXPECT_EQ(events, (std::vector<std::string>{"box", "closed"}));
+  EXPECT_EQ(backend.shell_opens, (std::vector<std::string>{Data("")}));
 }
 
 TEST_F(QarvelMainTest, MoreThan65535LinesSetTheBarToTheLineCount) {

@@ -4,6 +4,7 @@ add_executable(qarvel_ui_tests
   ${CMAKE_CURRENT_LIST_DIR}/QarvelMain_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logo_format_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress_scale_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_message_test.cpp
 )
 target_link_libraries(qarvel_ui_tests PRIVATE qarvel_ui qarvel_gui_fake qarvel_run_model
                                               qarvel_test_support GTest::gtest_main)

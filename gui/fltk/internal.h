@@ -41,6 +41,11 @@ void RealizeForm(TForm& form);
 TControl* ControlOf(const void* widget);
 /// Presses the push button `control` as a click does (it is one of ours).
 void PressButton(TControl& control);
+/// FLTK's dispatch of `event` to `window` (an Fl_Window) drops a form's close
+/// while a box or dialog is modal: this hands it to the form
+/// (TForm::UserClose), which decides when to close, and returns true; false
+/// for any other event.
+bool TakeCloseWhileModal(int event, void* window);
 
 /// The work area, in screen pixels, of the monitor that shows `form` (the primary one when the
 /// form is null or has no window on the screen).

@@ -1,7 +1,8 @@
-// The FLTK backend's keys: every key event of every window of the program
-// (its forms, its boxes, FLTK's file chooser) passes FLTK's event dispatch,
-// which turns it into the key policy's terms (TApplication::UserKey) and
-// does what the policy decides.
+// The FLTK backend's dispatch of events: every key event of every window of
+// the program (its forms, its boxes, FLTK's file chooser) is turned into the
+// key policy's terms (TApplication::UserKey) and what the policy decides is
+// done; a form's close while a box is modal reaches the form
+// (TakeCloseWhileModal); everything else goes on as FLTK dispatches it.
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
@@ -40,6 +41,7 @@ TKey KeyOf(int key) {
 }
 
 int Dispatch(int event, Fl_Window* window) {
+  if (TakeCloseWhileModal(event, window)) return 1;
   const bool key_event = (event == FL_KEYDOWN || event == FL_KEYUP) && fl_xevent != nullptr &&
                          (fl_xevent->type == KeyPress || fl_xevent->type == KeyRelease);
   if (!key_event) return Fl::handle_(event, window);

@@ -8,6 +8,8 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <exception>
@@ -38,6 +40,17 @@ class FormWindow : public Fl_Double_Window {
  public:
   FormWindow(TForm& form, int width, int height) : Fl_Double_Window(width, height), form_(form) {
     callback(&FormWindow::CloseCallback, this);
+  }
+
+  /// A close of a form's window while a box or dialog is modal, which FLTK
+  /// would drop, still reaches the form, which decides when to close
+  /// (TForm::UserClose): true when `event` was one.
+  static bool TakeCloseWhileModal(int event, Fl_Window* window) {
+    if (event != FL_CLOSE || Fl::modal() == nullptr || Fl::modal() == window) return false;
+    auto* form_window = dynamic_cast<FormWindow*>(window);
+    if (form_window == nullptr) return false;
+    form_window->form_.UserClose();
+    return true;
   }
 
   int handle(int event) override {
@@ -413,6 +426,7 @@ class FormPeer : public TFormPeer {
     switch (change) {
       case TChange::kText:
         window_->copy_label(form_.Caption().c_str());
+        PublishTitle();
         break;
       case TChange::kBounds:
         window_->size(form_.ClientWidth(), form_.ClientHeight());
@@ -425,6 +439,7 @@ class FormPeer : public TFormPeer {
 
   void Show() override {
     window_->show();
+    PublishTitle();
     if (!first_show_) return;
     first_show_ = false;
     // Every peer of this form's controls was made by PeerMaker.
@@ -437,6 +452,23 @@ class FormPeer : public TFormPeer {
   FormWindow& Window() { return *window_; }
 
  private:
+  // FLTK puts the caption's UTF-8 bytes into WM_NAME and WM_ICON_NAME as a
+  // STRING, which X reads as Latin-1: whoever reads those (window managers
+  // without _NET_WM_NAME, screen readers' bridges, xprop) would get mojibake.
+  // Once FLTK has written them, they are written again as X encodes a text:
+  // STRING while Latin-1 holds it, else COMPOUND_TEXT.
+  void PublishTitle() {
+    if (!window_->shown()) return;
+    char* list[] = {const_cast<char*>(form_.Caption().c_str())};
+    XTextProperty title;
+    if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &title) != Success)
+      return;
+    XSetWMName(fl_display, fl_xid(window_.get()), &title);
+    XSetWMIconName(fl_display, fl_xid(window_.get()), &title);
+    XFree(title.value);
+    XFlush(fl_display);
+  }
+
   TForm& form_;
   std::unique_ptr<FormWindow> window_;
   bool first_show_ = true;
@@ -459,6 +491,10 @@ void RealizeForm(TForm& form) {
   for (TControl* control : form.RealizationOrder()) control->AttachPeer(control->MakePeer(maker));
   peer->Window().end();
   form.AttachPeer(std::move(peer));
+}
+
+bool TakeCloseWhileModal(int event, void* window) {
+  return FormWindow::TakeCloseWhileModal(event, static_cast<Fl_Window*>(window));
 }
 
 TControl* ControlOf(const void* widget) {

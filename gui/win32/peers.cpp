@@ -222,6 +222,13 @@ class FormPeer : public TFormPeer {
           MinimiseApplication(SW_MINIMIZE);
           return 0;
         }
+        // The close command (the system menu, Alt+F4, a window manager's
+        // close) reaches the form also while a box has disabled the window:
+        // the form keeps it for the end of the handler that shows the box.
+        if ((wparam & 0xFFF0) == SC_CLOSE) {
+          form_.UserClose();
+          return 0;
+        }
         break;
       case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {

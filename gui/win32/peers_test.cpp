@@ -51,6 +51,7 @@ class TTestForm : public TForm {
     edit = Create<TEdit>("EditOpenFile", {24, 50, 353, 21});
     edit->SetTabOrder(3);
     edit->OnChange = [this](TObject*) { ++changes; };
+    label->SetNamedControl(edit);
     OnDropFile = [this](TObject*, const std::string& path) { dropped.push_back(path); };
   }
 
@@ -97,12 +98,13 @@ class Win32PeersTest : public ::testing::Test {
     ASSERT_EQ(children.size(), 6u);
   }
 
-  // The windows in their order: the tab cycle first, the others after it.
+  // The windows in their order: the tab cycle first, the others after it,
+  // but the label right before the edit that it names.
   HWND Open() const { return children[0]; }
   HWND Go() const { return children[1]; }
   HWND Bar() const { return children[2]; }
-  HWND Edit() const { return children[3]; }
-  HWND Label() const { return children[4]; }
+  HWND Label() const { return children[3]; }
+  HWND Edit() const { return children[4]; }
   HWND Image() const { return children[5]; }
 
   TApplication application;
@@ -174,6 +176,15 @@ TEST_F(Win32PeersTest, TheTabKeyFollowsTheTabOrderAndSkipsTheDisabledButton) {
   EXPECT_EQ(::GetNextDlgTabItem(window, Open(), FALSE), Go());
   EXPECT_EQ(::GetNextDlgTabItem(window, Go(), FALSE), Edit());
   EXPECT_EQ(::GetNextDlgTabItem(window, Edit(), FALSE), Open());
+}
+
+// Screen readers name an edit by the static text just before it among its
+// siblings (Windows' own accessibility objects do; Wine's give none for an
+// edit): the label, which takes no part in the Tab key's cycle.
+TEST_F(Win32PeersTest, TheLabelComesRightBeforeTheEditThatItNames) {
+  EXPECT_EQ(::GetWindow(Edit(), GW_HWNDPREV), Label());
+  EXPECT_EQ(ClassOf(Label()), "Static");
+  EXPECT_EQ(TextOf(Label()), "选择要拆分的xml文件");
 }
 
 TEST_F(Win32PeersTest, TheProgressBarTakesA32BitRange) {

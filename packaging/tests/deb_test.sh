@@ -113,6 +113,17 @@ options=$("$usr/bin/qarvel-split" --help | grep -o -- '--[a-z][a-z-]*' | sort -u
 for option in $options; do
   [[ $split_page == *"$option"* ]] || fail "the man page lacks $option"
 done
+# Each page's EXIT STATUS section lists every status of its program's --help.
+for page in qarvel qarvel-split; do
+  statuses=$("$usr/bin/$page" --help | sed -n '/^Exit status:$/,$ s/^  \([0-9][0-9 +N]*\)  .*/\1/p' |
+    sed 's/ *$//')
+  [[ -n $statuses ]] || fail "$page --help lists no exit status"
+  section=$(man_page "$usr/share/man/man1/$page.1.gz" | sed -n '/^EXIT STATUS$/,/^[A-Z]/p')
+  while read -r status; do
+    grep -q -x -- " *$status  *.*\| *$status" <<<"$section" ||
+      fail "$page.1's EXIT STATUS lacks $status"
+  done <<<"$statuses"
+done
 
 # The copyright file: machine-readable, with LICENSE's text as it stands.
 copyright=$usr/share/doc/qarvel/copyright
@@ -134,8 +145,31 @@ zcat "$usr/share/doc/qarvel/changelog.gz" | head -n 1 | grep -q "^qarvel ($versi
 desktop=$usr/share/applications/qarvel.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate finds fault with the desktop entry"
 grep -qx 'Exec=qarvel %f' "$desktop" || fail "the desktop entry does not hand the program the file"
-grep -qx 'MimeType=application/rss+xml;application/xml;text/xml;' "$desktop" ||
-  fail "the desktop entry offers the program for no feed's types"
+# It is offered among all the desktop's applications (the file browser's
+# "Open with" another application) and becomes no file type's default: a
+# desktop makes an application that names a type in MimeType that type's
+# default whenever no other names the very same type, so it names none. In
+# an XDG environment of its own, installed as dpkg's trigger installs it,
+# beside a text editor that takes text/plain, GIO picks the editor for XML
+# and RSS files, not the splitter.
+! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims file types"
+! grep -q -E '^(NoDisplay|Hidden|OnlyShowIn|NotShowIn)=' "$desktop" ||
+  fail "the desktop entry keeps itself out of the desktop's application list"
+xdg=$work/xdg
+mkdir -p "$xdg/data/applications" "$xdg/home" "$xdg/config" "$xdg/bin"
+ln -s /usr/share/mime "$xdg/data/mime"  # the system's types, XML's parent text/plain among them
+cp "$desktop" "$xdg/data/applications/"
+printf '[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %%f\nMimeType=text/plain;\n' \
+  >"$xdg/data/applications/editor.desktop"
+update-desktop-database "$xdg/data/applications" || fail "update-desktop-database failed"
+printf '#!/bin/sh\n' >"$xdg/bin/editor"
+cp "$xdg/bin/editor" "$xdg/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
+chmod +x "$xdg/bin/"*
+for type in application/xml text/xml application/rss+xml; do
+  default=$(PATH=$xdg/bin:$PATH XDG_DATA_HOME=$xdg/home XDG_CONFIG_HOME=$xdg/config \
+    XDG_DATA_DIRS=$xdg/data gio mime "$type" 2>&1 | sed -n 1p)
+  [[ $default == *'editor.desktop'* ]] || fail "for $type: $default"
+done
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -x $usr/bin/$exec_name ]] || fail "the desktop entry starts '$exec_name', not in usr/bin"

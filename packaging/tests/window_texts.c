@@ -6,7 +6,8 @@
  *   Static: 如果你接受许可证的条款，...
  *   Button [x]: 运行 Zinnow(&R)      a check box, "[x]" when checked, "[ ]" when not
  *
- *   window_texts.exe CAPTION       the first visible window with that caption
+ *   window_texts.exe CAPTION [CLASS]   the first visible window with that caption
+ *                                      (and of that window class)
  */
 #include <stdio.h>
 #include <wchar.h>
@@ -41,11 +42,11 @@ static BOOL CALLBACK PrintControl(HWND control, LPARAM unused) {
 int main(void) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argc != 2) {
-    fprintf(stderr, "usage: window_texts CAPTION\n");
+  if (argc != 2 && argc != 3) {
+    fprintf(stderr, "usage: window_texts CAPTION [CLASS]\n");
     return 2;
   }
-  HWND window = FindWindowW(NULL, argv[1]);
+  HWND window = FindWindowW(argc == 3 ? argv[2] : NULL, argv[1]);
   if (window == NULL || !IsWindowVisible(window)) {
     fprintf(stderr, "no visible window with that caption\n");
     return 1;

@@ -48,7 +48,7 @@ if ! text=$(iconv -f CP936 -t UTF-8 "$readme"); then
 fi
 ! iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "README.txt is UTF-8, not code page 936"
 for words in "拆分xml for Mossbay" "窗口程序" "命令行程序" "Splits one large RSS-style XML feed" \
-  "Zinnow $version" "LICENSE.txt"; do
+  "Zinnow $version" "LICENSE.txt" "中文(简体，中国)" "set to Chinese (Simplified, China)"; do
   [[ $text == *"$words"* ]] || fail "README.txt does not say \"$words\""
 done
 

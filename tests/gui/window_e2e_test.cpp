@@ -47,6 +47,18 @@ void WriteFeed(const fs::path& path, int items) {
   out << "</channel>\n</rss>\n";
 }
 
+// A window drawn whole: its label is there, and two grabs in a row are the
+// same, so that none of its controls is still being painted.
+Capture GrabDrawn(WindowSession& session) {
+  Capture last;
+  return session.GrabWhen([&](const Capture& c) {
+    const bool steady = c.width > 0 && c.width == last.width && c.height == last.height &&
+                        c.rgb == last.rgb && c.At(0, 0) != 0;
+    last = c;
+    return steady && c.Count(kLabel.left, kLabel.top, kLabel.width, kLabel.height, IsDark) > 0;
+  });
+}
+
 // A session at 96 dots per inch without a window manager, for each test.
 class WindowTest : public ::testing::Test, protected WindowSession {
  protected:
@@ -77,9 +89,8 @@ class WindowTest : public ::testing::Test, protected WindowSession {
 };
 
 TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
-  // Drawn once the label's text is there.
-  Capture start =
-      GrabWhen([&](const Capture& c) { return c.width > 0 && Count(c, kLabel, IsDark) > 0; });
+  // Drawn whole: not yet the black of a window never drawn.
+  Capture start = GrabDrawn(*this);
   ASSERT_EQ(start.width, 489);
   ASSERT_EQ(start.height, 133);
   fs::create_directories(QARVEL_ARTEFACTS);
@@ -87,6 +98,11 @@ TEST_F(WindowTest, SplitsAFeedFromTheKeyboardAndOpensItsFolder) {
   // The application's title names its windows' class (the taskbar groups by
   // it) and its 32 x 32 icon is theirs.
   EXPECT_EQ(Client().TextProperty(Window(), "WM_CLASS"), std::string("Zinnow\0Zinnow\0", 14));
+  // The title in WM_NAME too, in an encoding that X can read it from, for
+  // whoever does not read _NET_WM_NAME (screen readers' bridges among them).
+  const XClient::Name name = Client().WmName(Window());
+  EXPECT_EQ(name.text, kMainTitle);
+  EXPECT_EQ(name.encoding, "COMPOUND_TEXT");
   const std::vector<long> icon = Client().CardinalProperty(Window(), "_NET_WM_ICON");
   ASSERT_EQ(icon.size(), 2u + 32u * 32u);
   EXPECT_EQ(icon[0], 32);
@@ -318,18 +334,6 @@ TEST_F(WindowTest, TheTabKeySelectsTheEditsWholeText) {
   CloseBox("Cannot open file \"" + typed.string() + "\". No such file or directory.", "Return");
 }
 
-// A window drawn whole: its label is there, and two grabs in a row are the
-// same, so that none of its controls is still being painted.
-Capture GrabDrawn(WindowSession& session) {
-  Capture last;
-  return session.GrabWhen([&](const Capture& c) {
-    const bool steady = c.width > 0 && c.width == last.width && c.height == last.height &&
-                        c.rgb == last.rgb && c.At(0, 0) != 0;
-    last = c;
-    return steady && c.Count(kLabel.left, kLabel.top, kLabel.width, kLabel.height, IsDark) > 0;
-  });
-}
-
 TEST_F(WindowTest, ResizingKeepsEveryControlInPlace) {
   const Capture before = GrabDrawn(*this);
   Client().Resize(Window(), 700, 300);
@@ -361,6 +365,43 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
   const std::optional<int> status = Program().Wait(kPatience);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// A close request that comes during a run (the window manager's close, as
+// openbox sends it for Alt+F4) waits for the run: the run ends, its box is
+// shown and stays until the user closes it, the folder opens as after any
+// completed run, and then the window closes and the program ends with 0.
+// The request is sent after the click that starts the run, so the program
+// takes it only once the run holds the thread.
+TEST(CloseDuringARunTest, TheRunEndsItsBoxWaitsAndThenTheProgramEnds) {
+  WindowSession session(96, /*managed=*/true);
+  ASSERT_EQ(session.Start(), "");
+  const fs::path feed = session.Folder() / "feed.xml";
+  WriteFeed(feed, 2000);  // 10,005 lines: three part files
+  session.ClickAt(24 + 100, 50 + 10);
+  session.Type(feed.string());
+  session.ClickAt(406 + 37, 88 + 12);
+  session.Client().RequestClose(session.Window());
+
+  // The box draws itself, and then says so, only once the X server has
+  // exposed it, which comes after the close request in the program's events:
+  // the program has taken the request by then, and the box is still there.
+  const unsigned long box = session.WaitForBox();
+  ASSERT_NE(box, 0u) << "the close took the message box away";
+  EXPECT_EQ(session.Client().TextProperty(box, "_QARVEL_TEXT"), "行了，哥们");
+  EXPECT_FALSE(session.Client().FindWindows(kBoxTitle).empty());
+  EXPECT_FALSE(session.Client().FindWindows(kMainTitle).empty());
+  EXPECT_TRUE(session.Program().Running());
+  EXPECT_TRUE(fs::exists(session.Folder() / "feed_3.xml"));
+  EXPECT_EQ(session.Opened(), "") << "the folder opened before the box was closed";
+
+  session.Client().Focus(box);
+  session.Key("Return");
+  EXPECT_TRUE(session.WaitForOpened(session.Folder().string() + "/\n")) << session.Opened();
+  const std::optional<int> status = session.Program().Wait(kPatience);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after the box";
+  ASSERT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
@@ -405,15 +446,52 @@ TEST(StartArgumentTest, OnePathFillsTheEditAndEnablesStartWithoutARun) {
   auto count = [](const Capture& c, const Area& a, bool (*test)(std::uint32_t)) {
     return c.Count(a.left, a.top, a.width, a.height, test);
   };
-  const Capture shown = session.GrabWhen([&](const Capture& c) {
-    return c.width > 0 && count(c, kLabel, IsDark) > 0 && count(c, kGoInside, IsDark) > 0;
-  });
+  // Drawn whole: a window not yet drawn is black, which would pass for text.
+  const Capture shown = GrabDrawn(session);
   EXPECT_GT(count(shown, kEditInside, IsDark), 0) << "the path is not in the edit";
   EXPECT_GT(count(shown, kGoInside, IsDark), 0) << "the start button is not enabled";
   EXPECT_FALSE(fs::exists(session.Folder() / "feed_1.xml")) << "a run started by itself";
   session.ClickAt(406 + 37, 88 + 12);
   session.CloseBox("行了，哥们", "Return");
   EXPECT_TRUE(fs::exists(session.Folder() / "feed_3.xml"));
+}
+
+// With more than one path, the first is in the edit and, once the window is
+// there, the message box says that one file is split at a time.
+TEST(StartArgumentTest, MorePathsGiveTheFirstAndTheBoxSaysSo) {
+  WindowSession session;
+  ASSERT_EQ(session.Start({"feed.xml", "other.xml"}), "");
+  WriteFeed(session.Folder() / "feed.xml", 2000);
+  session.CloseBox("一次只拆分一个文件：给出了 2 个，路径框里是第一个", "Return");
+  session.ClickAt(406 + 37, 88 + 12);
+  session.CloseBox("行了，哥们", "Return");
+  EXPECT_TRUE(fs::exists(session.Folder() / "feed_3.xml"));
+  EXPECT_FALSE(fs::exists(session.Folder() / "other_1.xml"));
+}
+
+// --help and --version answer on standard output and end with 0, without a
+// display, as desktop programs on Linux do.
+TEST(StartupTest, HelpAndVersionPrintWithoutADisplayAndEndWithZero) {
+  char pattern[] = "/tmp/qarvel-startup-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  for (const std::string option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const fs::path output = fs::path(pattern) / "output";
+    const std::string command = std::string("DISPLAY=:65000 '") + QARVEL_BINARY + "' " + option +
+                                " >'" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string text = ReadFile(output);
+    if (option == "--help") {
+      EXPECT_EQ(text.rfind("Usage: qarvel [OPTION] [FILE]...\n", 0), 0u) << text;
+    } else {
+      // One line: the name and the version.
+      EXPECT_EQ(text.rfind("qarvel ", 0), 0u) << text;
+      EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    }
+  }
+  fs::remove_all(pattern);
 }
 
 TEST(StartupTest, WithoutADisplayTheProgramReportsAndEndsWithOne) {

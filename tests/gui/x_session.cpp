@@ -260,6 +260,24 @@ std::string XClient::TextProperty(unsigned long window, const std::string& name)
   return text;
 }
 
+XClient::Name XClient::WmName(unsigned long window) {
+  Name name;
+  XTextProperty property;
+  if (!XGetWMName(display_, window, &property)) return name;
+  if (char* encoding = XGetAtomName(display_, property.encoding)) {
+    name.encoding = encoding;
+    XFree(encoding);
+  }
+  char** list = nullptr;
+  int count = 0;
+  if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) == Success && count > 0) {
+    name.text = list[0];
+  }
+  if (list != nullptr) XFreeStringList(list);
+  XFree(property.value);
+  return name;
+}
+
 std::vector<long> XClient::CardinalProperty(unsigned long window, const std::string& name) {
   const Atom property = XInternAtom(display_, name.c_str(), False);
   Atom type = 0;

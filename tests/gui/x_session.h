@@ -117,6 +117,13 @@ class XClient {
   bool WaitUntilGone(const std::string& title);
   /// A UTF-8 text property of `window` ("" when it has none).
   std::string TextProperty(unsigned long window, const std::string& name);
+  /// The window's WM_NAME as X decodes it, in UTF-8, and the name of the
+  /// encoding it is stored in (STRING, COMPOUND_TEXT, ...); empty when none.
+  struct Name {
+    std::string text;
+    std::string encoding;
+  };
+  Name WmName(unsigned long window);
   Capture Grab(unsigned long window);
   /// The size of `window` (without a window manager's frame).
   struct Size {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ class TFakeBackend : public TBackend {
     std::string caption;
     std::string text;
     friend bool operator==(const Box&, const Box&) = default;
+    /// For test failures: the caption and the text.
+    friend void PrintTo(const Box& box, std::ostream* out) {
+      *out << "{\"" << box.caption << "\", \"" << box.text << "\"}";
+    }
   };
 
   void Start() override { ++starts; }

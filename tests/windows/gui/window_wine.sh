@@ -14,12 +14,20 @@
 #   drop          a feed dropped from Explorer (WM_DROPFILES) starts no run
 #                 until the start button is pressed
 #   slow          a run of more than five seconds with the path given as the
-#                 argument is never hung (watch_run.exe)
+#                 argument is never hung (watch_run.exe); the WM_CLOSE sent
+#                 during it closes the window once the run's box is closed
+#                 and its folder opened: exit code 0
+#   notes         Alt+F4 pressed during a run of a source with a line in no
+#                 item and part files of an earlier run: the box names both
+#                 below its message, then the program ends with 0
 #   keys          Enter's repeats, posted with the repeat flag, press no
 #                 button, and a key pressed in a box never reaches the window
 #                 (post_keys.exe)
 #   density DPI   at LogPixels 144 and 192: the window, its logo and both
 #                 boxes at that density
+#   two paths     at 192, started with two paths: the box says that one file
+#                 is split at a time, and the box after the run with its notes
+#                 stays on the screen
 #
 # At 96, 144 and 192 dpi the failure display of a 300-character path stays on
 # the screen.
@@ -251,6 +259,8 @@ for helper in launch_show watch_run post_keys drop_files; do
   x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/$helper.exe" "tests/windows/gui/$helper.c" \
     $libraries || fail "cannot build $helper.exe"
 done
+x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/window_texts.exe" packaging/tests/window_texts.c \
+  -lshell32 || fail "cannot build window_texts.exe"
 
 # The sizes below are those of the window font that the package's font
 # dependency brings, whatever other CJK fonts this machine has.
@@ -468,8 +478,10 @@ scenario_drop() {
 # with each part file written 2.5 s late, then holds the thread for more than
 # five seconds in a run; watch_run.exe presses the start button and watches
 # from outside: the window is never hung (IsHungAppWindow), refuses the end
-# of the session while the run goes on, stays after a WM_CLOSE sent meanwhile,
-# and keys and a click given during the run do not reach the edit.
+# of the session while the run goes on, stays after a WM_CLOSE sent meanwhile
+# (which is honoured after the run: once its box is closed, the folder opens
+# and the program ends with 0), and keys and a click given during the run do
+# not reach the edit.
 scenario_slow() {
   local slow_feed=$work/slow/feed.xml n watcher_pid watch_status=0
   mkdir -p "$work/slow"
@@ -493,7 +505,95 @@ scenario_slow() {
     cmp -s "$work/slow/feed_$n.xml" "$work/reference/feed_$n.xml" ||
       fail "feed_$n.xml of the slow run differs from qarvel-split's"
   done
+  # The WM_CLOSE of the run is honoured once its box is closed: the folder
+  # opens as after any run, then the program ends with 0.
+  wait_for 30 traced "$(windows_path "$work/slow/")" ||
+    fail "no ShellExecuteA for the slow run's folder"
+  expect_exit "after the box of the run that WM_CLOSE came during"
   stop_program
+}
+
+# The texts of the box "Zinnow" that is open, read back through the Win32 API
+# (window_texts.exe).
+box_texts() {
+  timeout 30 wine "$work/window_texts.exe" Zinnow '#32770' 2>/dev/null | tr -d '\r' |
+    sed -n 's/^Static: //p'
+}
+readonly notes_text="行了，哥们  头部之后有 1 行不在完整的 item 中，没有写进拆分文件：第 9 行 旁边还有 2 个不是这次写的拆分文件：feed_4.xml 到 feed_5.xml（没有改动）"
+
+# Alt+F4 pressed while a run holds the thread is meant for the main window,
+# not for the message box that is on the screen when the keys are read: the
+# box comes and waits for the user, and once it is closed the folder opens
+# and the program ends with 0. The source has a line in no item (line 9) and
+# part files of an earlier run beside it, which the box names below its
+# message.
+scenario_notes() {
+  local seen
+  mkdir -p "$work/notes"
+  awk 'NR == 9 { print "  <stray/>" } { print }' "$work/feed/feed.xml" >"$work/notes/feed.xml"
+  echo earlier >"$work/notes/feed_4.xml"
+  echo earlier >"$work/notes/feed_5.xml"
+  start_program notes --slow "$(windows_path "$work/notes/feed.xml")" || return 0
+  click "$window" 443 100
+  # The first part file is written 2.5 s into the run, the last 5 s later.
+  wait_for 30 test -e "$work/notes/feed_1.xml" || fail "the run with notes did not start"
+  timeout 10 xdotool mousemove --window "$window" 200 120
+  key alt+F4
+  [[ ! -e "$work/notes/feed_3.xml" ]] || fail "the run had ended before Alt+F4"
+  box=
+  wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
+    fail "Alt+F4 during the run took the message box away"
+  if [[ -n $box ]]; then
+    seen=$(box_texts)
+    [[ $seen == "$notes_text" ]] || fail "the box says: $seen"
+    screenshot message-box-notes.png
+    echo "message box with notes: $(size_of "$box")"
+    [[ -n $(find_window Zinnow) ]] || fail "the box went before the user closed it"
+    timeout 10 xdotool mousemove --window "$box" 5 5
+    key Return
+    wait_for 30 traced "$(windows_path "$work/notes/")" ||
+      fail "no ShellExecuteA for the folder of the run with notes"
+    expect_exit "after the box of the run that Alt+F4 came during"
+  fi
+  stop_program
+  [[ $(cat "$work/notes/feed_4.xml" "$work/notes/feed_5.xml") == $'earlier\nearlier' ]] ||
+    fail "the earlier part files were changed"
+}
+
+# At 192 dots per inch, started with two paths: the first box says that one
+# file is split at a time and the edit holds the first path, the source with
+# notes of the scenario above; its box names them below the message and stays
+# on the 1024 x 768 screen.
+scenario_two_paths() {
+  local seen geometry x y width height
+  start_program two-paths "$(windows_path "$work/notes/feed.xml")" \
+    "$(windows_path "$work/feed/small.xml")" || return 0
+  box=
+  wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no box for the two paths"
+  seen=$(box_texts)
+  [[ $seen == "一次只拆分一个文件：给出了 2 个，路径框里是第一个" ]] ||
+    fail "the box for two paths says: $seen"
+  close_box Return "box for two paths at 192 dpi" one-file-192.png
+  geometry=$(size_of "$window")
+  [[ $geometry == 978x266 ]] || fail "client area $geometry at 192 dpi, expected 978x266"
+  click "$window" $(((406 + 37) * 2)) $(((88 + 12) * 2))
+  box=
+  wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' || fail "no box after the run at 192 dpi"
+  if [[ -n $box ]]; then
+    seen=$(box_texts)
+    [[ $seen == "$notes_text" ]] || fail "the box at 192 dpi says: $seen"
+    read -r x y width height <<<"$(place_of "$box")"
+    echo "message box with notes at 192 dpi: ${width}x$height at $x,$y"
+    ((x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768)) ||
+      fail "the box with notes is off the screen at 192 dpi"
+  fi
+  close_box Return "message box with notes at 192 dpi" message-box-notes-192.png
+  timeout 10 xdotool mousemove --window "$window" 200 200
+  key alt+F4
+  expect_exit "after Alt+F4 at 192 dpi"
+  stop_program
+  [[ $(cat "$work/notes/feed_4.xml" "$work/notes/feed_5.xml") == $'earlier\nearlier' ]] ||
+    fail "the earlier part files were changed"
 }
 
 # Enter's repeats never press a button, and a key pressed in a box never
@@ -569,10 +669,12 @@ scenario_keyboard
 scenario_show
 scenario_drop
 scenario_slow
+scenario_notes
 scenario_keys
 box_size_96=${box_size_96:-} failure_size_96=${failure_size_96:-}
 scenario_density 144
 scenario_density 192
+scenario_two_paths
 timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 stop_program
 

@@ -1,0 +1,7 @@
+#include "app/start_options.h"
+
+namespace qarvel {
+
+bool TakesOptions() { return false; }
+
+}  // namespace qarvel

@@ -1,0 +1,12 @@
+#include <sys/stat.h>
+
+#include "split/file_exists.h"
+
+namespace qarvel {
+
+bool FileExists(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0;
+}
+
+}  // namespace qarvel

@@ -1,0 +1,14 @@
+// The ANSI call, as every file operation here makes it: the C++ library's
+// file system functions would read the name's bytes otherwise than as the
+// ANSI code page (a Chinese name under code page 936 is then never found).
+#include <windows.h>
+
+#include "split/file_exists.h"
+
+namespace qarvel {
+
+bool FileExists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace qarvel

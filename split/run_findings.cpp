@@ -1,0 +1,65 @@
+#include "split/run_findings.h"
+
+#include <utility>
+
+#include "split/part_file_name.h"
+
+namespace qarvel {
+
+namespace {
+
+LargePart LargePartOf(const OversizedPart& oversized, std::string part,
+                      const RunSettings& settings) {
+  LargePart large;
+  large.part = std::move(part);
+  // The closing lines come on top of the limit.
+  large.over_line_limit = oversized.file_lines - 2 > settings.line_limit;
+  large.file_lines = oversized.file_lines;
+  large.bytes = oversized.written_size;
+  large.item_lines = oversized.item_lines;
+  large.line_limit = settings.line_limit;
+  large.max_bytes = settings.max_bytes;
+  return large;
+}
+
+}  // namespace
+
+std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
+                                    const RunSettings& settings, const FileExistsQuery& exists) {
+  const CodePage& code_page = settings.code_page ? *settings.code_page : SystemCodePage();
+  const PathRules& rules = settings.path_rules ? *settings.path_rules : SystemPathRules();
+  auto part_name = [&](std::int64_t number) {
+    return PartFileName(source_path, number, code_page, rules);
+  };
+  const RunReport& report = result.report;
+  std::vector<RunFinding> findings;
+
+  if (report.source_bytes == 0) findings.emplace_back(EmptySource{});
+  if (report.utf16_mark) findings.emplace_back(Utf16Mark{});
+  if (report.CutAtNul())
+    findings.emplace_back(CutAtNul{report.text_bytes + 1, report.nul_line,
+                                   report.source_bytes - report.text_bytes - 1});
+
+  if (result.outcome == RunOutcome::Completed) {
+    if (report.no_item) findings.emplace_back(NoItem{part_name(1)});
+    if (report.left_out.Count() > 0)
+      findings.emplace_back(LinesLeftOut{report.left_out.Count(), report.left_out.First()});
+    for (const OversizedPart& part : report.oversized)
+      findings.emplace_back(LargePartOf(part, part_name(part.part_number), settings));
+  }
+  if (result.outcome == RunOutcome::Problem && report.order_broken_at > 0)
+    findings.emplace_back(OrderBroken{report.order_broken_at});
+
+  if (result.outcome == RunOutcome::Completed || result.outcome == RunOutcome::Problem) {
+    StaleParts stale;
+    for (std::int64_t number = result.parts_written + 1;; ++number) {
+      std::string name = part_name(number);
+      if (!exists(name)) break;
+      stale.parts.push_back(std::move(name));
+    }
+    if (!stale.parts.empty()) findings.emplace_back(std::move(stale));
+  }
+  return findings;
+}
+
+}  // namespace qarvel

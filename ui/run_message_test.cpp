@@ -1,0 +1,59 @@
+#include "ui/run_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qarvel {
+namespace {
+
+std::string Text(const std::vector<RunFinding>& findings) {
+  return RunMessageText("行了，哥们", findings, CodePage(), kPosixPathRules);
+}
+
+TEST(RunMessageTest, NothingToTellLeavesTheMessageAlone) { EXPECT_EQ(Text({}), "行了，哥们"); }
+
+// Each kind of finding in its one line, below the message and a blank line.
+TEST(RunMessageTest, EachFindingIsOneLineBelowTheMessage) {
+  const struct {
+    RunFinding finding;
+    std::string line;
+  } kCases[] = {
+      {EmptySource{}, "源文件是空的"},
+      {Utf16Mark{}, "源文件以 UTF-16 字节顺序标记开头：按字节读取，第一个 NUL 字节处文本即结束"},
+      {CutAtNul{54, 10, 4}, "文本在第 54 字节（第 10 行）的 NUL 字节处结束，其后 4 字节没有读取"},
+      {NoItem{"/in/feed_1.xml"}, "没有一行含 <item>：feed_1.xml 只有声明和结尾两行"},
+      {LinesLeftOut{1, {5}}, "头部之后有 1 行不在完整的 item 中，没有写进拆分文件：第 5 行"},
+      {LinesLeftOut{7, {5, 9, 13, 17, 21}},
+       "头部之后有 7 行不在完整的 item 中，没有写进拆分文件：第 5、9、13、17、21 行等"},
+      {LargePart{"/in/feed_2.xml", true, 6002, 200000, 6000, 5000, 0},
+       "feed_2.xml 有 6002 行，超过 5000 行的上限：其中一个 item 就有 6000 行"},
+      {LargePart{"/in/feed_1.xml", true, 5010, 90000, 0, 5000, 0},
+       "feed_1.xml 有 5010 行，超过 5000 行的上限：头部本身就这么大"},
+      {LargePart{"/in/feed_3.xml", false, 6, 154, 3, 8, 100},
+       "feed_3.xml 有 154 字节，超过 100 字节的上限：其中一个 item 就有 3 行"},
+      {OrderBroken{5}, "item 标签在第 5 行顺序出错"},
+      {StaleParts{{"/in/feed_4.xml"}}, "旁边还有一个不是这次写的拆分文件：feed_4.xml（没有改动）"},
+      {StaleParts{{"/in/feed_4.xml", "/in/feed_5.xml", "/in/feed_6.xml"}},
+       "旁边还有 3 个不是这次写的拆分文件：feed_4.xml 到 feed_6.xml（没有改动）"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Text({c.finding}), "行了，哥们\n\n" + c.line);
+  }
+  EXPECT_EQ(Text({EmptySource{}, StaleParts{{"/in/feed_1.xml"}}}),
+            "行了，哥们\n\n源文件是空的\n旁边还有一个不是这次写的拆分文件：feed_1.xml（没有改动）");
+}
+
+// The folder is cut as the run's rules cut it: under the Windows rules and
+// code page 936 the "\" that is the second byte of 淺 ("\x9C\x5C") is part of
+// the name, and "/" is an ordinary byte.
+TEST(RunMessageTest, PartFilesAreNamedWithoutTheFolderByTheRunsRules) {
+  const std::string text = RunMessageText("有问题", {StaleParts{{"C:\\a/b\\\x9C\\feed_2.xml"}}},
+                                          CodePage::Gbk(), kWindowsPathRules);
+  EXPECT_EQ(text, "有问题\n\n旁边还有一个不是这次写的拆分文件：\x9C\\feed_2.xml（没有改动）");
+}
+
+}  // namespace
+}  // namespace qarvel
