@@ -122,8 +122,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       "After the run, standard error notes what reached no part file: lines after the\n"
       "header in no complete item (blank lines and the source's own </channel> and\n"
       "</rss> aside), text after a NUL byte, no <item> at all, a part file larger than\n"
-      "the limits because of one item, where the item tags fell out of order, an empty\n"
-      "or UTF-16 source, and part files of an earlier run past the last one written.\n"
+      "the limits because of one item, a part 1 with no item, where the item tags fell\n"
+      "out of order (and a line that opens and closes an item), a source not split of\n"
+      "few long lines, an empty or UTF-16 source, and part files of an earlier run past\n"
+      "the last one written.\n"
       "\n"
       "Exit status:\n"
       "  0        done\n"
@@ -132,7 +134,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       "  3        not split: the source has fewer than N lines\n"
       "  4        the item tags are out of order; part files written before stay\n"
       "  5        with --strict: done, but source text reached no part file\n"
-      "  128 + N  interrupted by signal N; the part file being written is finished");
+      "  128 + N  interrupted by signal N; the part files being written are finished");
   // Unknown options and extra arguments are ours to report, with better words.
   app.allow_extras();
   std::vector<std::string> sources;

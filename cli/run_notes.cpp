@@ -59,8 +59,26 @@ std::string Words(const LargePart& large) {
          Plural(large.item_lines, "line", "lines");
 }
 
+std::string Words(const FirstPartEmpty& empty) {
+  return empty.part +
+         " holds no item: the declaration, the header and the first item together are more "
+         "than the limits allow, so an importer gets an empty feed from it";
+}
+
 std::string Words(const OrderBroken& broken) {
   return "the item tags are out of order at line " + std::to_string(broken.line);
+}
+
+std::string Words(const OneLineItem& one_line) {
+  return "line " + std::to_string(one_line.line) +
+         " opens and closes an item: qarvel-split splits feeds written one tag per line";
+}
+
+std::string Words(const FewLongLines& few) {
+  return "the source has " + Plural(few.lines, "line", "lines") + ", fewer than --lines " +
+         std::to_string(few.line_limit) + ", of " +
+         Plural(static_cast<std::int64_t>(few.average_bytes), "byte", "bytes") +
+         " on average: a feed is split by lines, written one tag per line";
 }
 
 std::string Words(const StaleParts& stale) {

@@ -79,6 +79,8 @@ class PrintingReceiver final : public RunReceiver {
     listing_.Line(path);
   }
 
+  /// The part files in place so far.
+  std::int64_t Count() const { return written_; }
   /// What the part files written so far are, for the interruption notice.
   std::string Written() const {
     if (written_ == 0) return "before any part file was written";
@@ -151,6 +153,8 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
 
   int status = kExitFileFailure;
   std::string report;
+  const FileExistsQuery exists =
+      environment.exists ? environment.exists : FileExistsQuery(FileExists);
   try {
     const RunResult result = RunSplitting(options.source, receiver, files, settings);
     if (progress) progress->Finish();
@@ -161,14 +165,18 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
     } else {
       listing.Line(OutcomeMessage(result.outcome));
       status = ExitStatusOf(result, options);
-      const FileExistsQuery exists =
-          environment.exists ? environment.exists : FileExistsQuery(FileExists);
-      for (const std::string& note :
-           RunNotes(RunFindings(options.source, result, settings, exists)))
-        report += note;
     }
+    for (const std::string& note : RunNotes(RunFindings(options.source, result, settings, exists)))
+      report += note;
   } catch (const EFileError& failure) {
     report = WithFullStop(failure.what(), code_page) + "\n" + Cause(failure);
+    // Part files of an earlier run past those this one put in place are
+    // named here too (past the one that failed, which the text names): a
+    // user who imports every one needs to know.
+    const bool part_failed = dynamic_cast<const EFOpenError*>(&failure) == nullptr;
+    if (std::optional<StaleParts> stale = StalePartsAfter(
+            options.source, receiver.Count() + (part_failed ? 1 : 0), settings, exists))
+      report += RunNotes({std::move(*stale)}).front();
   } catch (const std::bad_alloc&) {
     report = WithFullStop("Out of memory", code_page) + "\n";
   }

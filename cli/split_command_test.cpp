@@ -121,14 +121,18 @@ TEST(SplitCommandTest, StatusListingAndNotes) {
        "in/feed_1.xml\nin/feed_2.xml\nin/feed_3.xml\n行了，哥们\n",
        "qarvel-split: in/feed_2.xml holds 6 lines, more than --lines 3 allows, for one item of 3 "
        "lines\nqarvel-split: in/feed_3.xml holds 6 lines, more than --lines 3 allows, for one "
-       "item of 3 lines\n"},
+       "item of 3 lines\n"
+       "qarvel-split: in/feed_1.xml holds no item: the declaration, the header and the first "
+       "item together are more than the limits allow, so an importer gets an empty feed from it\n"},
       {"text after a NUL byte",
        Feed(2) + std::string("\0more", 5),
        {"--lines", "4", "--strict"},
        kExitLeftOut,
        "in/feed_1.xml\nin/feed_2.xml\nin/feed_3.xml\n行了，哥们\n",
        "qarvel-split: the text ends at a NUL byte, byte 62 (line 9); the 4 bytes after it were "
-       "not read\n"},
+       "not read\n"
+       "qarvel-split: in/feed_1.xml holds no item: the declaration, the header and the first "
+       "item together are more than the limits allow, so an importer gets an empty feed from it\n"},
       {"UTF-16",
        std::string("\xFF\xFE<\0r\0", 6),
        {"--lines", "4"},

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "split/feed_files.h"
+#include "split/part_file.h"
 #include "split/part_file_name.h"
 #include "tests/support/failure_text.h"
 #include "tests/support/test_files.h"
@@ -232,13 +233,14 @@ std::string SaveUnderAFileSizeLimit(const LineList& lines, const std::string& pa
 // reading the lines into the buffer: turned into CR LF (LF lines), or as they
 // lie (all CR LF); and a part name that is a link, whose target stays too.
 TEST(FeedFilesTest, AWriteThatFallsShortLeavesTheNameAsItWas) {
-  for (const bool link : {false, true}) {
+  for (const std::string_view before : {"nothing", "file", "link"}) {
     for (const std::string_view end : {"\n", "\r\n"}) {
-      SCOPED_TRACE(link ? "link" : "file");
+      SCOPED_TRACE(std::string(before));
       ScopedTempDir dir;
       const std::string part = dir.File("feed_1.xml");
+      const bool link = before == "link";
       const std::string old = link ? dir.File("elsewhere.xml") : part;
-      WriteBytes(old, "an earlier run's part file");
+      if (before != "nothing") WriteBytes(old, "an earlier run's part file");
       if (link) std::filesystem::create_symlink(old, part);
       const std::string text = std::string(4096, 'x') + std::string(end);
       const std::string twice = text + text;
@@ -247,11 +249,28 @@ TEST(FeedFilesTest, AWriteThatFallsShortLeavesTheNameAsItWas) {
       lines.Append("y");
       EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part),
                 "Stream write error|" + part + "|File too large");
-      EXPECT_EQ(ReadBytes(part), "an earlier run's part file");
+      if (before == "nothing") {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(part)));
+      } else {
+        EXPECT_EQ(ReadBytes(part), "an earlier run's part file");
+      }
       EXPECT_EQ(std::filesystem::is_symlink(part), link);
       EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
     }
   }
+}
+
+// A file that takes the part file's name while the part file is written is
+// replaced as any other, once the part file is whole.
+TEST(FeedFilesTest, AFileThatTakesTheNameMeanwhileIsReplaced) {
+  ScopedTempDir dir;
+  const std::string part = dir.File("feed_1.xml");
+  PartFile file(part);
+  WriteBytes(part, "came meanwhile");
+  file.Write("new\r\n");
+  file.Commit();
+  EXPECT_EQ(ReadBytes(part), "new\r\n");
+  EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
 }
 
 // A part name that is a link to a regular file is replaced by the part file;

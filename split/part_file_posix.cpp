@@ -1,5 +1,10 @@
 // Part files on POSIX systems: written to a temporary file beside the part
-// file's name and renamed over it once whole.
+// file's name and renamed over it once whole. Where the name is free and the
+// file system can, the temporary file has no name at all (O_TMPFILE) and is
+// linked under the part file's name once whole: one change of the folder
+// instead of two (a folder takes one change at a time, so part files written
+// side by side wait for each other there), and a run killed outright leaves
+// nothing behind.
 //
 // Windows share modes have no POSIX counterpart; an exclusive
 // open-file-description lock stands in for "no sharing". An existing part
@@ -34,9 +39,12 @@ struct PartFile::Native {
   std::string temporary;
   dev_t device = 0;
   ino_t inode = 0;
-  bool ours = false;
+  bool ours = false;     // the named temporary file is ours to remove
+  bool unnamed = false;  // the file has no name yet
 
   void Create(const std::string& path);
+  bool CreateUnnamed(const std::string& path);
+  void LinkInPlace(const std::string& path);
 
   ~Native() {
     fd = posix::ScopedFd();
@@ -75,18 +83,19 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 // The part file's name as it is now may be replaced: missing, a link to
 // nothing, or a regular file (or a link to one) that is writable and held by
 // nobody. A read-only file counts as read-only even for root, as it does on
-// Windows. Anything else is refused before a byte is written.
-void CheckReplaceable(const std::string& path) {
+// Windows. Anything else is refused before a byte is written. Says whether
+// the name is free.
+bool CheckReplaceable(const std::string& path) {
   struct stat status;
   if (::lstat(path.c_str(), &status) != 0) {
     // The name is free (whether its folder is there shows when the temporary
     // file is created), or cannot be looked at.
-    if (errno == ENOENT) return;
+    if (errno == ENOENT) return true;
     ThrowCreateError(path, errno);
   }
   if (S_ISLNK(status.st_mode) && ::stat(path.c_str(), &status) != 0) {
     // A link that leads nowhere is replaced.
-    if (errno == ENOENT) return;
+    if (errno == ENOENT) return false;
     ThrowCreateError(path, errno);
   }
   if (const std::string reason = NotRegularFile(status.st_mode); !reason.empty())
@@ -96,10 +105,24 @@ void CheckReplaceable(const std::string& path) {
   // left as it is: only to learn whether we may and whether someone holds it.
   ScopedFd existing(OpenRetrying(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!existing.valid()) {
-    if (errno == ENOENT) return;  // removed meanwhile
+    if (errno == ENOENT) return false;  // removed meanwhile
     ThrowCreateError(path, errno);
   }
   if (!posix::TryLock(existing.get(), F_WRLCK)) ThrowCreateError(path, EBUSY);
+  return false;
+}
+
+// The folder that `path` names a file in.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// A file without a name is given one through /proc/self/fd, where the system
+// has it mounted.
+bool CanLinkUnnamed() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
 }
 
 int RemoveIfLeft(const char* temporary);
@@ -154,9 +177,55 @@ int RemoveIfLeft(const char* temporary) {
 
 }  // namespace
 
+// A file of no name in the part file's folder, where the folder's file system
+// makes them; false when it does not (then a named temporary file serves).
+bool PartFile::Native::CreateUnnamed(const std::string& path) {
+  if (!CanLinkUnnamed()) return false;
+  fd = ScopedFd(OpenRetrying(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+  if (fd.valid()) {
+    unnamed = true;
+    return true;
+  }
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+  ThrowCreateError(path, errno);
+}
+
+// Gives the unnamed file the part file's name. When a file has taken the
+// name since it was looked at, it is replaced as any other: checked, then
+// replaced by the named temporary file, which Commit renames.
+void PartFile::Native::LinkInPlace(const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+  if (errno != EEXIST) ThrowCreateError(path, errno);
+  CheckReplaceable(path);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      struct stat status;
+      if (::fstat(fd.get(), &status) == 0) {
+        device = status.st_dev;
+        inode = status.st_ino;
+        ours = true;
+      }
+      unnamed = false;
+      return;
+    }
+    if (errno != EEXIST) ThrowCreateError(path, errno);
+    if (const int error = RemoveIfLeft(temporary.c_str()); error != 0)
+      ThrowCreateError(path, error);
+  }
+  ThrowCreateError(path, EBUSY);
+}
+
 PartFile::PartFile(const std::string& path) : path_(path), native_(std::make_unique<Native>()) {
-  CheckReplaceable(path_);
+  const bool free = CheckReplaceable(path_);
   native_->temporary = TemporaryPartName(path_);
+  if (free) {
+    // As with a named temporary file: one that a killed run left goes, one
+    // that a running program holds keeps this part file from being made.
+    if (const int error = RemoveIfLeft(native_->temporary.c_str()); error != 0)
+      ThrowCreateError(path_, error);
+    if (native_->CreateUnnamed(path_)) return;
+  }
   native_->Create(path_);
 }
 
@@ -196,9 +265,26 @@ bool RemoveLeftTemporaryPart(const std::string& path) {
 }
 
 void PartFile::Commit() {
-  if (!native_->fd.Close()) ThrowWriteError(path_, errno);
-  if (::rename(native_->temporary.c_str(), path_.c_str()) != 0) ThrowCreateError(path_, errno);
-  native_->ours = false;
+  Native& file = *native_;
+  if (file.unnamed) {
+    // Linked while it is open; should the close then say that the text did
+    // not reach it, the name goes again, while it still leads to this file.
+    struct stat ours;
+    const bool known = ::fstat(file.fd.get(), &ours) == 0;
+    file.LinkInPlace(path_);
+    if (file.unnamed) {
+      if (file.fd.Close()) return;
+      const int error = errno;
+      struct stat named;
+      if (known && ::lstat(path_.c_str(), &named) == 0 && named.st_dev == ours.st_dev &&
+          named.st_ino == ours.st_ino)
+        ::unlink(path_.c_str());
+      ThrowWriteError(path_, error);
+    }
+  }
+  if (!file.fd.Close()) ThrowWriteError(path_, errno);
+  if (::rename(file.temporary.c_str(), path_.c_str()) != 0) ThrowCreateError(path_, errno);
+  file.ours = false;
 }
 
 }  // namespace qarvel

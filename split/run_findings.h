@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -71,10 +72,34 @@ struct LargePart {
   friend bool operator==(const LargePart&, const LargePart&) = default;
 };
 
+/// Part file 1 holds no item: the declaration, the header and the first
+/// item together are more than the limits allow, so that item went on to
+/// part file 2, and an importer gets an empty feed from part file 1.
+struct FirstPartEmpty {
+  std::string part;  ///< part file 1
+  friend bool operator==(const FirstPartEmpty&, const FirstPartEmpty&) = default;
+};
+
 /// The item tags fell out of order: the run stopped there.
 struct OrderBroken {
   std::int64_t line = 0;  ///< 1-based
   friend bool operator==(const OrderBroken&, const OrderBroken&) = default;
+};
+
+/// The line where the order broke opens and closes an item on one line: the
+/// feed is not written one tag per line, as the splitter needs it.
+struct OneLineItem {
+  std::int64_t line = 0;  ///< 1-based
+  friend bool operator==(const OneLineItem&, const OneLineItem&) = default;
+};
+
+/// A source that was not split for having fewer lines than the limit, whose
+/// lines are long (a feed not written one tag per line, or all on one line).
+struct FewLongLines {
+  std::int64_t lines = 0;
+  std::int64_t line_limit = 0;
+  std::uint64_t average_bytes = 0;  ///< of a line
+  friend bool operator==(const FewLongLines&, const FewLongLines&) = default;
 };
 
 /// Part files beside the source past the last one this run wrote, of an
@@ -85,22 +110,34 @@ struct StaleParts {
 };
 
 using RunFinding = std::variant<EmptySource, Utf16Mark, CutAtNul, NoItem, LinesLeftOut, LargePart,
-                                OrderBroken, StaleParts>;
+                                FirstPartEmpty, OrderBroken, OneLineItem, FewLongLines, StaleParts>;
+
+/// A source not split is told of as one of few, long lines when its lines
+/// are this long on average.
+inline constexpr std::uint64_t kLongLineBytes = 1024;
 
 /// Whether a file of the given name exists.
 using FileExistsQuery = std::function<bool(const std::string&)>;
 
 /// What there is to tell of a run on `source_path` with `settings` that
-/// returned `result` (a run that a failure ended returns none), in this
-/// order: the source empty, its UTF-16 mark, the text cut at a NUL byte (for
-/// every outcome); for a completed run no item, the lines left out, each
-/// large part file; for tags out of order the line where the order broke;
-/// for both the part files beside the source past the last one written,
-/// asked of `exists` one name after another until one is missing. Part file
+/// returned `result`, in this order: the source empty, its UTF-16 mark, the
+/// text cut at a NUL byte (for every outcome); for a completed run no item,
+/// the lines left out, each large part file, part file 1 without an item;
+/// for tags out of order the line where the order broke, and whether it
+/// holds both tags; for a source not split, its few long lines; for a
+/// completed run, one stopped by the tags or by a request, the part files
+/// beside the source past the last one written (StalePartsAfter). Part file
 /// names are those of PartFileName with the settings' code page and path
 /// rules (the system's where they are null). Empty when there is nothing to
 /// tell.
 std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
                                     const RunSettings& settings, const FileExistsQuery& exists);
+
+/// The part files beside the source past part file `parts_written`, asked of
+/// `exists` one name after another until one is missing; none when the first
+/// is. Also for a run that a failure ended, which returns no result.
+std::optional<StaleParts> StalePartsAfter(const std::string& source_path,
+                                          std::int64_t parts_written, const RunSettings& settings,
+                                          const FileExistsQuery& exists);
 
 }  // namespace qarvel

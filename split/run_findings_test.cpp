@@ -27,6 +27,13 @@ void PrintTo(const LargePart& r, std::ostream* out) {
        << r.bytes << ", " << r.item_lines << ", " << r.line_limit << ", " << r.max_bytes << "}";
 }
 void PrintTo(const OrderBroken& r, std::ostream* out) { *out << "OrderBroken{" << r.line << "}"; }
+void PrintTo(const OneLineItem& r, std::ostream* out) { *out << "OneLineItem{" << r.line << "}"; }
+void PrintTo(const FirstPartEmpty& r, std::ostream* out) {
+  *out << "FirstPartEmpty{" << r.part << "}";
+}
+void PrintTo(const FewLongLines& r, std::ostream* out) {
+  *out << "FewLongLines{" << r.lines << ", " << r.line_limit << ", " << r.average_bytes << "}";
+}
 void PrintTo(const StaleParts& r, std::ostream* out) {
   *out << "StaleParts{";
   for (const std::string& part : r.parts) *out << " " << part;
@@ -118,7 +125,7 @@ TEST(RunFindingsTest, EachRunGivesWhatItHasToTellInOrder) {
        0,
        {},
        {LargePart{"in/feed_2.xml", true, 6, 55, 3, 3, 0},
-        LargePart{"in/feed_3.xml", true, 6, 55, 3, 3, 0}}},
+        LargePart{"in/feed_3.xml", true, 6, 55, 3, 3, 0}, FirstPartEmpty{"in/feed_1.xml"}}},
       {"an item larger than the byte cap",
        Feed(1) + "<item>\n<p>" + std::string(100, 'x') + "</p>\n</item>\n",
        8,
@@ -130,7 +137,7 @@ TEST(RunFindingsTest, EachRunGivesWhatItHasToTellInOrder) {
        4,
        0,
        {"in/feed_4.xml"},
-       {CutAtNul{62, 9, 4}, StaleParts{{"in/feed_4.xml"}}}},
+       {CutAtNul{62, 9, 4}, FirstPartEmpty{"in/feed_1.xml"}, StaleParts{{"in/feed_4.xml"}}}},
       {"UTF-16, not split: no part files are looked for",
        std::string("\xFF\xFE<\0r\0", 6),
        4,
@@ -144,6 +151,19 @@ TEST(RunFindingsTest, EachRunGivesWhatItHasToTellInOrder) {
        0,
        {"in/feed_2.xml"},
        {OrderBroken{6}, StaleParts{{"in/feed_2.xml"}}}},
+      {"a line that opens and closes an item",
+       "<rss>\n<item></item>\n</rss>\n",
+       3,
+       0,
+       {},
+       {OrderBroken{2}, OneLineItem{2}}},
+      {"not split: few lines, long ones",
+       "<rss><item>" + std::string(3000, 'x') + "</item></rss>\n",
+       5000,
+       0,
+       {"in/feed_1.xml"},
+       {FewLongLines{1, 5000, 3025}}},
+      {"not split: few lines, short ones", Feed(3), 5000, 0, {}, {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);

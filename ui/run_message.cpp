@@ -59,8 +59,23 @@ std::string Words(const LargePart& large, const Names& name) {
   return name(large.part) + " 有 " + size + "：" + why;
 }
 
+std::string Words(const FirstPartEmpty& empty, const Names& name) {
+  return name(empty.part) +
+         " 里没有 item：声明、头部和第一个 item 合起来超过了上限，导入它只会得到空的 feed";
+}
+
 std::string Words(const OrderBroken& broken, const Names&) {
   return "item 标签在第 " + Number(broken.line) + " 行顺序出错";
+}
+
+std::string Words(const OneLineItem& one_line, const Names&) {
+  return "第 " + Number(one_line.line) +
+         " 行在同一行里开始又结束一个 item：本工具拆分的是每行一个标签的 feed";
+}
+
+std::string Words(const FewLongLines& few, const Names&) {
+  return "源文件只有 " + Number(few.lines) + " 行，少于 " + Number(few.line_limit) +
+         " 行，每行平均 " + Number(few.average_bytes) + " 字节：本工具按行拆分每行一个标签的 feed";
 }
 
 std::string Words(const StaleParts& stale, const Names& name) {

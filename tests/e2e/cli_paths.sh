@@ -23,13 +23,13 @@ while IFS='|' read -r want_status want_err args; do
   expect "[$args]" "$want_status" "${want_err//\\n/$'\n'}"
 done <<CASES
 1|Cannot open file "$work/nonexist/../s16.xml". No such file or directory.|nonexist/../s16.xml
-0||--lines 4 real/../s16.xml
+0||--lines 5 real/../s16.xml
 1|Cannot open file "$work/folder.xml". Is a directory.|folder.xml
 1|Cannot open file "$work/pipe.xml". Invalid argument.$regular|pipe.xml
 1|Cannot open file "/dev/null". Invalid argument.$regular|/dev/null
-0||--lines 4 dangling.xml
-0||--lines 4 target.xml
-0||--lines 4 --code-page 936 v1.中/feed
+0||--lines 5 dangling.xml
+0||--lines 5 target.xml
+0||--lines 5 --code-page 936 v1.中/feed
 CASES
 
 # A blank and an empty path are paths like any other.
@@ -51,7 +51,7 @@ expect "/dev/stdin" 1 "Cannot open file \"/dev/stdin\". Invalid argument.${regul
 # The part file after a failure to create: part 1 is written and listed first.
 rm -f s16_*.xml
 mkdir s16_2.xml
-run --quiet --lines 4 s16.xml
+run --quiet --lines 5 s16.xml
 expect "part file is a folder" 1 "Cannot create file \"$work/s16_2.xml\". Is a directory."
 [[ "$(cat out)" == "s16_1.xml" ]] || fail "part 1 not listed: $(cat out)"
 finish
