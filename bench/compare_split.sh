@@ -46,9 +46,9 @@ measure() {
   cat "$work/time"
 }
 
-before=${QARVEL_BEFORE:-}
 qarvel_times=() split_times=() cat_times=() peaks=() before_times=()
-cat "$feed" >/dev/null  # into the page cache once, for all three
+before=${QARVEL_BEFORE:-}
+cat "$feed" >/dev/null  # into the page cache once, for all of them
 for ((round = 0; round <= rounds; round++)); do
   clean
   read -r seconds peak < <(measure build-bench/bin/qarvel-split --quiet "$feed")
@@ -59,12 +59,18 @@ for ((round = 0; round <= rounds; round++)); do
   clean
   read -r seconds _ < <(measure sh -c 'cat "$1" >"$2"' sh "$feed" "$work/copy")
   cat_times+=("$seconds")
+  before_said=
+  if [[ -n $before ]]; then
+    clean
+    read -r before_seconds _ < <(measure "$before" --quiet "$feed")
+    before_times+=("$before_seconds")
+    before_said=", before $before_seconds s"
+  fi
   label="round $round:"
   ((round > 0)) || label="warm-up (not counted):"
   echo "$label qarvel-split ${qarvel_times[-1]} s (peak ${peak} KiB)," \
-    "split -l 5000 ${split_times[-1]} s, cat $seconds s"
-  ((round > 0)) || before=${QARVEL_BEFORE:-}
-qarvel_times=() split_times=() cat_times=() peaks=() before_times=()
+    "split -l 5000 ${split_times[-1]} s, cat $seconds s$before_said"
+  ((round > 0)) || qarvel_times=() split_times=() cat_times=() peaks=() before_times=()
 done
 clean
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

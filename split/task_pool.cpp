@@ -49,16 +49,8 @@ void TaskPool::Work() {
       waking_ = false;
     }
     --sleeping_;
-    std::function<void()> task;
-    if (!urgent_.empty()) {
-      task = std::move(urgent_.front().task);
-      urgent_.pop_front();
-    } else if (!posted_.empty()) {
-      task = std::move(posted_.front());
-      posted_.pop_front();
-    } else {
-      return;  // stopping, and nothing is left
-    }
+    std::function<void()> task = TakeTask();
+    if (!task) return;  // stopping, and nothing is left
     // More work: the next sleeper is woken by this worker, not by whoever
     // queued it.
     if (!urgent_.empty() || !posted_.empty()) WakeOne(lock);
@@ -109,20 +101,25 @@ void TaskPool::ParallelFor(std::size_t count, const std::function<void(std::size
   if (shared.failure) std::rethrow_exception(shared.failure);
 }
 
+std::function<void()> TaskPool::TakeTask() {
+  std::function<void()> task;
+  if (!urgent_.empty()) {
+    task = std::move(urgent_.front().task);
+    urgent_.pop_front();
+  } else if (!posted_.empty()) {
+    task = std::move(posted_.front());
+    posted_.pop_front();
+  }
+  return task;
+}
+
 bool TaskPool::HelpOnce() {
   std::function<void()> task;
   {
     std::lock_guard lock(mutex_);
-    if (!urgent_.empty()) {
-      task = std::move(urgent_.front().task);
-      urgent_.pop_front();
-    } else if (!posted_.empty()) {
-      task = std::move(posted_.front());
-      posted_.pop_front();
-    } else {
-      return false;
-    }
+    task = TakeTask();
   }
+  if (!task) return false;
   task();
   return true;
 }

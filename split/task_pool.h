@@ -78,6 +78,9 @@ class TaskPool {
     std::function<void()> task;
   };
   void Work();
+  // Under the lock: the next task, a share of a ParallelFor or a task
+  // started before a posted one; empty when there is none.
+  std::function<void()> TakeTask();
   static void Help(Shared& shared);
   // Wakes one sleeping worker, unless one is waking already: waking a thread
   // is costly on some machines, so the thread that queues work wakes at most
