@@ -75,8 +75,6 @@ class PartPacker {
 
   bool FoundProblem() const { return end_ == End::kProblem; }
   bool Stopped() const { return end_ == End::kStopped; }
-  /// The part files handed to the sink.
-  std::int64_t Parts() const { return pending_.number - 1; }
 
  private:
   // The part being put together.

@@ -149,7 +149,6 @@ class RunSink final : public PackerSink {
       receiver_.PartWritten(reported_, PartFileName(source_path_, reported_, code_page_, rules_));
     }
   }
-  std::int64_t Reported() const { return reported_; }
 
  private:
   const std::string& source_path_;
