@@ -5,8 +5,8 @@
 #include <string>
 
 #include "split/line_scan.h"
+#include "split/run_threads.h"
 #include "split/splitting_run.h"
-#include "split/task_pool.h"
 #include "split/text_blocks.h"
 #include "split/window_scan.h"
 #include "tests/support/memory_feed_files.h"
@@ -29,11 +29,11 @@ const std::string& Feed() {
   return feed;
 }
 
-void BM_CountLineEnds(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(CountLineEnds(Feed()));
+void BM_MeasureText(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(MeasureText(Feed()));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Feed().size()));
 }
-BENCHMARK(BM_CountLineEnds);
+BENCHMARK(BM_MeasureText);
 
 void BM_FindItemTagTail(benchmark::State& state) {
   const char* end = Feed().data() + Feed().size();
@@ -48,13 +48,14 @@ void BM_FindItemTagTail(benchmark::State& state) {
 }
 BENCHMARK(BM_FindItemTagTail);
 
-// The scan of windows of 8 MiB in memory into tag-line records, on the
+// The scan of windows of 4 MiB in memory into tag-line records, on the
 // calling thread alone (one stretch) or on every core.
 void BM_ScanWindows(benchmark::State& state) {
   const std::string& feed = Feed();
   const std::size_t threads = static_cast<std::size_t>(state.range(0));
-  TaskPool pool(static_cast<unsigned>(threads - 1));
-  WindowScanner scanner(threads);
+  RunThreads run_threads(static_cast<unsigned>(threads));
+  constexpr std::size_t kWindow = std::size_t{4} << 20;
+  WindowScanner scanner(threads, kWindow);
   std::int64_t tag_lines = 0;
   for (auto _ : state) {
     ScanState scan;
@@ -62,10 +63,10 @@ void BM_ScanWindows(benchmark::State& state) {
       Window window;
       window.bytes = feed.data() + offset;
       window.offset = offset;
-      window.readable = std::min<std::size_t>(feed.size() - offset, std::size_t{8} << 20);
+      window.readable = std::min<std::size_t>(feed.size() - offset, kWindow);
       window.ends_text = offset + window.readable == feed.size();
       window.size = BlockCut(std::string_view(window.bytes, window.readable), window.ends_text);
-      scanner.Scan(window, scan, pool);
+      scanner.Scan(window, scan, run_threads);
       for (std::size_t k = 0; k < scanner.Stretches(); ++k) tag_lines += scanner.TagLines(k).size();
       offset += window.size;
     }

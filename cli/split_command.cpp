@@ -11,7 +11,6 @@
 #include "cli/run_notes.h"
 #include "cli/terminal.h"
 #include "cli/terminal_progress.h"
-#include "split/file_exists.h"
 #include "split/run_findings.h"
 #include "split/splitting_run.h"
 
@@ -119,10 +118,20 @@ std::string Cause(const EFileError& failure) {
       case SourceFailure::kNotRegularFile:
         return Line("the source must be a regular file");
       case SourceFailure::kChanged:
-        return Line("the source was changed by another program during the run");
+        return Line("nothing stops another program from writing the source: split a copy");
       case SourceFailure::kUnreadable:
         return Line("the source could not be read whole: its storage failed during the run");
       case SourceFailure::kCannotOpen:
+        break;
+    }
+  }
+  if (const auto* create = dynamic_cast<const EFCreateError*>(&failure)) {
+    switch (create->Cause()) {
+      case PartFailure::kHeld:
+        return Line("another program holds the file of that name open (under a lock)");
+      case PartFailure::kIsTheSource:
+        return Line("that name leads to the source itself: a part file never replaces its source");
+      case PartFailure::kCannotCreate:
         break;
     }
   }
@@ -153,8 +162,6 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
 
   int status = kExitFileFailure;
   std::string report;
-  const FileExistsQuery exists =
-      environment.exists ? environment.exists : FileExistsQuery(FileExists);
   try {
     const RunResult result = RunSplitting(options.source, receiver, files, settings);
     if (progress) progress->Finish();
@@ -166,7 +173,7 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
       listing.Line(OutcomeMessage(result.outcome));
       status = ExitStatusOf(result, options);
     }
-    for (const std::string& note : RunNotes(RunFindings(options.source, result, settings, exists)))
+    for (const std::string& note : RunNotes(RunFindings(options.source, result, settings)))
       report += note;
   } catch (const EFileError& failure) {
     report = WithFullStop(failure.what(), code_page) + "\n" + Cause(failure);
@@ -174,9 +181,9 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
     // named here too (past the one that failed, which the text names): a
     // user who imports every one needs to know.
     const bool part_failed = dynamic_cast<const EFOpenError*>(&failure) == nullptr;
-    if (std::optional<StaleParts> stale = StalePartsAfter(
-            options.source, receiver.Count() + (part_failed ? 1 : 0), settings, exists))
-      report += RunNotes({std::move(*stale)}).front();
+    std::vector<std::string> stale =
+        StalePartsAfter(files, options.source, receiver.Count() + (part_failed ? 1 : 0), settings);
+    if (!stale.empty()) report += RunNotes({StaleParts{std::move(stale)}}).front();
   } catch (const std::bad_alloc&) {
     report = WithFullStop("Out of memory", code_page) + "\n";
   }

@@ -18,8 +18,6 @@ struct CommandEnvironment {
   FeedFiles* files = nullptr;
   std::FILE* out = nullptr;  ///< standard output
   std::FILE* err = nullptr;  ///< standard error
-  /// Whether a file of that name exists (for the part files beside the source).
-  std::function<bool(const std::string&)> exists;
   /// The request to stop that came, by number, or 0 (Interruption()).
   std::function<int()> interruption;
   /// The threads of the run (RunSettings::threads); 0: one per core.

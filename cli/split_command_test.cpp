@@ -44,6 +44,7 @@ Outcome RunCommand(const std::string& feed, std::vector<std::string> args,
                    std::function<int(const MemoryFeedFiles&)> stop = {}, unsigned threads = 0) {
   MemoryFeedFiles files;
   files.sources["in/feed.xml"] = feed;
+  files.present = beside;
   args.push_back("--quiet");
   args.push_back("in/feed.xml");
   const ParseResult parsed = ParseCommandLine(args);
@@ -53,7 +54,6 @@ Outcome RunCommand(const std::string& feed, std::vector<std::string> args,
   environment.files = &files;
   environment.out = out.get();
   environment.err = err.get();
-  environment.exists = [&](const std::string& path) { return beside.count(path) > 0; };
   environment.interruption = [&] { return stop ? stop(files) : 0; };
   environment.threads = threads;
   Outcome outcome;

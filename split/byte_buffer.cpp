@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "split/machine.h"
+
 namespace qarvel {
 
 ByteBuffer::ByteBuffer(std::size_t size)

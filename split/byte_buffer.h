@@ -31,13 +31,4 @@ class ByteBuffer {
   std::size_t allocated_ = 0;
 };
 
-/// The memory behind ByteBuffer, from the operating system. Large blocks are
-/// worth getting in a way that makes first touching them cheap: a part file
-/// with one huge item is assembled in one.
-namespace byte_memory {
-/// Throws std::bad_alloc. `size` > 0.
-char* Allocate(std::size_t size);
-void Free(char* data, std::size_t size);
-}  // namespace byte_memory
-
 }  // namespace qarvel

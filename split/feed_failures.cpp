@@ -31,8 +31,19 @@ EFOpenError MakeOpenError(std::string_view full_path, std::string_view descripti
   return EFOpenError(FailureText("open", full_path, description), cause);
 }
 
-EFCreateError MakeCreateError(std::string_view full_path, std::string_view description) {
-  return EFCreateError(FailureText("create", full_path, description));
+EFOpenError MakeReadError(std::string_view full_path, std::string_view description) {
+  return EFOpenError(FailureText("read", full_path, description), SourceFailure::kUnreadable);
+}
+
+EFOpenError MakeChangedError(std::string_view full_path) {
+  return EFOpenError(
+      FailureText("read", full_path, "It was changed by another program during the run"),
+      SourceFailure::kChanged);
+}
+
+EFCreateError MakeCreateError(std::string_view full_path, std::string_view description,
+                              PartFailure cause) {
+  return EFCreateError(FailureText("create", full_path, description), cause);
 }
 
 }  // namespace qarvel

@@ -24,6 +24,14 @@ enum class SourceFailure {
   kChanged,         ///< another program changed the source during the run
 };
 
+/// Why a part file could not be made, where the system's words alone may
+/// not say it.
+enum class PartFailure {
+  kCannotCreate,  ///< as the system's description says
+  kHeld,          ///< another program holds the file that has the name
+  kIsTheSource,   ///< the name leads to the source itself (a link to it)
+};
+
 /// The source cannot be opened, or could not be read whole.
 class EFOpenError : public EFileError {
  public:
@@ -39,8 +47,13 @@ class EFOpenError : public EFileError {
 /// A part file cannot be created or replaced.
 class EFCreateError : public EFileError {
  public:
-  using EFileError::EFileError;
+  explicit EFCreateError(const std::string& text, PartFailure cause = PartFailure::kCannotCreate)
+      : EFileError(text), cause_(cause) {}
   const char* KindName() const override { return "EFCreateError"; }
+  PartFailure Cause() const { return cause_; }
+
+ private:
+  PartFailure cause_;
 };
 
 /// A part file took fewer bytes than its text holds. Its text is always
@@ -64,7 +77,14 @@ class EWriteError : public EFileError {
 /// its trailing blanks and dots (WithoutTrailingBlanksAndDots).
 EFOpenError MakeOpenError(std::string_view full_path, std::string_view description,
                           SourceFailure cause = SourceFailure::kCannotOpen);
+/// "Cannot read file "<full_path>". <description>": a read of the source
+/// that failed after its open (SourceFailure::kUnreadable).
+EFOpenError MakeReadError(std::string_view full_path, std::string_view description);
+/// The source changed under the run (SourceFailure::kChanged): "Cannot read
+/// file "<full_path>". It was changed by another program during the run".
+EFOpenError MakeChangedError(std::string_view full_path);
 /// "Cannot create file "<full_path>". <description>", trimmed the same way.
-EFCreateError MakeCreateError(std::string_view full_path, std::string_view description);
+EFCreateError MakeCreateError(std::string_view full_path, std::string_view description,
+                              PartFailure cause = PartFailure::kCannotCreate);
 
 }  // namespace qarvel

@@ -14,18 +14,30 @@
 #include <string>
 
 #include "split/feed_files.h"
-#include "split/part_file.h"
 #include "split/part_file_name.h"
+#include "split/splitting_run.h"
 #include "tests/support/failure_text.h"
+#include "tests/support/line_list_text.h"
 #include "tests/support/test_files.h"
 
 namespace qarvel {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::FailureText;
 using testing::ReadBytes;
 using testing::ScopedTempDir;
 using testing::WriteBytes;
+
+// Every line of the source as the run counted them, to be read from it.
+LineStretch AllLines(const SourceLines& source) {
+  LineStretch lines;
+  lines.end = source.measure.length;
+  lines.lines = source.size();
+  lines.lone_ends = source.measure.counts.lone();
+  lines.last_unended = source.size() > source.measure.counts.ends();
+  return lines;
+}
 
 std::string Cwd() { return std::filesystem::current_path().string(); }
 
@@ -162,8 +174,14 @@ TEST(FeedFilesTest, PartFileThatCannotBeCreatedStaysUnchanged) {
   WriteBytes(held, "old");
   {
     HeldLock other(held, F_RDLCK);
-    EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, held); }),
-              "Cannot create file \"" + held + "\". Device or resource busy");
+    try {
+      SavePartFile(lines, held);
+      ADD_FAILURE() << "a held part file was replaced";
+    } catch (const EFCreateError& failure) {
+      EXPECT_EQ(std::string(failure.what()),
+                "Cannot create file \"" + held + "\". Device or resource busy");
+      EXPECT_EQ(failure.Cause(), PartFailure::kHeld);
+    }
     EXPECT_EQ(ReadBytes(held), "old");
   }
   SavePartFile(lines, held);
@@ -245,7 +263,7 @@ TEST(FeedFilesTest, AWriteThatFallsShortLeavesTheNameAsItWas) {
       const std::string text = std::string(4096, 'x') + std::string(end);
       const std::string twice = text + text;
       LineList lines;
-      lines.AppendText(twice);
+      testing::AppendText(lines, twice);
       lines.Append("y");
       EXPECT_EQ(SaveUnderAFileSizeLimit(lines, part),
                 "Stream write error|" + part + "|File too large");
@@ -265,10 +283,12 @@ TEST(FeedFilesTest, AWriteThatFallsShortLeavesTheNameAsItWas) {
 TEST(FeedFilesTest, AFileThatTakesTheNameMeanwhileIsReplaced) {
   ScopedTempDir dir;
   const std::string part = dir.File("feed_1.xml");
-  PartFile file(part);
+  SystemFeedFiles files;
+  const std::unique_ptr<PartFile> file = files.CreatePart(part);
   WriteBytes(part, "came meanwhile");
-  file.Write("new\r\n");
-  file.Commit();
+  const std::string_view text = "new\r\n";
+  file->Write(std::span(&text, 1));
+  file->Commit();
   EXPECT_EQ(ReadBytes(part), "new\r\n");
   EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
 }
@@ -292,24 +312,60 @@ TEST(FeedFilesTest, APartNameThatIsALinkIsReplacedNotWrittenThrough) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("gone")));
 }
 
-// A temporary file that a killed run left is replaced; one that a running
-// program holds is not, and the part file is then not made.
-TEST(FeedFilesTest, ATemporaryFileLeftByAKilledRunIsReplaced) {
+// Temporary files that killed runs left beside a source's part files go:
+// those of the current user, unchanged for a while, that nobody holds.
+// Others stay: one held (a run writing it), one still fresh (a run between
+// making it and holding it), another user's, and any other name.
+TEST(FeedFilesTest, TemporaryFilesLeftByKilledRunsGo) {
+  ScopedTempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto make = [&](const std::string& name, bool aged) {
+    WriteBytes(dir.File(name), "cut off by a kill");
+    if (aged) fs::last_write_time(dir.File(name), old);
+    return dir.File(name);
+  };
+  const std::string left = make(fs::path(TemporaryPartName("feed_3.xml", 0xabc)).string(), true);
+  const std::string left_far = make(TemporaryPartName("feed_1207.xml", ~0ull), true);
+  const std::string held = make(TemporaryPartName("feed_4.xml", 1), true);
+  const std::string fresh = make(TemporaryPartName("feed_5.xml", 2), false);
+  const std::string others = make(TemporaryPartName("feed_6.xml", 3), true);
+  ASSERT_EQ(::chown(others.c_str(), 65534, 65534), ::geteuid() == 0 ? 0 : -1);
+  const std::string other_source = make(TemporaryPartName("feed.old_1.xml", 4), true);
+  const std::string not_a_part = make("feed_7.xml.qarvel-tmp", true);
+  HeldLock other_run(held, F_WRLCK);
+
+  SystemFeedFiles().RemoveLeftovers(dir.File("feed_"));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_FALSE(fs::exists(left_far));
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_EQ(fs::exists(others), ::geteuid() == 0);  // root could give it away
+  EXPECT_TRUE(fs::exists(other_source));
+  EXPECT_TRUE(fs::exists(not_a_part));
+}
+
+// Two part files of the same name written at once, as two runs over one
+// folder do: each goes under a temporary name of its own, and each takes the
+// name whole.
+TEST(FeedFilesTest, TwoWritersOfOnePartNeverMeet) {
   ScopedTempDir dir;
   const std::string part = dir.File("feed_1.xml");
-  const std::string temporary = TemporaryPartName(part);
-  LineList lines;
-  lines.Append("new");
-  WriteBytes(temporary, "cut off by a kill");
-  SavePartFile(lines, part);
-  EXPECT_EQ(ReadBytes(part), "new\r\n");
-  EXPECT_FALSE(std::filesystem::exists(temporary));
-
-  WriteBytes(temporary, "being written by another run");
-  HeldLock other(temporary, F_WRLCK);
-  EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, dir.File("feed_1.xml")); }),
-            "Cannot create file \"" + part + "\". Device or resource busy");
-  EXPECT_EQ(ReadBytes(temporary), "being written by another run");
+  WriteBytes(part, "an earlier run's");
+  SystemFeedFiles files;
+  for (int round = 0; round < 20; ++round) {
+    const std::unique_ptr<PartFile> first = files.CreatePart(part);
+    const std::unique_ptr<PartFile> second = files.CreatePart(part);
+    const std::string_view a = "first\r\n";
+    const std::string_view b = "second\r\n";
+    first->Write(std::span(&a, 1));
+    second->Write(std::span(&b, 1));
+    (round % 2 ? first : second)->Commit();
+    EXPECT_EQ(ReadBytes(part), round % 2 ? "first\r\n" : "second\r\n");
+    (round % 2 ? second : first)->Commit();
+    EXPECT_EQ(ReadBytes(part), round % 2 ? "second\r\n" : "first\r\n");
+  }
+  EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
 }
 
 // Part file names that are no regular file are refused before anything is
@@ -348,6 +404,160 @@ TEST(FeedFilesTest, PartFileNamesThatAreNoRegularFileAreRefused) {
   }
   ::close(socket_fd);
   EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
+}
+
+// Lines spread over many blocks, so that a cut leaves most of them unread.
+std::string ManyLines(int count, const std::string& eol = "\n") {
+  std::string text = "<rss>" + eol;
+  for (int i = 0; i < count; ++i)
+    text += "<item>" + eol + "<p>" + std::to_string(i) + "</p>" + eol + "</item>" + eol;
+  return text + "</rss>" + eol;
+}
+
+TEST(FeedFilesTest, APartFileThatIsTheSourceUnderAnotherNameCannotReplaceIt) {
+  ScopedTempDir dir;
+  const std::string source = dir.File("feed.xml");
+  const std::string bytes = ManyLines(10);
+  WriteBytes(source, bytes);
+  const struct {
+    const char* name;
+    void (*make)(const fs::path&, const fs::path&);
+  } kCases[] = {
+      {"hard link", [](const fs::path& to, const fs::path& at) { fs::create_hard_link(to, at); }},
+      {"symbolic link", [](const fs::path& to, const fs::path& at) { fs::create_symlink(to, at); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string part = dir.File("feed_2.xml");
+    fs::remove(part);
+    c.make(source, part);
+    {
+      const SourceLines held = LoadSourceLines(source);
+      LineList lines;
+      lines.AppendLines(*held.store, AllLines(held));
+      EXPECT_EQ(FailureText<EFCreateError>([&] { SavePartFile(lines, part); }),
+                "Cannot create file \"" + part + "\". Device or resource busy");
+      EXPECT_EQ(ReadBytes(source), bytes);
+    }
+    // Once its lines are gone the source is closed, and the name may be
+    // replaced: the part file takes the name, the source keeps its text.
+    LineList other;
+    other.Append("x");
+    SavePartFile(other, part);
+    EXPECT_EQ(ReadBytes(part), "x\r\n");
+    EXPECT_EQ(ReadBytes(source), bytes);
+  }
+}
+
+TEST(FeedFilesTest, EmptySourceReadsNothing) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("empty.xml"), "");
+  const auto store = SystemFeedFiles().OpenSource(dir.File("empty.xml"));
+  EXPECT_EQ(store->Size(), 0u);
+  EXPECT_NO_THROW(store->CheckIntact(false));
+}
+
+// With LF ends the part is read and converted, with CR LF read as it is; both
+// fail before anything is written, and no part file stays.
+TEST(FeedFilesTest, ASourceShortenedBeforeItsLinesAreReadLeavesNoPartFile) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    SCOPED_TRACE(eol.size());
+    ScopedTempDir dir;
+    const std::string source = dir.File("feed.xml");
+    WriteBytes(source, ManyLines(20'000, eol));
+    const std::string expected =
+        "Cannot read file \"" + source + "\". It was changed by another program during the run";
+
+    const SourceLines held = LoadSourceLines(source);
+    LineList lines;
+    lines.AppendLines(*held.store, AllLines(held));
+    ASSERT_EQ(::truncate(source.c_str(), 100), 0);  // our lock does not stop this
+    const std::string part = dir.File("feed_1.xml");
+    EXPECT_EQ(FailureText<EFOpenError>([&] { SavePartFile(lines, part); }), expected);
+    EXPECT_FALSE(fs::exists(part));
+    EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
+    EXPECT_EQ(FailureText<EFOpenError>([&] { held.store->CheckIntact(); }), expected);
+  }
+}
+
+// A receiver that changes the source, as another program would, once the
+// scan has passed line 2000 (about twenty part files of 100 lines).
+struct Changer final : RunReceiver {
+  Changer(std::string path, bool shorten) : path(std::move(path)), shorten(shorten) {}
+  void ProgressMaximum(std::int64_t) override {}
+  void ProgressPosition(std::int64_t position) override {
+    if (done || position < 2000) return;
+    if (shorten) {
+      done = ::truncate(path.c_str(), 4096) == 0;
+    } else {
+      // The same size, other bytes: every read comes up whole.
+      std::string bytes = ReadBytes(path);
+      std::replace(bytes.begin(), bytes.end(), 'p', 'q');
+      WriteBytes(path, bytes);
+      done = true;
+    }
+  }
+  std::string path;
+  bool shorten;
+  bool done = false;
+};
+
+// On one thread and on several, where the windows are read and part files
+// written on other threads when the change comes.
+TEST(FeedFilesTest, ARunOverASourceChangedMidwayEndsWithTheOpenFailure) {
+  for (const int round : {0, 1, 2, 3}) {
+    const bool shorten = round % 2 == 0;
+    const unsigned threads = round < 2 ? 1 : 8;
+    SCOPED_TRACE(std::string(shorten ? "shortened" : "rewritten at the same size") + ", " +
+                 std::to_string(threads) + " threads");
+    ScopedTempDir dir;
+    const std::string source = dir.File("feed.xml");
+    WriteBytes(source, ManyLines(20'000));
+    // An hour old, so that the change shows however coarse the clock.
+    fs::last_write_time(source, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Changer changer(source, shorten);
+    RunSettings settings;
+    settings.line_limit = 100;
+    settings.threads = threads;
+    // Windows of a few hundred lines: the change is seen within a window or
+    // two of where it came.
+    settings.window_size = 4 << 10;
+    try {
+      RunSplitting(source, changer, settings);
+      ADD_FAILURE() << "the run completed";
+    } catch (const EFOpenError& failure) {
+      EXPECT_EQ(
+          std::string(failure.what()),
+          "Cannot read file \"" + source + "\". It was changed by another program during the run");
+      EXPECT_EQ(failure.Cause(), SourceFailure::kChanged);
+    }
+    EXPECT_TRUE(changer.done);
+    // The part files written before the change was seen are whole and hold
+    // only the old text; none after them took its name.
+    int parts = 0;
+    while (fs::exists(dir.File("feed_" + std::to_string(parts + 1) + ".xml"))) ++parts;
+    EXPECT_GT(parts, 10);
+    EXPECT_LT(parts, 40);
+    EXPECT_FALSE(fs::exists(dir.File("feed_" + std::to_string(parts + 2) + ".xml")));
+    for (int part = 1; part <= parts; ++part) {
+      const std::string bytes = ReadBytes(dir.File("feed_" + std::to_string(part) + ".xml"));
+      EXPECT_TRUE(bytes.ends_with("</item>\r\n </channel>\r\n</rss>\r\n")) << part;
+      EXPECT_EQ(bytes.find('\0'), std::string::npos) << part;
+      EXPECT_EQ(bytes.find("<q>"), std::string::npos) << part;
+    }
+  }
+}
+
+TEST(FeedFilesTest, ExistsSeesFilesFoldersAndWhatLinksLeadTo) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("feed_1.xml"), "x");
+  std::filesystem::create_directory(dir.File("feed_2.xml"));
+  std::filesystem::create_symlink(dir.File("gone"), dir.File("feed_3.xml"));
+  SystemFeedFiles files;
+  EXPECT_TRUE(files.Exists(dir.File("feed_1.xml")));
+  EXPECT_TRUE(files.Exists(dir.File("feed_2.xml")));
+  EXPECT_FALSE(files.Exists(dir.File("feed_3.xml")));
+  EXPECT_FALSE(files.Exists(dir.File("feed_4.xml")));
 }
 
 }  // namespace

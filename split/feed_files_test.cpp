@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "split/part_file_name.h"
+#include "split/run_threads.h"
 #include "tests/support/test_files.h"
 
 namespace qarvel {
@@ -16,17 +18,31 @@ using testing::ReadBytes;
 using testing::ScopedTempDir;
 using testing::WriteBytes;
 
+// The names in `folder` that end as temporary part files do.
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().string().ends_with(kTemporarySuffix)) found.push_back(entry.path());
+  return found;
+}
+
 TEST(FeedFilesTest, LoadsLinesAndWritesThemWithCrLf) {
   ScopedTempDir dir;
   const std::string source = dir.File("feed.xml");
   const std::string bytes = "<rss>\n<item>\r\n\xB2\xE2\t \r</item>\x1A\r\n\r\n";
   WriteBytes(source, bytes);
-  const SourceLines lines = LoadSourceLines(source);
+  SystemFeedFiles files;
+  RunThreads threads(2);
+  const SourceLines lines = LoadSourceLines(files, source, threads);
   EXPECT_EQ(lines.size(), 5);
   EXPECT_EQ(lines.measure.length, bytes.size());
 
   LineList part;
-  part.AppendLines(*lines.store, 0, bytes.size(), {5, 2, false});
+  LineStretch all;
+  all.end = bytes.size();
+  all.lines = 5;
+  all.lone_ends = 2;
+  part.AppendLines(*lines.store, all);
   const std::string name = dir.File("feed_1.xml");
   WriteBytes(name, std::string(1000, 'o'));  // an older, longer file is replaced
   SavePartFile(part, name);
@@ -37,25 +53,26 @@ TEST(FeedFilesTest, LoadsLinesAndWritesThemWithCrLf) {
   EXPECT_EQ(ReadBytes(source), bytes);
 }
 
-// A part file written but not put in place leaves nothing behind; put in
-// place, it replaces what had its name.
+// A part file written but not put in place leaves nothing behind, whether
+// its name was free or not; put in place, it replaces what had its name.
 TEST(FeedFilesTest, APartFileTakesItsNameOnlyWhenPutInPlace) {
-  ScopedTempDir dir;
-  const std::string name = dir.File("feed_1.xml");
-  WriteBytes(name, "old");
-  LineList part;
-  part.Append("new");
-  SystemFeedFiles files;
-  {
-    const auto written = files.WritePartFile(part, name);
-    EXPECT_TRUE(std::filesystem::exists(TemporaryPartName(name)));
-    EXPECT_EQ(ReadBytes(name), "old");
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "over an older part file" : "a free name");
+    ScopedTempDir dir;
+    const std::string name = dir.File("feed_1.xml");
+    if (existing) WriteBytes(name, "old");
+    LineList part;
+    part.Append("new");
+    SystemFeedFiles files;
+    LineList::Scratch scratch;
+    WritePartFile(files, part, name, scratch);
+    EXPECT_EQ(std::filesystem::exists(name), existing);
+    if (existing) EXPECT_EQ(ReadBytes(name), "old");
+    EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>());
+    WritePartFile(files, part, name, scratch)->Commit();
+    EXPECT_EQ(ReadBytes(name), "new\r\n");
+    EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>());
   }
-  EXPECT_FALSE(std::filesystem::exists(TemporaryPartName(name)));
-  EXPECT_EQ(ReadBytes(name), "old");
-  files.WritePartFile(part, name)->Commit();
-  EXPECT_EQ(ReadBytes(name), "new\r\n");
-  EXPECT_FALSE(std::filesystem::exists(TemporaryPartName(name)));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "split/line_scan.h"
-#include "split/text_blocks.h"
 
 namespace qarvel {
 
@@ -83,21 +82,6 @@ void LeftOutLines::Add(
   });
   // A last line without a line end.
   if (done < count && !line.Holds()) AddLine(first_index + done);
-}
-
-void LeftOutLines::Add(std::string_view bytes, std::int64_t first_index, std::int64_t count) {
-  Add(first_index, count, [&](const std::function<void(std::string_view)>& take) { take(bytes); });
-}
-
-void LeftOutLines::Add(const TextStore& store, std::uint64_t offset, std::uint64_t size,
-                       std::int64_t first_index, std::int64_t count) {
-  Add(first_index, count, [&](const std::function<void(std::string_view)>& take) {
-    ByteBuffer block;
-    ReadBlocks(store, offset, offset + size, block, [&](std::string_view bytes, std::uint64_t) {
-      take(bytes);
-      return true;
-    });
-  });
 }
 
 }  // namespace qarvel

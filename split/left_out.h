@@ -46,12 +46,6 @@ class LeftOutLines {
   /// the function it is given, in pieces that never end inside a CR LF.
   void Add(std::int64_t first_index, std::int64_t count,
            const std::function<void(const std::function<void(std::string_view)>&)>& read);
-  /// As above, for lines in memory.
-  void Add(std::string_view bytes, std::int64_t first_index, std::int64_t count);
-  /// As above, for bytes [offset, offset + size) of `store`, read a block at
-  /// a time. Throws the store's read failures.
-  void Add(const TextStore& store, std::uint64_t offset, std::uint64_t size,
-           std::int64_t first_index, std::int64_t count);
 
   std::int64_t Count() const { return count_; }
   /// The first of them in the source, as 1-based line numbers, at most

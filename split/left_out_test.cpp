@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "split/text_blocks.h"
+#include "tests/support/memory_feed_files.h"
 
 namespace qarvel {
 namespace {
@@ -53,9 +54,15 @@ TEST(LeftOutTest, LinesAreToldApartAcrossTheBlocksTheyAreReadIn) {
     text += "</rss>\r";
     text += "y\n";
     text += std::string(kBlockSize * 2, 'z');  // no line end at the end
-    const auto store = MemoryStore(text);
+    const auto store = testing::MemoryStore(text);
     LeftOutLines lines;
-    lines.Add(*store, 0, text.size(), 10, 6);
+    ByteBuffer block;
+    lines.Add(10, 6, [&](const std::function<void(std::string_view)>& take) {
+      ReadBlocks(*store, 0, text.size(), block, [&](std::string_view bytes, std::uint64_t) {
+        take(bytes);
+        return true;
+      });
+    });
     EXPECT_EQ(lines.Count(), 3);
     EXPECT_EQ(lines.First(), (std::vector<std::int64_t>{11, 15, 16}));
   }

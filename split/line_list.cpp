@@ -84,10 +84,10 @@ class Assembler {
   std::uint64_t done_ = 0;  // bytes handed on
 };
 
-// Lines read from a store are converted block by block; each thread keeps
-// its block buffer from part to part.
+// Lines read from a store go straight into the buffer when they need no
+// conversion, and are converted a block at a time when they do.
 void AssembleFromStore(const TextStore& store, std::uint64_t offset, std::uint64_t size,
-                       bool convert, Assembler& out) {
+                       bool convert, ByteBuffer& block, std::size_t block_size, Assembler& out) {
   if (!convert) {
     for (std::uint64_t at = offset; at < offset + size;) {
       const auto room =
@@ -98,18 +98,20 @@ void AssembleFromStore(const TextStore& store, std::uint64_t offset, std::uint64
     }
     return;
   }
-  thread_local ByteBuffer block;
-  ReadBlocks(store, offset, offset + size, block, [&](std::string_view bytes, std::uint64_t) {
-    out.Convert(bytes);
-    return true;
-  });
+  ReadBlocks(
+      store, offset, offset + size, block,
+      [&](std::string_view bytes, std::uint64_t) {
+        out.Convert(bytes);
+        return true;
+      },
+      block_size);
 }
 
 }  // namespace
 
 std::uint64_t LineList::Piece::WrittenSize() const {
   if (is_entry) return text.size() + 2;
-  return size + static_cast<std::uint64_t>(counts.lone_ends) + (counts.last_unended ? 2 : 0);
+  return Size() + static_cast<std::uint64_t>(lines.lone_ends) + (lines.last_unended ? 2 : 0);
 }
 
 void LineList::Append(std::string_view entry) {
@@ -120,35 +122,20 @@ void LineList::Append(std::string_view entry) {
   ++size_;
 }
 
-void LineList::AppendLines(std::string_view bytes, const LineCounts& counts) {
+void LineList::AppendLines(std::string_view bytes, const LineStretch& lines) {
   Piece piece;
   piece.bytes = bytes;
-  piece.size = bytes.size();
-  piece.counts = counts;
+  piece.lines = lines;
   pieces_.push_back(std::move(piece));
-  size_ += counts.lines;
+  size_ += lines.lines;
 }
 
-void LineList::AppendLines(const TextStore& store, std::uint64_t offset, std::uint64_t size,
-                           const LineCounts& counts) {
+void LineList::AppendLines(const TextStore& store, const LineStretch& lines) {
   Piece piece;
   piece.store = &store;
-  piece.offset = offset;
-  piece.size = size;
-  piece.counts = counts;
+  piece.lines = lines;
   pieces_.push_back(std::move(piece));
-  size_ += counts.lines;
-}
-
-void LineList::AppendText(std::string_view bytes) {
-  const TextMeasure measure = MeasureText(bytes);
-  const std::string_view text = bytes.substr(0, measure.length);
-  if (text.empty()) return;
-  LineCounts counts;
-  counts.lines = measure.lines;
-  counts.lone_ends = measure.counts.cr + measure.counts.lf - 2 * measure.counts.crlf;
-  counts.last_unended = measure.lines > measure.counts.ends();
-  AppendLines(text, counts);
+  size_ += lines.lines;
 }
 
 std::uint64_t LineList::WrittenSize() const {
@@ -157,7 +144,7 @@ std::uint64_t LineList::WrittenSize() const {
   return size;
 }
 
-void LineList::Write(ByteBuffer& scratch, std::size_t chunk,
+void LineList::Write(Scratch& scratch, std::size_t chunk,
                      const std::function<void(std::span<const std::string_view>)>& put) const {
   // Everything in memory as it lies: handed on as it is, in one call.
   if (std::all_of(pieces_.begin(), pieces_.end(),
@@ -166,28 +153,27 @@ void LineList::Write(ByteBuffer& scratch, std::size_t chunk,
     gathered.reserve(2 * pieces_.size());
     for (const Piece& piece : pieces_) {
       gathered.push_back(piece.is_entry ? std::string_view(piece.text) : piece.bytes);
-      if (piece.is_entry || piece.counts.last_unended) gathered.push_back(kCrLf);
+      if (piece.is_entry || piece.lines.last_unended) gathered.push_back(kCrLf);
     }
     put(gathered);
     return;
   }
-  const std::uint64_t size = WrittenSize();
-  Assembler out(
-      scratch,
-      static_cast<std::size_t>(std::min<std::uint64_t>(size, std::max<std::size_t>(chunk, 64))),
-      put);
+  chunk = std::max<std::size_t>(chunk, 64);
+  Assembler out(scratch.text,
+                static_cast<std::size_t>(std::min<std::uint64_t>(WrittenSize(), chunk)), put);
   for (const Piece& piece : pieces_) {
     const std::uint64_t before = out.Done();
     if (piece.is_entry) {
       out.Copy(piece.text);
     } else if (piece.store != nullptr) {
-      AssembleFromStore(*piece.store, piece.offset, piece.size, piece.counts.lone_ends > 0, out);
-    } else if (piece.counts.lone_ends > 0) {
+      AssembleFromStore(*piece.store, piece.lines.begin, piece.Size(), piece.lines.lone_ends > 0,
+                        scratch.block, chunk, out);
+    } else if (piece.lines.lone_ends > 0) {
       out.Convert(piece.bytes);
     } else {
       out.Copy(piece.bytes);
     }
-    if (piece.is_entry || piece.counts.last_unended) out.Copy(kCrLf);
+    if (piece.is_entry || piece.lines.last_unended) out.Copy(kCrLf);
     // Lines read again from a store that no longer have the line ends they
     // were counted with: another program wrote the source.
     if (out.Done() - before != piece.WrittenSize()) {
@@ -199,45 +185,6 @@ void LineList::Write(ByteBuffer& scratch, std::size_t chunk,
     if (piece.store != nullptr) piece.store->CheckIntact();
   }
   out.Flush();
-}
-
-std::string LineList::WrittenForm() const {
-  std::string text;
-  ByteBuffer scratch;
-  Write(scratch, std::size_t{1} << 20, [&](std::span<const std::string_view> pieces) {
-    for (const std::string_view piece : pieces) text += piece;
-  });
-  return text;
-}
-
-std::vector<std::string> LineList::Entries() const {
-  std::vector<std::string> entries;
-  std::string lines;  // source lines of pieces side by side
-  const auto split = [&] {
-    for (std::string_view rest = lines; !rest.empty();) {
-      const char* const begin = rest.data();
-      const char* const line_end = FindLineEnd(begin, begin + rest.size());
-      entries.emplace_back(begin, line_end);
-      rest.remove_prefix(SkipLineEnd(line_end, begin + rest.size()) - begin);
-    }
-    lines.clear();
-  };
-  for (const Piece& piece : pieces_) {
-    if (piece.is_entry) {
-      split();
-      entries.push_back(piece.text);
-      continue;
-    }
-    if (piece.store != nullptr) {
-      std::string bytes(piece.size, '\0');
-      piece.store->Read(piece.offset, bytes.size(), bytes.data());
-      lines += bytes;
-    } else {
-      lines += piece.bytes;
-    }
-  }
-  split();
-  return entries;
 }
 
 }  // namespace qarvel

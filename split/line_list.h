@@ -20,17 +20,32 @@
 
 namespace qarvel {
 
-/// Source lines: how many, and what their line ends need to become CR LF.
-struct LineCounts {
+/// Source lines side by side: lines [first_line, first_line + lines), held
+/// by bytes [begin, end) of the text with their line ends.
+struct LineStretch {
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+  std::int64_t first_line = 0;
   std::int64_t lines = 0;
-  /// Lone CRs and LFs among their line ends, each one byte short of CR LF.
-  std::int64_t lone_ends = 0;
-  /// The last line has no line end (it ends the text): it gets CR LF.
-  bool last_unended = false;
+  std::int64_t lone_before = 0;  ///< lone CRs and LFs in the text before `begin`
+  std::int64_t lone_ends = 0;  ///< lone CRs and LFs among its line ends, each a byte short of CR LF
+  bool last_unended = false;   ///< its last line ends the text without a line end
+
+  /// Its bytes once every line end is CR LF.
+  std::uint64_t WrittenSize() const {
+    return end - begin + static_cast<std::uint64_t>(lone_ends) + (last_unended ? 2 : 0);
+  }
 };
 
 class LineList {
  public:
+  /// Memory a thread keeps from list to list for writing them: the written
+  /// form put together, and blocks read from a store.
+  struct Scratch {
+    ByteBuffer text;
+    ByteBuffer block;
+  };
+
   /// Number of entries.
   std::int64_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -38,48 +53,40 @@ class LineList {
   /// Appends one entry holding a copy of `entry`; it may hold any bytes, CR
   /// LF included, and is still one entry.
   void Append(std::string_view entry);
-  /// Appends the source lines that `bytes` holds with their line ends, as
-  /// `counts` counts them. The bytes are not copied: they must stay as they
-  /// are until the list is written.
-  void AppendLines(std::string_view bytes, const LineCounts& counts);
-  /// As AppendLines, for the lines that bytes [offset, offset + size) of
-  /// `store` hold; they are read when the list is written. The store
-  /// outlives the list.
-  void AppendLines(const TextStore& store, std::uint64_t offset, std::uint64_t size,
-                   const LineCounts& counts);
-  /// Appends the lines of `bytes` by the line rule (the text ends at the
-  /// first NUL), counting them here; the bytes are not copied.
-  void AppendText(std::string_view bytes);
+  /// Appends the source lines of `lines` that `bytes` holds with their line
+  /// ends (its lines, lone ends and last line; begin and end are not looked
+  /// at). The bytes are not copied: they must stay as they are until the
+  /// list is written.
+  void AppendLines(std::string_view bytes, const LineStretch& lines);
+  /// As above, for the lines that bytes [lines.begin, lines.end) of `store`
+  /// hold; they are read when the list is written. The store outlives the
+  /// list.
+  void AppendLines(const TextStore& store, const LineStretch& lines);
 
   /// Bytes of the written form: every entry followed by CR LF.
   std::uint64_t WrittenSize() const;
 
-  /// Hands the written form to `put` in order, in one call for a list of at
-  /// most `chunk` written bytes and in calls of at most about that many for a
-  /// larger one: each call gives pieces to be written one after another.
-  /// Lines in memory whose every line end is CR LF are handed as they lie;
-  /// the rest is put together in `scratch`, which the caller keeps from list
-  /// to list. Throws EFOpenError (SourceFailure::kChanged) when lines read
-  /// from a store no longer have the line ends they were counted with
-  /// (another program wrote the source), and the store's read failures.
-  void Write(ByteBuffer& scratch, std::size_t chunk,
+  /// Hands the written form to `put` in order: lists in memory whose every
+  /// line end is CR LF in one call, as they lie; the rest put together in
+  /// `scratch` in calls of at most `chunk` bytes (at least 64), and bytes of
+  /// a store read a block of at most `chunk` bytes at a time. Each call gives
+  /// pieces to be written one after another. Throws EFOpenError
+  /// (SourceFailure::kChanged) when lines read from a store no longer have
+  /// the line ends they were counted with (another program wrote the source),
+  /// and the store's read failures.
+  void Write(Scratch& scratch, std::size_t chunk,
              const std::function<void(std::span<const std::string_view>)>& put) const;
-  /// The written form as one string: for tests and small lists.
-  std::string WrittenForm() const;
-  /// Every entry as its own string, in order: for tests and small lists.
-  std::vector<std::string> Entries() const;
 
  private:
   struct Piece {
     std::string text;                  // an entry of the list's own
     std::string_view bytes;            // source lines in memory
     const TextStore* store = nullptr;  // or source lines read from here
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
-    LineCounts counts;  // for source lines
+    LineStretch lines;                 // for source lines
     bool is_entry = false;
     std::uint64_t WrittenSize() const;
-    bool AsItLies() const { return !is_entry && store == nullptr && counts.lone_ends == 0; }
+    std::uint64_t Size() const { return store ? lines.end - lines.begin : bytes.size(); }
+    bool AsItLies() const { return !is_entry && store == nullptr && lines.lone_ends == 0; }
   };
 
   std::vector<Piece> pieces_;

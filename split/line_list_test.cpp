@@ -7,29 +7,37 @@
 #include <string>
 #include <vector>
 
+#include "split/feed_files.h"
 #include "split/splitting_run.h"
 #include "split/text_blocks.h"
+#include "tests/support/line_list_text.h"
+#include "tests/support/memory_feed_files.h"
 
 namespace qarvel {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::AppendText;
+using testing::MemoryStore;
 
-LineList Text(std::string_view bytes) {
-  LineList list;
-  list.AppendText(bytes);
-  return list;
-}
+LineList Text(std::string_view bytes) { return testing::TextList(bytes); }
 
 // The written form, put together in pieces of at most `chunk` bytes.
 std::string Written(const LineList& list, std::size_t chunk = kOneWrite) {
-  std::string out;
-  ByteBuffer scratch;
-  list.Write(scratch, chunk, [&](std::span<const std::string_view> pieces) {
-    for (const std::string_view piece : pieces) out += piece;
-  });
+  const std::string out = testing::WrittenForm(list, chunk);
   EXPECT_EQ(out.size(), list.WrittenSize());
   return out;
+}
+
+// All of `text` as lines of a store, as the line rule counts them.
+LineStretch AllOf(std::string_view text) {
+  const TextMeasure measure = MeasureText(text);
+  LineStretch lines;
+  lines.end = measure.length;
+  lines.lines = measure.lines;
+  lines.lone_ends = measure.counts.lone();
+  lines.last_unended = measure.lines > measure.counts.ends();
+  return lines;
 }
 
 TEST(LineListTest, LineRuleMakesLinesFromBytes) {
@@ -56,7 +64,7 @@ TEST(LineListTest, LineRuleMakesLinesFromBytes) {
   };
   for (const auto& c : kCases) {
     const LineList list = Text(c.text);
-    EXPECT_EQ(list.Entries(), c.lines) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(testing::WrittenLines(Written(list)), c.lines) << ::testing::PrintToString(c.text);
     EXPECT_EQ(list.size(), static_cast<std::int64_t>(c.lines.size()));
   }
 }
@@ -105,8 +113,7 @@ TEST(LineListTest, SourceLinesAreWrittenBackWithCrLfWhateverTheirLineEnds) {
     const auto store = MemoryStore(std::string(c.text));
     LineList stored;
     stored.Append("decl");
-    const LineList counted = Text(c.text);
-    stored.AppendLines(*store, 0, c.text.size(), {counted.size(), 0, false});
+    stored.AppendLines(*store, AllOf(c.text));
     stored.Append(kClosingEntry);
     const std::string in_part =
         "decl\r\n" + std::string(c.written) + std::string(kClosingEntry) + "\r\n";
@@ -114,9 +121,10 @@ TEST(LineListTest, SourceLinesAreWrittenBackWithCrLfWhateverTheirLineEnds) {
       EXPECT_EQ(Written(memory, chunk), c.written) << chunk;
       LineList part;
       part.Append("decl");
-      part.AppendText(c.text);
+      AppendText(part, c.text);
       part.Append(kClosingEntry);
       EXPECT_EQ(Written(part, chunk), in_part) << chunk;
+      EXPECT_EQ(Written(stored, chunk), in_part) << chunk;
     }
   }
 }
@@ -127,11 +135,11 @@ TEST(LineListTest, LinesAsTheyLieAreHandedOnWithoutACopy) {
   const std::string text = "<item>\r\n</item>\r\n";
   LineList list;
   list.Append("decl");
-  list.AppendText(text);
+  AppendText(list, text);
   list.Append(kClosingEntry);
   int calls = 0;
   bool points_into_text = false;
-  ByteBuffer scratch;
+  LineList::Scratch scratch;
   list.Write(scratch, kOneWrite, [&](std::span<const std::string_view> pieces) {
     ++calls;
     for (const std::string_view piece : pieces) points_into_text |= piece.data() == text.data();
@@ -152,11 +160,9 @@ TEST(LineListTest, LinesFromAStoreAreConvertedAcrossBlocks) {
       text += std::string(end) + "d\re" + std::string(kBlockSize + 9, 'z');
       written += end == "\r\n" || end == "\r" || end == "\n" ? "\r\n" : "\r\n\r\n";
       written += "d\r\ne" + std::string(kBlockSize + 9, 'z') + "\r\n";
-      const LineEndCounts ends = CountLineEnds(text);
       const auto store = MemoryStore(text);
       LineList list;
-      list.AppendLines(*store, 0, text.size(),
-                       {ends.ends() + 1, ends.cr + ends.lf - 2 * ends.crlf, true});
+      list.AppendLines(*store, AllOf(text));
       EXPECT_EQ(list.WrittenSize(), written.size());
       EXPECT_EQ(Written(list), written);
       EXPECT_EQ(Written(list, 1000), written);
@@ -182,7 +188,7 @@ TEST(LineListTest, LinesOfAStoreWhoseLineEndsChangedAreRefused) {
   Changing store;
   store.bytes = "a\nb\nc\n";
   LineList list;
-  list.AppendLines(store, 0, store.bytes.size(), {3, 3, false});
+  list.AppendLines(store, AllOf(store.bytes));
   EXPECT_EQ(Written(list), "a\r\nb\r\nc\r\n");
   store.after = true;  // six line ends now, not three
   EXPECT_THROW(Written(list), std::runtime_error);

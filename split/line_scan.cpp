@@ -56,10 +56,6 @@ std::vector<const LineScanKernels*> UsableLineScanKernels() {
   return usable;
 }
 
-LineEndCounts CountLineEnds(std::string_view bytes) {
-  return Kernels().count_line_ends(bytes.data(), bytes.data() + bytes.size());
-}
-
 TextMeasure MeasureText(std::string_view bytes) {
   return Kernels().measure_text(bytes.data(), bytes.data() + bytes.size());
 }

@@ -13,6 +13,17 @@
 
 namespace qarvel {
 
+/// The two tags a splitting run knows. A line that holds the first opens an
+/// item, a line that holds the second closes one.
+inline constexpr std::string_view kItemStartTag = "<item>";
+inline constexpr std::string_view kItemEndTag = "</item>";
+/// What both tags end with: the scans look for it, then at the bytes before.
+inline constexpr std::string_view kItemTagTail = kItemStartTag.substr(1);
+static_assert(kItemEndTag.ends_with(kItemTagTail));
+
+/// CR and LF, the bytes that end lines.
+inline bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
 /// CR and LF bytes in a stretch of text, and how many of the CRs are directly
 /// followed by an LF.
 struct LineEndCounts {
@@ -22,6 +33,8 @@ struct LineEndCounts {
 
   /// Line ends: CR LF, a lone CR and a lone LF count one each.
   std::int64_t ends() const { return cr + lf - crlf; }
+  /// Lone CRs and LFs: the line ends that are a byte short of CR LF.
+  std::int64_t lone() const { return cr + lf - 2 * crlf; }
   LineEndCounts& operator+=(const LineEndCounts& other) {
     cr += other.cr;
     lf += other.lf;
@@ -32,10 +45,6 @@ struct LineEndCounts {
     return {cr - other.cr, lf - other.lf, crlf - other.crlf};
   }
 };
-
-/// Counts over `bytes`. A CR that is the last byte counts as a lone CR, so
-/// `bytes` should end at a line start or at the end of the text.
-LineEndCounts CountLineEnds(std::string_view bytes);
 
 /// The text that the line rule reads from a source's bytes, and its lines.
 struct TextMeasure {

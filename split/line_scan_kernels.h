@@ -13,14 +13,12 @@
 #include <cstring>
 #include <vector>
 
-#include "split/item_tags.h"
 #include "split/line_scan.h"
 
 namespace qarvel {
 
 /// The scans for one instruction set.
 struct LineScanKernels {
-  LineEndCounts (*count_line_ends)(const char* p, const char* end);
   TextMeasure (*measure_text)(const char* p, const char* end);
   const char* (*find_line_end)(const char* p, const char* end);
   const char* (*find_item_tag_tail)(const char* p, const char* end);
@@ -66,13 +64,6 @@ struct ScanKernels {
       cr_before = c == '\r';
     }
   };
-
-  static LineEndCounts CountLineEnds(const char* p, const char* end) {
-    Counter counter;
-    for (; end - p >= kWidth; p += kWidth) counter.AddBlock(V::Equal(p, '\r'), V::Equal(p, '\n'));
-    for (; p < end; ++p) counter.AddByte(*p);
-    return counter.counts;
-  }
 
   // The text up to the first NUL and its line count, in one pass.
   static TextMeasure Measure(const char* begin, const char* end) {
@@ -209,9 +200,8 @@ struct ScanKernels {
     return out;
   }
 
-  static constexpr LineScanKernels kTable = {
-      &CountLineEnds,           &Measure,        &FindLineEnd, &FindItemTagTail,
-      &FindItemTagTailCounting, &ConvertLineEnds};
+  static constexpr LineScanKernels kTable = {&Measure, &FindLineEnd, &FindItemTagTail,
+                                             &FindItemTagTailCounting, &ConvertLineEnds};
 };
 
 }  // namespace

@@ -62,8 +62,6 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
       const char* end = begin + text.size();
       SCOPED_TRACE(::testing::PrintToString(text));
 
-      ExpectCounts(kernels->count_line_ends(begin, end), ReferenceCounts(text));
-
       const std::string_view before_nul = std::string_view(text).substr(0, text.find('\0'));
       const TextMeasure measure = kernels->measure_text(begin, end);
       EXPECT_EQ(measure.length, before_nul.size());

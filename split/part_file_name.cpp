@@ -1,5 +1,6 @@
 #include "split/part_file_name.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qarvel {
@@ -27,13 +28,19 @@ std::size_t FindLastDelimiter(std::string_view path, std::string_view delimiters
 
 }  // namespace
 
-std::string PartFileName(std::string_view source_path, std::int64_t part_number,
-                         const CodePage& code_page, const PathRules& rules) {
+std::string PartStem(std::string_view source_path, const CodePage& code_page,
+                     const PathRules& rules) {
   const std::size_t k = FindLastDelimiter(source_path, rules.name_delimiters, code_page);
   const std::string_view stem =
       k > 0 && source_path[k - 1] == '.' ? source_path.substr(0, k - 1) : source_path;
   std::string name(stem);
   name += '_';
+  return name;
+}
+
+std::string PartFileName(std::string_view source_path, std::int64_t part_number,
+                         const CodePage& code_page, const PathRules& rules) {
+  std::string name = PartStem(source_path, code_page, rules);
   name += std::to_string(part_number);
   name += ".xml";
   return name;
@@ -43,10 +50,39 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number)
   return PartFileName(source_path, part_number, SystemCodePage(), SystemPathRules());
 }
 
-std::string TemporaryPartName(std::string_view part_path) {
+namespace {
+
+constexpr std::size_t kTagDigits = 16;
+constexpr std::string_view kPartSuffix = ".xml.";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
+
+}  // namespace
+
+std::string TemporaryPartName(std::string_view part_path, std::uint64_t tag) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string name(part_path);
+  name += '.';
+  for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(tag >> shift) & 0xF];
   name += kTemporarySuffix;
   return name;
+}
+
+// stem_name, the digits of a part number, ".xml.", the tag's digits and the
+// suffix.
+bool IsTemporaryPartName(std::string_view name, std::string_view stem_name) {
+  if (!name.starts_with(stem_name) || !name.ends_with(kTemporarySuffix)) return false;
+  name.remove_prefix(stem_name.size());
+  name.remove_suffix(kTemporarySuffix.size());
+  std::size_t digits = 0;
+  while (digits < name.size() && IsDigit(name[digits])) ++digits;
+  if (digits == 0) return false;
+  name.remove_prefix(digits);
+  if (!name.starts_with(kPartSuffix)) return false;
+  name.remove_prefix(kPartSuffix.size());
+  return name.size() == kTagDigits &&
+         std::all_of(name.begin(), name.end(), [](char c) { return IsHexDigit(c); });
 }
 
 std::string FolderOfSource(std::string_view source_path, const CodePage& code_page,

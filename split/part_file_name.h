@@ -21,11 +21,20 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number,
 /// PartFileName with the system's code page and path rules.
 std::string PartFileName(std::string_view source_path, std::int64_t part_number);
 
-/// The file that part file `part_path` is written to before it takes its
-/// name: the name followed by kTemporarySuffix. No part file name ends so, so
-/// no importer that looks for part files takes one for a part.
+/// What PartFileName puts before the number: the source stem and "_".
+std::string PartStem(std::string_view source_path, const CodePage& code_page,
+                     const PathRules& rules);
+
+/// A name that part file `part_path` may have while it is written: the part
+/// file's name, ".", `tag` in 16 hexadecimal digits and kTemporarySuffix.
+/// The tag is the run's own, so no other run takes the name; and no part file
+/// name ends so, so no importer that looks for part files takes one for a
+/// part.
 inline constexpr std::string_view kTemporarySuffix = ".qarvel-tmp";
-std::string TemporaryPartName(std::string_view part_path);
+std::string TemporaryPartName(std::string_view part_path, std::uint64_t tag);
+/// Whether `name`, a file name without its folder, is a TemporaryPartName of
+/// a part file whose name (without its folder) starts with `stem_name`.
+bool IsTemporaryPartName(std::string_view name, std::string_view stem_name);
 
 /// The source path up to and including its last folder separator, or empty
 /// when it has none.

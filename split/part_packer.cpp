@@ -21,23 +21,26 @@ PartPacker::PartPacker(RunReceiver& receiver, PackerSink& sink, const PackLimits
   pending_.written_size = kDeclarationWrittenSize;
 }
 
-bool PartPacker::Take(std::span<const TagLine> lines) {
+bool PartPacker::Take(std::span<const TagLine> lines, const StretchBase& base) {
   const TagLine* line = lines.data();
   const TagLine* const end = line + lines.size();
   while (line < end) {
+    const TagLineAt at = base.At(*line);
     // Most items are a line that opens one and the line that closes it, with
     // no other tag in them, after the header and with no item open: those go
     // straight to the packing.
-    if (end - line >= 2 && header_ && !markers_.start && markers_.end == 0 && line[0].line > 0 &&
-        line[0].opens && !line[0].closes && line[1].closes && !line[1].opens) {
-      lines_.examined = line[1].line;
-      if (!PackItem(line[0], line[1])) return false;
+    if (end - line >= 2 && header_ && !markers_.start && markers_.end == 0 && at.line > 0 &&
+        at.opens && !at.closes && line[1].closes && !line[1].opens) {
+      const TagLineAt closing = base.At(line[1]);
+      lines_.examined = closing.line;
+      if (!PackItem(at, closing)) return false;
       line += 2;
       continue;
     }
-    if (!TakeLine(*line++)) return false;
+    if (!TakeLine(at)) return false;
+    ++line;
   }
-  if (!lines.empty()) lines_.examined = std::max(lines_.examined, lines.back().line);
+  if (!lines.empty()) lines_.examined = std::max(lines_.examined, base.At(lines.back()).line);
   return Progress();
 }
 
@@ -53,7 +56,7 @@ bool PartPacker::Finish(std::int64_t line_count) {
 }
 
 // One examined line that holds a tag: the lines before it hold none.
-bool PartPacker::TakeLine(const TagLine& line) {
+bool PartPacker::TakeLine(const TagLineAt& line) {
   const std::int64_t i = line.line;
   if (i == 0) return true;  // line 0 belongs to every part's header, tags or not
   lines_.examined = i;
@@ -69,7 +72,7 @@ bool PartPacker::TakeLine(const TagLine& line) {
   }
   if (line.closes) markers_.end = i;
   if (!markers_.start || markers_.end == 0) return true;
-  const TagLine start = *markers_.start;
+  const TagLineAt start = *markers_.start;
   if (start.line >= markers_.end) {
     if (!Progress()) return false;
     report_.order_broken_at = i + 1;
@@ -82,7 +85,7 @@ bool PartPacker::TakeLine(const TagLine& line) {
 }
 
 // The item from the line `start` to the line `end`.
-bool PartPacker::PackItem(const TagLine& start, const TagLine& end) {
+bool PartPacker::PackItem(const TagLineAt& start, const TagLineAt& end) {
   LineStretch item;
   item.begin = start.begin;
   item.end = end.end;
@@ -143,6 +146,9 @@ bool PartPacker::Fits(const LineStretch& item) const {
 
 bool PartPacker::Pack(const LineStretch& item) {
   if (!Fits(item)) {
+    // Part 1 closed before its first item: the declaration, the header and
+    // that item are more than the limits allow together.
+    if (pending_.number == 1 && pending_.items.empty()) report_.first_part_without_item = true;
     if (!WritePending()) return false;
     StartPart();
   }
@@ -172,8 +178,6 @@ bool PartPacker::WritePending() {
       (limits_.max_bytes != 0 && written_size > limits_.max_bytes))
     report_.oversized.push_back(
         {pending_.number, pending_.last_item_lines, written_size, pending_.entries + 2});
-  if (pending_.number == 1 && header_ && pending_.items.empty())
-    report_.first_part_without_item = true;
   sink_.WritePart(pending_.number, pending_.number == 1, pending_.items);
   ++pending_.number;
   return true;

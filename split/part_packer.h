@@ -11,28 +11,12 @@
 #include <vector>
 
 #include "split/left_out.h"
+#include "split/line_list.h"
 #include "split/window_scan.h"
 
 namespace qarvel {
 
 class RunReceiver;
-
-/// Source lines side by side: lines [first_line, first_line + lines), held by
-/// bytes [begin, end) of the text with their line ends.
-struct LineStretch {
-  std::uint64_t begin = 0;
-  std::uint64_t end = 0;
-  std::int64_t first_line = 0;
-  std::int64_t lines = 0;
-  std::int64_t lone_before = 0;  ///< lone CRs and LFs in the text before `begin`
-  std::int64_t lone_ends = 0;    ///< lone CRs and LFs among its line ends
-  bool last_unended = false;     ///< its last line ends the text without a line end
-
-  /// Its bytes once every line end is CR LF.
-  std::uint64_t WrittenSize() const {
-    return end - begin + static_cast<std::uint64_t>(lone_ends) + (last_unended ? 2 : 0);
-  }
-};
 
 /// Where the packer's decisions go.
 class PackerSink {
@@ -62,12 +46,12 @@ class PartPacker {
   /// The references outlive the packer.
   PartPacker(RunReceiver& receiver, PackerSink& sink, const PackLimits& limits, RunReport& report);
 
-  /// Takes the next tag lines of the text, in order, and the items they
-  /// complete, then gives the progress for every line up to the last of
-  /// them (in stretches: ProgressPositions). False once the run ends here:
-  /// the tags are out of order (FoundProblem()), or the receiver asked to
-  /// stop (Stopped()).
-  bool Take(std::span<const TagLine> lines);
+  /// Takes the next tag lines of the text, in order, counted from `base`,
+  /// and the items they complete, then gives the progress for every line up
+  /// to the last of them (in stretches: ProgressPositions). False once the
+  /// run ends here: the tags are out of order (FoundProblem()), or the
+  /// receiver asked to stop (Stopped()).
+  bool Take(std::span<const TagLine> lines, const StretchBase& base);
   /// After the last tag line of a text of `line_count` lines: the rest of
   /// the progress calls and the last part file. False when the receiver
   /// asked to stop first.
@@ -87,8 +71,8 @@ class PartPacker {
   };
   enum class End { kNot, kProblem, kStopped };
 
-  bool TakeLine(const TagLine& line);
-  bool PackItem(const TagLine& start, const TagLine& end);
+  bool TakeLine(const TagLineAt& line);
+  bool PackItem(const TagLineAt& start, const TagLineAt& end);
   bool GoOn();
   bool Progress();
   // The lines from `from` up to, not including, the line that starts at
@@ -109,7 +93,7 @@ class PartPacker {
   // The item markers: the open item's start line, and the line of an end
   // tag that no start tag came before.
   struct Markers {
-    std::optional<TagLine> start;
+    std::optional<TagLineAt> start;
     std::int64_t end = 0;
   };
 

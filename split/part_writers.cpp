@@ -4,107 +4,170 @@
 
 namespace qarvel {
 
-PartWriters::~PartWriters() { Wait(); }
+namespace {
 
-void PartWriters::Write(std::int64_t number, std::string path, LineList lines,
-                        std::function<void()> release) {
-  {
-    std::lock_guard lock(mutex_);
-    ++queued_;
-  }
-  pool_.Post([this, number, path = std::move(path), lines = std::move(lines),
-              release = std::move(release)] {
-    std::unique_ptr<WrittenPart> part;
-    std::exception_ptr failure;
-    if (number < FailedNumber()) {
-      try {
-        part = files_.WritePartFile(lines, path);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    }
-    release();
-    Done(number, std::move(part), failure);
-  });
-}
+// A part file this large is worth waking a sleeping thread for at once; the
+// smaller ones wait for a thread that is awake, or for a few more.
+constexpr std::uint64_t kWakeBytes = std::uint64_t{256} << 10;
+constexpr std::int64_t kWakeParts = 8;
 
-void PartWriters::WaitUntilAhead(std::int64_t number, std::int64_t ahead, const Idle& idle) {
-  std::unique_lock lock(mutex_);
-  WaitDoing(
-      lock, idle_, [&] { return number - InPlace() <= ahead || Failed() || queued_ == 0; }, idle);
-}
+}  // namespace
 
-void PartWriters::Done(std::int64_t number, std::unique_ptr<WrittenPart> part,
-                       std::exception_ptr failure) {
-  std::unique_ptr<WrittenPart> dropped;  // removed outside the lock
-  std::unique_lock lock(mutex_);
-  if (failure) Fail(number, failure);
-  if (part) {
-    if (number < FailedNumber()) {
-      written_.emplace(number, std::move(part));
-    } else {
-      dropped = std::move(part);
-    }
-  }
-  PutInPlace(lock);
-  --queued_;
-  idle_.notify_all();
+PartWriters::PartWriters(FeedFiles& files, RunThreads& threads, std::int64_t ahead,
+                         std::size_t scratch)
+    : files_(files),
+      threads_(threads),
+      ahead_(std::max<std::int64_t>(ahead, 1)),
+      scratch_size_(scratch),
+      scratch_(threads.Count()),
+      written_(static_cast<std::size_t>(ahead_)) {}
+
+PartWriters::~PartWriters() {
+  Cancel();
+  RunThreads::Lock lock(threads_.Mutex());
+  threads_.WaitUntil(lock, [this] { return Done(); });
+  // Whole parts after one that failed never take their names.
+  std::vector<Written> dropped;
+  dropped.swap(written_);
   lock.unlock();
 }
 
-// One thread at a time puts the parts in place that are next in turn; the
-// others leave theirs for it.
-void PartWriters::PutInPlace(std::unique_lock<std::mutex>& lock) {
+void PartWriters::Write(std::int64_t number, std::string path, LineList lines, Release release) {
+  const std::uint64_t size = lines.WrittenSize();
+  RunThreads::Lock lock(threads_.Mutex());
+  try {
+    threads_.WaitUntil(lock, [&] {
+      return number - in_place_ <= ahead_ || cancelled_ || failed_number_ != kNone;
+    });
+  } catch (...) {
+    // What the wait's receiver threw ends the run: the part is dropped.
+    if (!lock.owns_lock()) lock.lock();
+    release(lock);
+    throw;
+  }
+  if (cancelled_ || failed_number_ != kNone) {
+    release(lock);
+    return;
+  }
+  Queued part{number, std::move(path), std::move(lines), std::move(release)};
+  try {
+    queued_.push_back(std::move(part));
+  } catch (...) {
+    part.release(lock);
+    throw;
+  }
+  // Wakes for a large part, or for every few small ones. Should the post
+  // fail, the part queued is dropped with the others when the run ends.
+  const bool wake = size >= kWakeBytes || number % kWakeParts == 0;
+  ++tasks_;
+  try {
+    threads_.Post(
+        lock, [this](unsigned thread) { WriteNext(thread); }, wake);
+  } catch (...) {
+    --tasks_;
+    throw;
+  }
+}
+
+void PartWriters::WriteNext(unsigned thread) {
+  RunThreads::Lock lock(threads_.Mutex());
+  if (queued_.empty()) {  // dropped meanwhile
+    --tasks_;
+    threads_.Changed(lock);
+    return;
+  }
+  Queued part = std::move(queued_.front());
+  queued_.pop_front();
+  lock.unlock();
+
+  std::unique_ptr<PartFile> file;
+  std::exception_ptr failure;
+  try {
+    file = WritePartFile(files_, part.lines, part.path, scratch_[thread], scratch_size_);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  Written dropped;  // removed once the lock is let go of
+  lock.lock();
+  part.release(lock);
+  if (failure) Fail(lock, part.number, failure);
+  if (file && part.number < failed_number_) {
+    written_[static_cast<std::size_t>((part.number - 1) % ahead_)] = {part.number, std::move(file)};
+    PlaceReady(lock);
+  } else {
+    dropped.file = std::move(file);
+  }
+  --tasks_;
+  threads_.Changed(lock);
+  lock.unlock();
+}
+
+void PartWriters::PlaceReady(RunThreads::Lock& lock) {
   if (placing_) return;
   placing_ = true;
-  while (true) {
-    const std::int64_t next = in_place_.load(std::memory_order_relaxed) + 1;
-    const auto found = written_.find(next);
-    if (next >= FailedNumber() || found == written_.end()) break;
-    std::unique_ptr<WrittenPart> part = std::move(found->second);
-    written_.erase(found);
+  while (in_place_ + 1 < failed_number_) {
+    Written& slot = written_[static_cast<std::size_t>(in_place_ % ahead_)];
+    if (!slot.file || slot.number != in_place_ + 1) break;
+    Written next = std::move(slot);
     lock.unlock();
     std::exception_ptr failure;
     try {
-      part->Commit();
+      next.file->Commit();
     } catch (...) {
       failure = std::current_exception();
     }
-    part.reset();
+    next.file.reset();
     lock.lock();
     if (failure) {
-      Fail(next, failure);
+      Fail(lock, next.number, failure);
       break;
     }
-    in_place_.store(next, std::memory_order_release);
-    idle_.notify_all();
+    ++in_place_;
+    threads_.Changed(lock);
   }
   placing_ = false;
 }
 
-// Under the lock: the first failure in part order is kept.
-void PartWriters::Fail(std::int64_t number, std::exception_ptr failure) {
-  if (number >= FailedNumber()) return;
+void PartWriters::Fail(RunThreads::Lock& lock, std::int64_t number, std::exception_ptr failure) {
+  if (number >= failed_number_) return;
+  failed_number_ = number;
   failure_ = failure;
-  failed_number_.store(number, std::memory_order_release);
+  DropQueued(lock);
 }
 
-void PartWriters::Wait(const Idle& idle) {
-  std::map<std::int64_t, std::unique_ptr<WrittenPart>> dropped;
-  {
-    std::unique_lock lock(mutex_);
-    WaitDoing(
-        lock, idle_, [this] { return queued_ == 0 && !placing_; },
-        idle ? idle : Idle([this] { return pool_.HelpOnce(); }));
-    // Whole parts after one that failed never take their names.
-    dropped.swap(written_);
-  }
+void PartWriters::DropQueued(RunThreads::Lock& lock) {
+  for (Queued& part : queued_) part.release(lock);
+  queued_.clear();
 }
 
-void PartWriters::Finish(const Idle& idle) {
-  Wait(idle);
-  std::lock_guard lock(mutex_);
-  if (failure_) std::rethrow_exception(failure_);
+std::int64_t PartWriters::InPlace() {
+  RunThreads::Lock lock(threads_.Mutex());
+  return in_place_;
+}
+
+bool PartWriters::Failed() {
+  RunThreads::Lock lock(threads_.Mutex());
+  return failed_number_ != kNone;
+}
+
+void PartWriters::Cancel() {
+  RunThreads::Lock lock(threads_.Mutex());
+  cancelled_ = true;
+  DropQueued(lock);
+  threads_.Changed(lock);
+}
+
+void PartWriters::Finish() {
+  RunThreads::Lock lock(threads_.Mutex());
+  threads_.WaitUntil(lock, [this] { return Done(); });
+  std::vector<Written> dropped;
+  for (Written& written : written_)
+    if (written.file) dropped.push_back(std::move(written));
+  const std::exception_ptr failure = failure_;
+  lock.unlock();
+  dropped.clear();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace qarvel

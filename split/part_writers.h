@@ -1,77 +1,101 @@
-// Part files written on the run's worker threads, several at a time, and put
-// in place strictly in part order: part file N takes its name only after
-// parts 1 to N-1 have theirs. So whatever ends a run, the part files under
-// their names are 1 to some M, each whole.
+// Part files written on the run's threads, several at a time, and put in
+// place strictly in part order: part file N takes its name only after parts 1
+// to N-1 have theirs. So whatever ends a run, the part files under their names
+// are 1 to some M, each whole.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <vector>
 
 #include "split/feed_files.h"
-#include "split/task_pool.h"
+#include "split/line_list.h"
+#include "split/run_threads.h"
 
 namespace qarvel {
 
-/// Used by the thread that made it, but for the work it posts to the pool.
+/// Used on the thread that made it, but for the work it posts to the threads.
 class PartWriters {
  public:
-  /// `files` and `pool` outlive the writers.
-  PartWriters(FeedFiles& files, TaskPool& pool) : files_(files), pool_(pool) {}
+  /// What a part holds while it is written: let go of, under the run's lock,
+  /// once its text is written, has failed or was dropped.
+  using Release = std::function<void(RunThreads::Lock&)>;
+
+  /// `files` and `threads` outlive the writers. Parts queued, being written
+  /// and written but not yet in place (each of the last two holds a file
+  /// open) are at most `ahead` (at least 1). The text of a part that is not
+  /// written as it lies is put together in memory of its thread's own, of
+  /// `scratch` bytes.
+  PartWriters(FeedFiles& files, RunThreads& threads, std::int64_t ahead, std::size_t scratch);
   PartWriters(const PartWriters&) = delete;
   PartWriters& operator=(const PartWriters&) = delete;
-  /// Waits for every part queued; a failure then is dropped.
+  /// Cancel(), then waits for the parts begun; a failure then is dropped.
   ~PartWriters();
 
   /// Queues part file `number` (1, 2, 3, ... in turn) to be written from
-  /// `lines` as `path`. `release` runs, on whichever thread wrote it, once
-  /// the text is written or has failed: the bytes that `lines` refers to may
-  /// go then. A part after one that failed is not written at all.
-  void Write(std::int64_t number, std::string path, LineList lines, std::function<void()> release);
+  /// `lines` as `path`, once fewer than `ahead` parts are queued or not yet
+  /// in place (waiting meanwhile, RunThreads::WaitUntil). After Cancel() or
+  /// a failure, the part is dropped at once instead.
+  void Write(std::int64_t number, std::string path, LineList lines, Release release);
 
-  /// Part files in place so far: 1 to this number. Any thread may ask.
-  std::int64_t InPlace() const { return in_place_.load(std::memory_order_acquire); }
-  /// Waits, doing what `idle` does meanwhile, until part files up to
-  /// `number` - `ahead` are in place or one has failed: each part file
-  /// written but not yet in place holds a file open, so the parts queued may
-  /// run only so far ahead of those in place.
-  void WaitUntilAhead(std::int64_t number, std::int64_t ahead, const Idle& idle);
+  /// Part files in place so far: 1 to this number.
+  std::int64_t InPlace();
   /// Whether a part file has failed; no part after it takes its name.
-  bool Failed() const { return FailedNumber() != kNone; }
+  bool Failed();
 
-  /// Waits until every part queued has been written and put in place, or
-  /// has failed, doing what `idle` does meanwhile; then rethrows the failure
-  /// of the first part, in part order, that failed. Temporary files of parts
-  /// after it are removed.
-  void Finish(const Idle& idle = {});
+  /// Drops every part queued whose writing has not begun, and every later
+  /// Write: for a stop, and for a failure anywhere in the run. The parts
+  /// being written are still finished and put in place.
+  void Cancel();
+  /// Waits until every part begun has been written and put in place, or has
+  /// failed; then rethrows the failure of the first part, in part order,
+  /// that failed. The temporary files of parts after it are removed.
+  void Finish();
 
  private:
-  void Done(std::int64_t number, std::unique_ptr<WrittenPart> part, std::exception_ptr failure);
-  void PutInPlace(std::unique_lock<std::mutex>& lock);
-  void Wait(const Idle& idle = {});
-  std::int64_t FailedNumber() const { return failed_number_.load(std::memory_order_acquire); }
-  void Fail(std::int64_t number, std::exception_ptr failure);
-
+  struct Queued {
+    std::int64_t number = 0;
+    std::string path;
+    LineList lines;
+    Release release;
+  };
+  struct Written {
+    std::int64_t number = 0;
+    std::unique_ptr<PartFile> file;
+  };
   static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
 
-  FeedFiles& files_;
-  TaskPool& pool_;
+  // A posted task: writes the part at the front of the queue, if any is left.
+  void WriteNext(unsigned thread);
+  // Under the lock: puts in place the parts written that are next in turn,
+  // one thread at a time.
+  void PlaceReady(RunThreads::Lock& lock);
+  // Under the lock: the first failure in part order is kept, and the queue
+  // goes.
+  void Fail(RunThreads::Lock& lock, std::int64_t number, std::exception_ptr failure);
+  void DropQueued(RunThreads::Lock& lock);
+  bool Done() const { return tasks_ == 0 && !placing_; }
 
-  std::mutex mutex_;
-  std::condition_variable idle_;
-  std::int64_t queued_ = 0;                                       // parts queued and not yet done
-  std::map<std::int64_t, std::unique_ptr<WrittenPart>> written_;  // whole, not yet in place
-  bool placing_ = false;                            // a thread is putting parts in place
-  std::exception_ptr failure_;                      // of the first part that failed
-  std::atomic<std::int64_t> failed_number_{kNone};  // its number
-  std::atomic<std::int64_t> in_place_{0};
+  FeedFiles& files_;
+  RunThreads& threads_;
+  const std::int64_t ahead_;
+  const std::size_t scratch_size_;
+  std::vector<LineList::Scratch> scratch_;  // one for each thread, used by it alone
+
+  // Guarded by threads_.Mutex():
+  std::deque<Queued> queued_;
+  std::vector<Written> written_;  // whole, not yet in place: part N in slot (N - 1) % ahead_
+  std::int64_t tasks_ = 0;        // posted and not yet ended
+  std::int64_t in_place_ = 0;
+  bool placing_ = false;  // a thread is putting parts in place
+  bool cancelled_ = false;
+  std::int64_t failed_number_ = kNone;
+  std::exception_ptr failure_;  // of part failed_number_
 };
 
 }  // namespace qarvel

@@ -24,28 +24,13 @@ LargePart LargePartOf(const OversizedPart& oversized, std::string part,
 
 std::string PartName(const std::string& source_path, std::int64_t number,
                      const RunSettings& settings) {
-  return PartFileName(source_path, number,
-                      settings.code_page ? *settings.code_page : SystemCodePage(),
-                      settings.path_rules ? *settings.path_rules : SystemPathRules());
+  return PartFileName(source_path, number, settings.CodePageOfPaths(), settings.PathRulesOfPaths());
 }
 
 }  // namespace
 
-std::optional<StaleParts> StalePartsAfter(const std::string& source_path,
-                                          std::int64_t parts_written, const RunSettings& settings,
-                                          const FileExistsQuery& exists) {
-  StaleParts stale;
-  for (std::int64_t number = parts_written + 1;; ++number) {
-    std::string name = PartName(source_path, number, settings);
-    if (!exists(name)) break;
-    stale.parts.push_back(std::move(name));
-  }
-  if (stale.parts.empty()) return std::nullopt;
-  return stale;
-}
-
 std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
-                                    const RunSettings& settings, const FileExistsQuery& exists) {
+                                    const RunSettings& settings) {
   auto part_name = [&](std::int64_t number) { return PartName(source_path, number, settings); };
   const RunReport& report = result.report;
   std::vector<RunFinding> findings;
@@ -74,11 +59,7 @@ std::vector<RunFinding> RunFindings(const std::string& source_path, const RunRes
         FewLongLines{report.lines, settings.line_limit,
                      report.text_bytes / static_cast<std::uint64_t>(report.lines)});
 
-  if (result.outcome != RunOutcome::NotSplit) {
-    if (std::optional<StaleParts> stale =
-            StalePartsAfter(source_path, result.parts_written, settings, exists))
-      findings.emplace_back(std::move(*stale));
-  }
+  if (!result.stale_parts.empty()) findings.emplace_back(StaleParts{result.stale_parts});
   return findings;
 }
 

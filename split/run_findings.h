@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -116,28 +115,17 @@ using RunFinding = std::variant<EmptySource, Utf16Mark, CutAtNul, NoItem, LinesL
 /// are this long on average.
 inline constexpr std::uint64_t kLongLineBytes = 1024;
 
-/// Whether a file of the given name exists.
-using FileExistsQuery = std::function<bool(const std::string&)>;
-
 /// What there is to tell of a run on `source_path` with `settings` that
 /// returned `result`, in this order: the source empty, its UTF-16 mark, the
 /// text cut at a NUL byte (for every outcome); for a completed run no item,
 /// the lines left out, each large part file, part file 1 without an item;
 /// for tags out of order the line where the order broke, and whether it
-/// holds both tags; for a source not split, its few long lines; for a
-/// completed run, one stopped by the tags or by a request, the part files
-/// beside the source past the last one written (StalePartsAfter). Part file
-/// names are those of PartFileName with the settings' code page and path
-/// rules (the system's where they are null). Empty when there is nothing to
+/// holds both tags; for a source not split, its few long lines; and the part
+/// files beside the source past the last one written that the run found
+/// (RunResult::stale_parts). Part file names are those of PartFileName with
+/// the settings' code page and path rules. Empty when there is nothing to
 /// tell.
 std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
-                                    const RunSettings& settings, const FileExistsQuery& exists);
-
-/// The part files beside the source past part file `parts_written`, asked of
-/// `exists` one name after another until one is missing; none when the first
-/// is. Also for a run that a failure ended, which returns no result.
-std::optional<StaleParts> StalePartsAfter(const std::string& source_path,
-                                          std::int64_t parts_written, const RunSettings& settings,
-                                          const FileExistsQuery& exists);
+                                    const RunSettings& settings);
 
 }  // namespace qarvel

@@ -71,6 +71,7 @@ struct Case {
 std::vector<RunFinding> FindingsOf(const Case& c) {
   MemoryFeedFiles files;
   files.sources["in/feed.xml"] = c.feed;
+  files.present = c.beside;
   NoProgress receiver;
   const CodePage code_page;
   RunSettings settings;
@@ -79,14 +80,10 @@ std::vector<RunFinding> FindingsOf(const Case& c) {
   settings.code_page = &code_page;
   settings.path_rules = &kPosixPathRules;
   const RunResult result = RunSplitting("in/feed.xml", receiver, files, settings);
-  std::vector<std::string> asked;
-  const std::vector<RunFinding> findings =
-      RunFindings("in/feed.xml", result, settings, [&](const std::string& name) {
-        asked.push_back(name);
-        return c.beside.count(name) > 0;
-      });
+  const std::vector<RunFinding> findings = RunFindings("in/feed.xml", result, settings);
   // Part files are asked for one after another, from the one after the last
   // written, and only until one is missing.
+  const std::vector<std::string>& asked = files.asked;
   for (std::size_t i = 1; i < asked.size(); ++i) {
     EXPECT_TRUE(c.beside.count(asked[i - 1])) << asked[i - 1];
   }
@@ -174,10 +171,7 @@ TEST(RunFindingsTest, EachRunGivesWhatItHasToTellInOrder) {
 // The part file names follow the run's path rules: under the Windows rules
 // "\" ends the folder, so "x.d" is a folder and the name has no extension;
 // under the POSIX rules "\" is an ordinary byte and ".d\feed" the extension.
-TEST(RunFindingsTest, NamesFollowTheRunsPathRules) {
-  RunResult result;
-  result.parts_written = 2;
-  result.report.source_bytes = result.report.text_bytes = 10;
+TEST(RunFindingsTest, StalePartNamesFollowTheRunsPathRules) {
   const struct {
     const PathRules* rules;
     std::string stale;
@@ -186,10 +180,10 @@ TEST(RunFindingsTest, NamesFollowTheRunsPathRules) {
     SCOPED_TRACE(c.stale);
     RunSettings settings;
     settings.path_rules = c.rules;
-    const std::vector<RunFinding> findings =
-        RunFindings("C:\\x.d\\feed", result, settings,
-                    [&](const std::string& name) { return name == c.stale; });
-    EXPECT_EQ(findings, (std::vector<RunFinding>{StaleParts{{c.stale}}}));
+    MemoryFeedFiles files;
+    files.present = {c.stale};
+    EXPECT_EQ(StalePartsAfter(files, "C:\\x.d\\feed", 2, settings),
+              std::vector<std::string>{c.stale});
   }
 }
 

@@ -14,48 +14,36 @@ constexpr std::size_t kReadShare = std::size_t{1} << 20;
 
 }  // namespace
 
-SourceWindows::SourceWindows(const TextStore& store, std::uint64_t text_size,
+SourceWindows::SourceWindows(const TextStore& store, RunThreads& threads, std::uint64_t text_size,
                              std::size_t window_size, std::size_t count, std::size_t read_block)
     : store_(store),
+      threads_(threads),
       text_size_(text_size),
-      window_size_(std::max(window_size, kHeldBack + 1)),
+      window_size_(std::clamp(window_size, kHeldBack + 1, kWindowMost)),
       read_block_(read_block != 0 ? read_block : kBlockSize),
       slots_(std::max<std::size_t>(count, 2)),
       newest_(slots_.size() - 1) {}
 
-SourceWindows::Hold::Hold(SourceWindows& windows, std::size_t slot)
-    : windows_(&windows), slot_(slot) {
-  std::lock_guard lock(windows.mutex_);
-  ++windows.slots_[slot].holds;
+void SourceWindows::Release(RunThreads::Lock& lock, const Held& held) {
+  bool released = false;
+  for (std::size_t k = 0; k < held.count; ++k)
+    released |= --slots_[(held.first + k) % slots_.size()].holds == 0;
+  if (released) threads_.Changed(lock);
 }
 
-SourceWindows::Hold::Hold(Hold&& other) noexcept
-    : windows_(std::exchange(other.windows_, nullptr)), slot_(other.slot_) {}
-
-SourceWindows::Hold::~Hold() {
-  if (windows_ != nullptr) windows_->Release(slot_);
-}
-
-void SourceWindows::Release(std::size_t slot) {
-  std::lock_guard lock(mutex_);
-  if (--slots_[slot].holds == 0) released_.notify_all();
-}
-
-std::size_t SourceWindows::Reserve(const Idle& idle) {
+std::size_t SourceWindows::Reserve() {
   const std::size_t slot = (newest_ + 1) % slots_.size();
   Slot& next = slots_[slot];
   {
-    std::unique_lock lock(mutex_);
-    WaitDoing(
-        lock, released_, [&] { return next.holds == 0; }, idle);
+    RunThreads::Lock lock(threads_.Mutex());
+    threads_.WaitUntil(lock, [&] { return next.holds == 0; });
   }
   next.window = {};
   newest_ = slot;
   return slot;
 }
 
-Window SourceWindows::Read(std::size_t slot, std::uint64_t offset, const ScanState& state,
-                           TaskPool& pool) {
+Window SourceWindows::Read(std::size_t slot, std::uint64_t offset, const ScanState& state) {
   Slot& next = slots_[slot];
   const auto size =
       static_cast<std::size_t>(std::min<std::uint64_t>(window_size_, text_size_ - offset));
@@ -67,7 +55,7 @@ Window SourceWindows::Read(std::size_t slot, std::uint64_t offset, const ScanSta
   if (next.buffer.size() < kLookBehind + size) next.buffer.Resize(kLookBehind + window_size_);
   char* const bytes = next.buffer.data() + kLookBehind;
   const std::size_t shares = std::max<std::size_t>(1, size / kReadShare);
-  pool.ParallelFor(shares, [&](std::size_t k) {
+  threads_.ParallelFor(shares, [&](std::size_t k, unsigned) {
     const std::size_t from = size / shares * k;
     const std::size_t to = k + 1 == shares ? size : size / shares * (k + 1);
     store_.Read(offset + from, to - from, bytes + from);
@@ -99,36 +87,48 @@ std::size_t SourceWindows::Holding(std::uint64_t offset) const {
   return slots_.size();
 }
 
-bool SourceWindows::AppendHeld(const LineStretch& lines, LineList& list, std::vector<Hold>& holds) {
+bool SourceWindows::AppendHeld(const LineStretch& lines, LineList& list, Held& held) {
   // The windows side by side that hold the lines, oldest first: the lines
   // may lie across the edge between two.
-  std::vector<std::size_t> parts;
+  std::size_t parts[16];
+  std::size_t count = 0;
   for (std::uint64_t at = lines.begin; at < lines.end;) {
     const std::size_t found = Holding(at);
-    if (found == slots_.size()) return false;
-    parts.push_back(found);
+    if (found == slots_.size() || count == std::size(parts)) return false;
+    parts[count++] = found;
     at = slots_[found].window.offset + slots_[found].window.size;
   }
-  for (std::size_t i = 0; i < parts.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Slot& slot = slots_[parts[i]];
     const std::uint64_t begin = std::max(lines.begin, slot.window.offset);
     const std::uint64_t end = std::min(lines.end, slot.window.offset + slot.window.size);
-    const bool last = i + 1 == parts.size();
+    const bool last = i + 1 == count;
     // Lone line ends are known where a window starts: the lines' share of
     // them in each window follows.
     const std::int64_t lone_from = i == 0 ? lines.lone_before : slot.lone_before;
     const std::int64_t lone_to =
         last ? lines.lone_before + lines.lone_ends : slots_[parts[i + 1]].lone_before;
-    LineCounts counts;
-    counts.lines = last ? lines.lines : 0;  // the list counts them once
-    counts.lone_ends = lone_to - lone_from;
-    counts.last_unended = last && lines.last_unended;
+    LineStretch piece;
+    piece.lines = last ? lines.lines : 0;  // the list counts them once
+    piece.lone_ends = lone_to - lone_from;
+    piece.last_unended = last && lines.last_unended;
     list.AppendLines(std::string_view(slot.window.bytes + (begin - slot.window.offset),
                                       static_cast<std::size_t>(end - begin)),
-                     counts);
-    holds.emplace_back(*this, parts[i]);
+                     piece);
+  }
+  // Windows are read and let go of in turn, so a part's windows follow one
+  // another from the oldest it needs.
+  if (count > 0) {
+    if (held.count == 0) held.first = parts[0];
+    held.count = (parts[count - 1] + slots_.size() - held.first) % slots_.size() + 1;
   }
   return true;
+}
+
+void SourceWindows::Hold(const Held& held) {
+  if (held.count == 0) return;
+  RunThreads::Lock lock(threads_.Mutex());
+  for (std::size_t k = 0; k < held.count; ++k) ++slots_[(held.first + k) % slots_.size()].holds;
 }
 
 void SourceWindows::ReadBytes(const LineStretch& lines,

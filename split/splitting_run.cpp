@@ -7,13 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "split/machine.h"
 #include "split/part_file_name.h"
 #include "split/part_packer.h"
 #include "split/part_writers.h"
-#include "split/processors.h"
+#include "split/run_threads.h"
 #include "split/source_windows.h"
-#include "split/task_pool.h"
-#include "split/text_measure.h"
 #include "split/window_scan.h"
 
 namespace qarvel {
@@ -34,8 +33,10 @@ std::string_view OutcomeMessage(RunOutcome outcome) {
 
 namespace {
 
-// The source held in memory: a few windows of this size.
-constexpr std::size_t kWindowSize = std::size_t{8} << 20;
+// The source held in memory: a few windows of this size. A window's tag
+// lines take at most about twice its size again (a tag line of seven bytes
+// is a record of 16), for the window being packed and the one scanned ahead.
+constexpr std::size_t kWindowSize = std::size_t{4} << 20;
 constexpr std::size_t kWindows = 4;
 
 // A header up to this size is read once and kept; a larger one is read again
@@ -47,13 +48,16 @@ constexpr std::uint64_t kHeaderKept = std::uint64_t{1} << 20;
 // the others.
 constexpr std::size_t kStretchesPerThread = 4;
 
-// Part files written but not yet in place, each of which holds a file open:
-// the run queues no part this far ahead of the last one in place.
-constexpr std::int64_t kPartsAhead = 64;
+// Part files queued ahead of the last one in place, each of which holds a
+// file open once it is begun: at most this many, and fewer when the process
+// may not open that many files (beside a few it keeps for other things).
+constexpr int kPartsAhead = 64;
+constexpr int kFilesKept = 8;
 
-// Temporary files that a killed run may have left are looked for up to this
-// many part numbers past the last part file or temporary file found.
-constexpr std::int64_t kLeftBehindReach = 64;
+// The memory in which part files that are not written as they lie are put
+// together, for all threads: each takes its share, at most kOneWrite.
+constexpr std::size_t kScratchMemory = std::size_t{8} << 20;
+constexpr std::size_t kLeastScratch = std::size_t{64} << 10;
 
 unsigned Threads(const RunSettings& settings) {
   if (settings.threads != 0) return settings.threads;
@@ -79,23 +83,79 @@ void NoteText(const SourceLines& source, RunReport& report) {
   }
 }
 
-// What the packer decides, carried out: part files from the windows in
-// memory (or from the store, for lines no window holds any more), lines left
-// out read for the account.
-class RunSink final : public PackerSink {
+// One run over a counted source: its windows read and scanned on every
+// thread, packed on the calling thread, and what the packer decides carried
+// out here: part files from the windows in memory (or from the store, for
+// lines no window holds any more), lines left out read for the account.
+class WindowsRun final : public PackerSink {
  public:
-  RunSink(const std::string& source_path, const CodePage& code_page, const PathRules& rules,
-          const TextStore& store, SourceWindows& windows, PartWriters& writers,
-          RunReceiver& receiver, RunReport& report, const Idle& idle)
+  WindowsRun(const std::string& source_path, const SourceLines& source, RunReceiver& receiver,
+             FeedFiles& files, const RunSettings& settings, const CodePage& code_page,
+             const PathRules& rules, RunThreads& threads, RunResult& result)
       : source_path_(source_path),
+        store_(*source.store),
+        measure_(source.measure),
+        receiver_(receiver),
         code_page_(code_page),
         rules_(rules),
-        store_(store),
-        windows_(windows),
-        writers_(writers),
-        receiver_(receiver),
-        report_(report),
-        idle_(idle) {}
+        threads_(threads),
+        report_(result.report),
+        windows_(store_, threads, measure_.length,
+                 settings.window_size != 0 ? settings.window_size : kWindowSize, kWindows,
+                 settings.read_block),
+        writers_(files, threads,
+                 std::max(1, std::min(kPartsAhead,
+                                      OpenFilesLeft(kPartsAhead + kFilesKept) - kFilesKept)),
+                 std::clamp(kScratchMemory / threads.Count(), kLeastScratch, kOneWrite)),
+        packer_(receiver, *this, Limits(settings, measure_), result.report),
+        stretches_(threads.Count() * kStretchesPerThread),
+        window_size_(settings.window_size != 0 ? settings.window_size : kWindowSize) {}
+
+  // Packs every window and waits for the part files; false when the packer
+  // ended the run early (a problem, a stop) or a part file failed. On the
+  // way out, by return or throw, every part file begun is finished and
+  // those after a failure dropped.
+  void Run(RunResult& result) {
+    try {
+      if (PackWindows()) {
+        // What the windows held is what was counted, unless another program
+        // wrote the source between the two.
+        if (state_.lines != measure_.lines) store_.CheckIntact(true);
+        packer_.Finish(measure_.lines);
+      }
+      if (packer_.Stopped()) writers_.Cancel();
+      writers_.Finish();
+    } catch (...) {
+      // Nothing more is begun; the part files being written are finished
+      // and put in place first, and the first failure in part order is the
+      // run's.
+      std::exception_ptr failure = std::current_exception();
+      writers_.Cancel();
+      try {
+        writers_.Finish();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      try {
+        ReportPlaced();
+      } catch (...) {
+      }
+      std::rethrow_exception(failure);
+    }
+    ReportPlaced();
+    result.outcome = packer_.Stopped()        ? RunOutcome::Stopped
+                     : packer_.FoundProblem() ? RunOutcome::Problem
+                                              : RunOutcome::Completed;
+    result.parts_written = writers_.InPlace();
+  }
+
+  // Tells the receiver of the part files put in place since it last heard.
+  void ReportPlaced() {
+    for (const std::int64_t placed = writers_.InPlace(); reported_ < placed;) {
+      ++reported_;
+      receiver_.PartWritten(reported_, PartName(reported_));
+    }
+  }
 
   void TakeHeader(const LineStretch& header) override {
     header_ = header;
@@ -107,32 +167,27 @@ class RunSink final : public PackerSink {
 
   void WritePart(std::int64_t number, bool declaration,
                  std::span<const LineStretch> items) override {
-    writers_.WaitUntilAhead(number, kPartsAhead, idle_);
     ReportPlaced();
     // After a part file that failed, none is started: the run ends at the
     // next look.
     if (writers_.Failed()) return;
     LineList lines;
-    std::vector<SourceWindows::Hold> holds;
+    SourceWindows::Held held;
     if (declaration) lines.Append(kDeclarationLine);
     if (header_) {
-      const LineCounts counts{header_->lines, header_->lone_ends, false};
       if (!kept_header_.empty() || header_->end == 0) {
-        lines.AppendLines(kept_header_, counts);
+        lines.AppendLines(kept_header_, *header_);
       } else {
-        lines.AppendLines(store_, 0, header_->end, counts);
+        lines.AppendLines(store_, *header_);
       }
     }
-    for (const LineStretch& item : items) {
-      if (!windows_.AppendHeld(item, lines, holds)) {
-        lines.AppendLines(store_, item.begin, item.end - item.begin,
-                          {item.lines, item.lone_ends, item.last_unended});
-      }
-    }
+    for (const LineStretch& item : items)
+      if (!windows_.AppendHeld(item, lines, held)) lines.AppendLines(store_, item);
     lines.Append(kClosingEntry);
-    auto held = std::make_shared<std::vector<SourceWindows::Hold>>(std::move(holds));
-    writers_.Write(number, PartFileName(source_path_, number, code_page_, rules_), std::move(lines),
-                   [held] { held->clear(); });
+    windows_.Hold(held);
+    writers_.Write(
+        number, PartName(number), std::move(lines),
+        [windows = &windows_, held](RunThreads::Lock& lock) { windows->Release(lock, held); });
   }
 
   void LeaveOut(const LineStretch& lines) override {
@@ -142,180 +197,134 @@ class RunSink final : public PackerSink {
                          });
   }
 
-  // Tells the receiver of the part files put in place since it last heard.
-  void ReportPlaced() {
-    for (const std::int64_t placed = writers_.InPlace(); reported_ < placed;) {
-      ++reported_;
-      receiver_.PartWritten(reported_, PartFileName(source_path_, reported_, code_page_, rules_));
-    }
+ private:
+  static PackLimits Limits(const RunSettings& settings, const TextMeasure& measure) {
+    PackLimits limits;
+    limits.line_limit = settings.line_limit;
+    limits.max_bytes = settings.max_bytes;
+    limits.text_size = measure.length;
+    limits.text_unended = measure.lines > measure.counts.ends();
+    return limits;
   }
 
- private:
+  std::string PartName(std::int64_t number) const {
+    return PartFileName(source_path_, number, code_page_, rules_);
+  }
+
+  // The windows one after another: each read and scanned on the workers
+  // while the calling thread packs the one before it. False when the packer
+  // ended the run early (a problem, a stop) or a part file failed.
+  bool PackWindows() {
+    // Two windows in turn: one read and scanned ahead, the other packed.
+    struct Turn {
+      Turn(std::size_t stretches, std::size_t window_size) : scanner(stretches, window_size) {}
+      WindowScanner scanner;
+      std::size_t slot = 0;
+      Window window;
+      std::int64_t lone_before = 0;  // lone line ends before the window
+      std::shared_ptr<RunThreads::Started> started;
+    };
+    Turn turns[2] = {Turn(stretches_, window_size_), Turn(stretches_, window_size_)};
+    const auto start = [&](Turn& turn, std::uint64_t offset) {
+      turn.slot = windows_.Reserve();
+      turn.lone_before = state_.lone_ends;
+      turn.started = threads_.Start([this, &turn, offset](unsigned) {
+        turn.window = windows_.Read(turn.slot, offset, state_);
+        turn.scanner.Scan(turn.window, state_, threads_);
+      });
+    };
+    // Work started ahead is waited for on every way out: it refers to what
+    // is here.
+    Turn* ahead = nullptr;
+    struct WaitOnExit {
+      RunThreads& threads;
+      Turn*& ahead;
+      ~WaitOnExit() {
+        if (ahead == nullptr) return;
+        try {
+          threads.Wait(*ahead->started);
+        } catch (...) {
+        }
+      }
+    } wait_on_exit{threads_, ahead};
+
+    std::size_t next = 0;
+    start(turns[next], 0);
+    ahead = &turns[next];
+    while (ahead != nullptr) {
+      Turn& now = *ahead;
+      ahead = nullptr;
+      threads_.Wait(*now.started);
+      windows_.Publish(now.slot, now.window, now.lone_before);
+      next ^= 1;
+      if (!windows_.AllRead()) {
+        start(turns[next], windows_.NextOffset());
+        ahead = &turns[next];
+      }
+      for (std::size_t k = 0; k < now.scanner.Stretches(); ++k)
+        if (!packer_.Take(now.scanner.TagLines(k), now.scanner.Base(k))) return false;
+      {
+        // The part files of this window go to sleeping threads now, whatever
+        // their size.
+        RunThreads::Lock lock(threads_.Mutex());
+        threads_.Wake(lock);
+      }
+      ReportPlaced();
+      if (writers_.Failed()) return false;
+    }
+    return true;
+  }
+
   const std::string& source_path_;
+  const TextStore& store_;
+  const TextMeasure& measure_;
+  RunReceiver& receiver_;
   const CodePage& code_page_;
   const PathRules& rules_;
-  const TextStore& store_;
-  SourceWindows& windows_;
-  PartWriters& writers_;
-  RunReceiver& receiver_;
+  RunThreads& threads_;
   RunReport& report_;
-  const Idle& idle_;
+  SourceWindows windows_;
+  PartWriters writers_;
+  PartPacker packer_;
+  const std::size_t stretches_;
+  const std::size_t window_size_;
+  ScanState state_;
   std::optional<LineStretch> header_;
   std::string kept_header_;
   std::int64_t reported_ = 0;
 };
 
-// The windows one after another: read, scanned, packed. False when the
-// packer ended the run early (a problem, a stop) or a part file failed.
-// The windows one after another: each read and scanned on the workers while
-// the calling thread packs the one before it. False when the packer ended the
-// run early (a problem, a stop) or a part file failed.
-bool PackWindows(SourceWindows& windows, PartPacker& packer, PartWriters& writers, RunSink& sink,
-                 TaskPool& pool, std::size_t stretches, ScanState& state, const Idle& idle) {
-  // Two windows in turn: one read and scanned ahead, the other packed.
-  struct Turn {
-    explicit Turn(std::size_t stretches) : scanner(stretches) {}
-    WindowScanner scanner;
-    std::size_t slot = 0;
-    Window window;
-    std::int64_t lone_before = 0;  // lone line ends before the window
-    std::shared_ptr<TaskPool::Started> started;
-  };
-  Turn turns[2] = {Turn(stretches), Turn(stretches)};
-  const auto start = [&](Turn& turn, std::uint64_t offset) {
-    turn.slot = windows.Reserve(idle);
-    turn.lone_before = state.lone_ends;
-    turn.started = pool.Start([&windows, &turn, &state, &pool, offset] {
-      turn.window = windows.Read(turn.slot, offset, state, pool);
-      turn.scanner.Scan(turn.window, state, pool);
-    });
-  };
-  // Work started ahead is waited for on every way out: it refers to what is
-  // here.
-  Turn* ahead = nullptr;
-  struct WaitOnExit {
-    TaskPool& pool;
-    Turn*& ahead;
-    ~WaitOnExit() {
-      if (ahead == nullptr) return;
-      try {
-        pool.Wait(*ahead->started);
-      } catch (...) {
-      }
-    }
-  } wait_on_exit{pool, ahead};
-
-  std::size_t next = 0;
-  start(turns[next], 0);
-  ahead = &turns[next];
-  while (ahead != nullptr) {
-    Turn& now = *ahead;
-    ahead = nullptr;
-    pool.Wait(*now.started, idle);
-    windows.Publish(now.slot, now.window, now.lone_before);
-    next ^= 1;
-    if (!windows.AllRead()) {
-      start(turns[next], windows.NextOffset());
-      ahead = &turns[next];
-    }
-    for (std::size_t k = 0; k < now.scanner.Stretches(); ++k)
-      if (!packer.Take(now.scanner.TagLines(k))) return false;
-    sink.ReportPlaced();
-    if (writers.Failed()) return false;
-  }
-  return true;
-}
-
-// Removes what a killed run left of the part files past the last one placed.
-void RemoveLeftBehind(FeedFiles& files, const std::string& source_path, std::int64_t placed,
-                      const CodePage& code_page, const PathRules& rules) {
-  for (std::int64_t number = placed + 1, reach = placed + kLeftBehindReach; number <= reach;
-       ++number) {
-    if (files.RemoveLeftTemporary(PartFileName(source_path, number, code_page, rules)))
-      reach = number + kLeftBehindReach;
-  }
-}
-
-void Split(const std::string& source_path, const SourceLines& source, RunReceiver& receiver,
-           FeedFiles& files, const RunSettings& settings, const CodePage& code_page,
-           const PathRules& rules, TaskPool& pool, RunResult& result) {
-  const unsigned threads = pool.Workers() + 1;
-  const TextMeasure& measure = source.measure;
-  SourceWindows windows(*source.store, measure.length,
-                        settings.window_size != 0 ? settings.window_size : kWindowSize, kWindows,
-                        settings.read_block);
-  PartWriters writers(files, pool);
-  // While the calling thread waits for the others, it takes a share of
-  // their work, and the receiver hears that the run goes on (and of the part
-  // files put in place meanwhile) about every TaskPool::kWaitStep.
-  RunSink* placed = nullptr;
-  auto told = std::chrono::steady_clock::now();
-  const Idle idle = [&] {
-    const bool helped = pool.HelpOnce();
-    if (std::chrono::steady_clock::now() - told >= TaskPool::kWaitStep) {
-      receiver.Waiting();
-      if (placed != nullptr) placed->ReportPlaced();
-      told = std::chrono::steady_clock::now();
-    }
-    return helped;
-  };
-  RunSink sink(source_path, code_page, rules, *source.store, windows, writers, receiver,
-               result.report, idle);
-  placed = &sink;
-  PackLimits limits;
-  limits.line_limit = settings.line_limit;
-  limits.max_bytes = settings.max_bytes;
-  limits.text_size = measure.length;
-  limits.text_unended = measure.lines > measure.counts.ends();
-  PartPacker packer(receiver, sink, limits, result.report);
-  ScanState state;
-  try {
-    if (PackWindows(windows, packer, writers, sink, pool, threads * kStretchesPerThread, state,
-                    idle)) {
-      // What the windows held is what was counted, unless another program
-      // wrote the source between the two.
-      if (state.lines != measure.lines) source.store->CheckIntact(true);
-      packer.Finish(measure.lines);
-    }
-    writers.Finish(idle);
-  } catch (...) {
-    // The part files being written are finished and put in place first; the
-    // first failure in part order is the run's.
-    std::exception_ptr failure = std::current_exception();
-    try {
-      writers.Finish([&] {
-        receiver.Waiting();
-        return pool.HelpOnce();
-      });
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    sink.ReportPlaced();
-    RemoveLeftBehind(files, source_path, writers.InPlace(), code_page, rules);
-    std::rethrow_exception(failure);
-  }
-  sink.ReportPlaced();
-  RemoveLeftBehind(files, source_path, writers.InPlace(), code_page, rules);
-  result.outcome = packer.Stopped()        ? RunOutcome::Stopped
-                   : packer.FoundProblem() ? RunOutcome::Problem
-                                           : RunOutcome::Completed;
-  result.parts_written = writers.InPlace();
-}
-
 }  // namespace
+
+std::vector<std::string> StalePartsAfter(FeedFiles& files, const std::string& source_path,
+                                         std::int64_t parts_written, const RunSettings& settings) {
+  std::vector<std::string> stale;
+  for (std::int64_t number = parts_written + 1;; ++number) {
+    std::string name =
+        PartFileName(source_path, number, settings.CodePageOfPaths(), settings.PathRulesOfPaths());
+    if (!files.Exists(name)) break;
+    stale.push_back(std::move(name));
+  }
+  return stale;
+}
 
 RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, FeedFiles& files,
                        const RunSettings& settings) {
-  const CodePage& code_page = settings.code_page ? *settings.code_page : SystemCodePage();
-  const PathRules& rules = settings.path_rules ? *settings.path_rules : SystemPathRules();
-  SourceLines source;
-  source.store = files.OpenSource(source_path);
+  const CodePage& code_page = settings.CodePageOfPaths();
+  const PathRules& rules = settings.PathRulesOfPaths();
   RunResult result;
+  std::shared_ptr<const TextStore> store;
   {
     // The threads count the lines, then scan and write; all have ended once
-    // the pool goes.
-    TaskPool pool(Threads(settings) - 1);
-    source.measure = MeasureStoreOnAllCores(*source.store, pool);
+    // they go. While the calling thread waits for them, the receiver hears
+    // that the run goes on, and of the part files put in place meanwhile.
+    WindowsRun* windows_run = nullptr;
+    RunThreads threads(Threads(settings), [&] {
+      receiver.Waiting();
+      if (windows_run != nullptr) windows_run->ReportPlaced();
+    });
+    const SourceLines source = LoadSourceLines(files, source_path, threads);
+    store = source.store;
     NoteText(source, result.report);
     if (source.size() > 0) {
       receiver.ProgressMaximum(source.size());
@@ -324,15 +333,34 @@ RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, Fe
       } else if (source.size() < settings.line_limit) {
         result.outcome = RunOutcome::NotSplit;
       } else {
-        Split(source_path, source, receiver, files, settings, code_page, rules, pool, result);
+        // What runs that were killed left beside the part files goes, on a
+        // thread of its own while the windows are read.
+        const auto leftovers = threads.Start(
+            [&](unsigned) { files.RemoveLeftovers(PartStem(source_path, code_page, rules)); });
+        try {
+          WindowsRun run(source_path, source, receiver, files, settings, code_page, rules, threads,
+                         result);
+          windows_run = &run;
+          struct Forget {
+            WindowsRun*& run;
+            ~Forget() { run = nullptr; }
+          } forget{windows_run};
+          run.Run(result);
+        } catch (...) {
+          threads.Wait(*leftovers);
+          throw;
+        }
+        threads.Wait(*leftovers);
       }
     }
   }
+  if (result.outcome != RunOutcome::NotSplit)
+    result.stale_parts = StalePartsAfter(files, source_path, result.parts_written, settings);
   // What was counted and scanned came from the source as it is on disk.
-  source.store->CheckIntact();
+  store->CheckIntact();
   // Let go of before the front end shows the outcome: the user may take a
   // while over a message.
-  source.store.reset();
+  store.reset();
   if (result.outcome == RunOutcome::Completed)
     result.folder = FolderOfSource(source_path, code_page, rules);
   return result;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/code_page.h"
 #include "split/feed_files.h"
-#include "split/item_tags.h"
 #include "split/left_out.h"
 #include "split/path_rules.h"
 
@@ -38,6 +38,10 @@ struct RunResult {
   std::int64_t parts_written = 0;
   /// What of the source reached no part file, as far as the run got.
   RunReport report;
+  /// Part files beside the source past the last one written, of an
+  /// earlier, longer run, in the order of their numbers: left as they are.
+  /// Looked for after every run that got to its part files.
+  std::vector<std::string> stale_parts;
 };
 
 /// The words that tell the user how a run ended; the window shows them in its
@@ -76,6 +80,8 @@ class RunReceiver {
   /// The run waits for its other threads (part files being written to a
   /// slow disk, a window being read): called about every 50 ms meanwhile. A
   /// front end whose thread must not seem hung looks at its queue here.
+  /// Should it throw, the run ends with that exception, and no further
+  /// Waiting comes.
   virtual void Waiting() {}
   /// Part file `number` is whole under its name, `path`: parts 1 to
   /// `number` - 1 were before it. Part files are written on other threads
@@ -99,6 +105,10 @@ struct RunSettings {
   const CodePage* code_page = nullptr;
   /// Null means the system's.
   const PathRules* path_rules = nullptr;
+  /// The lead bytes and the path rules that part files are named by, and
+  /// the folder found: those given, or the system's.
+  const CodePage& CodePageOfPaths() const { return code_page ? *code_page : SystemCodePage(); }
+  const PathRules& PathRulesOfPaths() const { return path_rules ? *path_rules : SystemPathRules(); }
   /// The threads that count, scan and write, the calling thread among them;
   /// 0 means one per processor the process may use, 1 that the calling
   /// thread does everything. The
@@ -112,6 +122,12 @@ struct RunSettings {
   std::size_t window_size = 0;
   std::size_t read_block = 0;
 };
+
+/// The part files of `source_path` past part file `parts_written` that
+/// `files` says are there, one name after another until one is missing: for
+/// the run's result, and for a front end after a run that a failure ended.
+std::vector<std::string> StalePartsAfter(FeedFiles& files, const std::string& source_path,
+                                         std::int64_t parts_written, const RunSettings& settings);
 
 /// Splits `source_path` into part files beside it, reading and writing
 /// through `files`, and returns how it ended. The source is counted, then

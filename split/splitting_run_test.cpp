@@ -8,6 +8,7 @@
 
 #include "split/part_file_name.h"
 #include "split/text_blocks.h"
+#include "tests/support/line_list_text.h"
 #include "tests/support/memory_feed_files.h"
 #include "tests/support/recording_receiver.h"
 #include "tests/support/reference_run.h"
@@ -45,11 +46,7 @@ std::string Join(const Lines& lines, std::string_view end = "\r\n") {
   return out;
 }
 
-Lines PartLines(const MemoryFeedFiles::Saved& part) {
-  LineList lines;
-  lines.AppendText(part.bytes);
-  return lines.Entries();
-}
+Lines PartLines(const MemoryFeedFiles::Saved& part) { return testing::WrittenLines(part.bytes); }
 
 // A feed with `header` lines (the first is "<rss>"), then items of the given
 // sizes (each at least 2 lines), then the source's closing lines.

@@ -2,7 +2,6 @@
 # this once the shared test support (tests/support) is defined.
 add_executable(split_tests
   ${CMAKE_CURRENT_LIST_DIR}/feed_files_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/file_exists_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/left_out_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_list_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_scan_test.cpp
@@ -10,16 +9,15 @@ add_executable(split_tests
   ${CMAKE_CURRENT_LIST_DIR}/part_file_name_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/part_writers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_findings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/run_threads_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splitting_run_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/task_pool_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_blocks_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_scan_test.cpp
 )
 if(WIN32)
   target_sources(split_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/feed_files_win32_test.cpp)
 else()
-  target_sources(split_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/feed_files_posix_test.cpp
-                                     ${CMAKE_CURRENT_LIST_DIR}/source_file_posix_test.cpp)
+  target_sources(split_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/feed_files_posix_test.cpp)
 endif()
 target_link_libraries(split_tests PRIVATE qarvel_split qarvel_run_model qarvel_test_support
                                           GTest::gtest_main)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/memory_feed_files.h"
+
 namespace qarvel {
 namespace {
 
@@ -39,7 +41,7 @@ TEST(TextBlocksTest, BlocksOfEverySizeJoinUpToTheTextAndTearNothing) {
     std::string text;
     for (int i = 0; i < 40; ++i) text += kPieces[random() % std::size(kPieces)];
     if (round % 5 == 0) text += std::string(50, 'z');  // a last line longer than a block
-    const auto store = MemoryStore(text);
+    const auto store = testing::MemoryStore(text);
     for (std::size_t block = kHeldBack + 1; block <= 24; ++block) {
       SCOPED_TRACE(::testing::PrintToString(text) + " in blocks of " + std::to_string(block));
       std::string joined;
@@ -65,7 +67,7 @@ TEST(TextBlocksTest, BlocksOfEverySizeJoinUpToTheTextAndTearNothing) {
 }
 
 TEST(TextBlocksTest, ReadingStopsWhenTheTakerSaysSo) {
-  const auto store = MemoryStore("a\nb\nc\nd\ne\nf\ng\nh\n");
+  const auto store = testing::MemoryStore("a\nb\nc\nd\ne\nf\ng\nh\n");
   int blocks = 0;
   ByteBuffer buffer;
   ReadBlocks(

@@ -11,7 +11,8 @@ namespace {
 // Below this a thread costs more than it saves.
 constexpr std::uint64_t kBytesPerThread = std::uint64_t{8} << 20;
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+// The blocks of all threads together take at most this much memory.
+constexpr std::size_t kBlocksMemory = std::size_t{8} << 20;
 
 // The measure of a stretch of bytes, taken in pieces that follow one another
 // and joined with the stretch after it.
@@ -70,7 +71,7 @@ StretchMeasure MeasureStretch(const TextStore& store, std::uint64_t from, std::u
 
 }  // namespace
 
-TextMeasure MeasureStore(const TextStore& store, TaskPool& pool, std::size_t stretches,
+TextMeasure MeasureStore(const TextStore& store, RunThreads& threads, std::size_t stretches,
                          std::size_t block) {
   const std::uint64_t size = store.Size();
   const std::uint64_t count = std::clamp<std::uint64_t>(stretches, 1, size / 2 + 1);
@@ -78,7 +79,7 @@ TextMeasure MeasureStore(const TextStore& store, TaskPool& pool, std::size_t str
   for (std::uint64_t k = 0; k <= count; ++k) cuts.push_back(size / count * k);
   cuts.back() = size;
   std::vector<StretchMeasure> measures(count);
-  pool.ParallelFor(count, [&](std::size_t k) {
+  threads.ParallelFor(count, [&](std::size_t k, unsigned) {
     measures[k] = MeasureStretch(store, cuts[k], cuts[k + 1], block);
   });
   // The text ends at the first NUL, in the first stretch that has one.
@@ -87,10 +88,11 @@ TextMeasure MeasureStore(const TextStore& store, TaskPool& pool, std::size_t str
   return joined.Result();
 }
 
-TextMeasure MeasureStoreOnAllCores(const TextStore& store, TaskPool& pool) {
-  const std::uint64_t threads = pool.Workers() + 1;
-  return MeasureStore(store, pool,
-                      std::min<std::uint64_t>(threads, store.Size() / kBytesPerThread + 1));
+TextMeasure MeasureStoreOnAllThreads(const TextStore& store, RunThreads& threads) {
+  const auto stretches = static_cast<std::size_t>(
+      std::min<std::uint64_t>(threads.Count(), store.Size() / kBytesPerThread + 1));
+  return MeasureStore(store, threads, stretches,
+                      std::clamp(kBlocksMemory / stretches, kHeldBack + 1, kBlockSize));
 }
 
 }  // namespace qarvel

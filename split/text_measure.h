@@ -8,21 +8,22 @@
 #include <cstddef>
 
 #include "split/line_scan.h"
-#include "split/task_pool.h"
+#include "split/run_threads.h"
 #include "split/text_blocks.h"
 #include "split/text_store.h"
 
 namespace qarvel {
 
 /// MeasureText of all of the store's bytes, measured in up to `stretches`
-/// stretches on the pool's threads, reading `block` bytes at a time: exactly
-/// the same result for every number of stretches and every block size.
-/// Throws the store's read failures.
-TextMeasure MeasureStore(const TextStore& store, TaskPool& pool, std::size_t stretches,
+/// stretches on the run's threads, reading `block` bytes at a time into
+/// memory of each stretch's own: exactly the same result for every number of
+/// stretches and every block size. Throws the store's read failures.
+TextMeasure MeasureStore(const TextStore& store, RunThreads& threads, std::size_t stretches,
                          std::size_t block = kBlockSize);
 
-/// As above, in one stretch per thread of the pool, for a store large enough
-/// to gain from them; in one stretch otherwise.
-TextMeasure MeasureStoreOnAllCores(const TextStore& store, TaskPool& pool);
+/// As above, in one stretch per thread, for a store large enough to gain
+/// from them (in one stretch otherwise), reading blocks that together take
+/// no more than a few megabytes however many threads there are.
+TextMeasure MeasureStoreOnAllThreads(const TextStore& store, RunThreads& threads);
 
 }  // namespace qarvel

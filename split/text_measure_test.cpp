@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "tests/support/memory_feed_files.h"
+
 namespace qarvel {
 namespace {
 
@@ -27,23 +29,26 @@ TEST(TextMeasureTest, EveryNumberOfThreadsAndBlockSizeMeasuresAsOnePass) {
     const bool with_nul = round % 3 == 0;
     for (char& c : text) c = kBytes[random() % (with_nul ? 6 : 5)];
     const TextMeasure expected = MeasureText(text);
-    const auto store = MemoryStore(text);
-    TaskPool pool(3);
+    const auto store = testing::MemoryStore(text);
+    RunThreads run_threads(4);
     for (std::size_t threads : {1u, 2u, 3u, 16u}) {
       for (std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{9}, kBlockSize}) {
         SCOPED_TRACE(::testing::PrintToString(text) + " on " + std::to_string(threads) +
                      " in blocks of " + std::to_string(block));
-        ExpectSame(MeasureStore(*store, pool, threads, block), expected);
+        ExpectSame(MeasureStore(*store, run_threads, threads, block), expected);
       }
     }
   }
 }
 
-TEST(TextMeasureTest, LargeTextOnAllCores) {
+TEST(TextMeasureTest, LargeTextOnAllThreads) {
   std::string text;
   for (int i = 0; i < 1'000'000; ++i) text += i % 7 ? "<p>some line</p>\r\n" : "\r\r\n\n";
-  TaskPool pool(7);
-  ExpectSame(MeasureStoreOnAllCores(*MemoryStore(text), pool), MeasureText(text));
+  for (const unsigned count : {1u, 8u, 64u}) {
+    SCOPED_TRACE(count);
+    RunThreads threads(count);
+    ExpectSame(MeasureStoreOnAllThreads(*testing::MemoryStore(text), threads), MeasureText(text));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The bytes a splitting run reads: the source file, held open for the whole
-// run (split/source_file.h), or bytes in memory for tests. Whoever needs
+// run (FeedFiles::OpenSource), or bytes in memory for tests. Whoever needs
 // bytes reads them into memory of its own: the run a window at a time, the
 // line count and part files that are not in a window a block at a time
 // (split/text_blocks.h).
@@ -7,8 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 
 namespace qarvel {
 
@@ -31,8 +29,5 @@ class TextStore {
   /// store in memory never throws.
   virtual void CheckIntact(bool changed = false) const = 0;
 };
-
-/// A store that holds `bytes`.
-std::shared_ptr<const TextStore> MemoryStore(std::string bytes);
 
 }  // namespace qarvel

@@ -1,9 +1,8 @@
 #include "split/window_scan.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
-
-#include "split/item_tags.h"
 
 namespace qarvel {
 
@@ -14,11 +13,8 @@ constexpr std::size_t kSmallestStretch = std::size_t{64} << 10;
 
 constexpr std::size_t kTail = kItemTagTail.size();
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-std::int64_t LoneEnds(const LineEndCounts& counts) {
-  return counts.cr + counts.lf - 2 * counts.crlf;
-}
+// A tag line holds at least a tag and a line end.
+constexpr std::size_t kSmallestTagLine = kItemStartTag.size() + 1;
 
 // The first line start at or after `p` (0 < p < window.size), or the window's
 // size when no line starts there.
@@ -49,14 +45,18 @@ struct Tags {
 // on from the window before (first stretch) or into the next (last stretch).
 class StretchScan {
  public:
-  StretchScan(const Window& window, bool first, bool last, const ScanState& state,
-              std::vector<TagLine>& found)
+  StretchScan(const Window& window, bool first, bool last, const ScanState& state, TagLine* found,
+              std::size_t room)
       : window_(window),
         bytes_(window.bytes),
         goes_on_(last && !window.ends_text && window.size > 0 &&
                  !IsLineEnd(window.bytes[window.size - 1])),
         starts_inside_(first && state.inside_line),
-        found_(found) {}
+        found_(found),
+        room_(room) {}
+
+  // The tag lines recorded.
+  std::size_t Found() const { return count_; }
 
   // Scans [from, to). `carried`: the line the window starts inside, for the
   // first stretch; `carry` gets the line that goes on into the next window,
@@ -78,7 +78,9 @@ class StretchScan {
   const char* const bytes_;
   const bool goes_on_;        // the window ends inside a line
   const bool starts_inside_;  // the stretch starts inside a line
-  std::vector<TagLine>& found_;
+  TagLine* const found_;
+  const std::size_t room_;
+  std::size_t count_ = 0;
   LineEndCounts passed_;  // line ends passed in the stretch
   std::size_t at_ = 0;    // where the scan stands
   // The window's last line, when it goes on into the next window and holds a
@@ -122,11 +124,14 @@ bool StretchScan::EndLine(std::uint64_t begin, Tags tags, std::size_t from, std:
   // made where it is kept, field by field.
   const char* const after = SkipLineEnd(line_end, end);
   if (tags.opens || tags.closes) {
-    TagLine& line = found_.emplace_back();
-    line.line = passed_.ends();
-    line.begin = begin;
-    line.end = window_.offset + static_cast<std::uint64_t>(after - bytes_);
-    line.lone_ends_before = LoneEnds(passed_);
+    // The room is what a stretch of this many bytes can need at most.
+    assert(count_ < room_);
+    TagLine& line = found_[count_++];
+    line.begin = begin < window_.offset ? TagLine::kBeganBefore
+                                        : static_cast<std::uint32_t>(begin - window_.offset);
+    line.end = static_cast<std::uint32_t>(after - bytes_);
+    line.line = static_cast<std::uint32_t>(passed_.ends());
+    line.lone_before = static_cast<std::uint32_t>(passed_.lone());
     line.opens = tags.opens;
     line.closes = tags.closes;
     line.lone_end = after - line_end == 1;
@@ -183,7 +188,14 @@ LineEndCounts StretchScan::Run(std::size_t from, std::size_t to, const ScanState
 
 }  // namespace
 
-void WindowScanner::Scan(const Window& window, ScanState& state, TaskPool& pool) {
+WindowScanner::WindowScanner(std::size_t stretches, std::size_t window_size)
+    : stretches_(std::max<std::size_t>(stretches, 1)),
+      found_(stretches_),
+      records_((std::min(window_size, kWindowMost) / kSmallestTagLine + 2 * stretches_) *
+               sizeof(TagLine)) {}
+
+void WindowScanner::Scan(const Window& window, ScanState& state, RunThreads& threads) {
+  assert(window.size <= kWindowMost);
   const std::size_t wanted = std::clamp<std::size_t>(window.size / kSmallestStretch, 1, stretches_);
   // Stretch k starts at the first line start at or after k / wanted of the
   // window; stretches that no line starts in are empty.
@@ -194,30 +206,33 @@ void WindowScanner::Scan(const Window& window, ScanState& state, TaskPool& pool)
     starts[k] = from >= window.size ? window.size : LineStartFrom(window, from);
   }
   used_ = wanted;
-  if (found_.size() < used_) found_.resize(used_);
+  // Each stretch's records go to room of their own, as many as its bytes
+  // can hold.
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < used_; ++k) {
+    found_[k].first = first;
+    first += (starts[k + 1] - starts[k]) / kSmallestTagLine + 2;
+  }
   // The window's last line lies in the last stretch that any line starts in.
   std::size_t last = 0;
   for (std::size_t k = 0; k < used_; ++k)
     if (starts[k] < starts[k + 1]) last = k;
   ScanState carry;
-  pool.ParallelFor(used_, [&](std::size_t k) {
+  threads.ParallelFor(used_, [&](std::size_t k, unsigned) {
     Found& found = found_[k];
-    found.lines.clear();
-    StretchScan scan(window, k == 0, k == last, state, found.lines);
+    const std::size_t room = (starts[k + 1] - starts[k]) / kSmallestTagLine + 2;
+    StretchScan scan(window, k == 0, k == last, state, Records() + found.first, room);
     found.counts = scan.Run(starts[k], starts[k + 1], state, carry);
+    found.count = scan.Found();
   });
 
-  // Line numbers and lone line ends counted from each stretch's start become
-  // the text's.
+  // Each stretch counts from the lines and lone line ends before it.
   std::int64_t lines = state.lines;
   std::int64_t lone_ends = state.lone_ends;
   for (std::size_t k = 0; k < used_; ++k) {
-    for (TagLine& line : found_[k].lines) {
-      line.line += lines;
-      line.lone_ends_before += lone_ends;
-    }
+    found_[k].base = {window.offset, state.line_begin, lines, lone_ends};
     lines += found_[k].counts.ends();
-    lone_ends += LoneEnds(found_[k].counts);
+    lone_ends += found_[k].counts.lone();
   }
   // A last line without a line end is a line too.
   const bool last_line_open =

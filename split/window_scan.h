@@ -11,22 +11,64 @@
 #include <span>
 #include <vector>
 
+#include "split/byte_buffer.h"
 #include "split/line_scan.h"
-#include "split/task_pool.h"
+#include "split/run_threads.h"
 
 namespace qarvel {
 
-/// A source line that holds an item tag.
+/// A source line that holds an item tag, as the scan of a window records it:
+/// 16 bytes, counted from where its window and stretch start
+/// (StretchBase::At gives its place in the text). A window holds at most
+/// kWindowMost bytes.
 struct TagLine {
+  /// `begin` of the line that the window starts inside of: it began before.
+  static constexpr std::uint32_t kBeganBefore = 0xFFFFFFFF;
+  std::uint32_t begin;        ///< its first byte, from the window's start
+  std::uint32_t end;          ///< after its line end, from the window's start
+  std::uint32_t line;         ///< lines that end in the stretch before it
+  std::uint32_t lone_before;  ///< lone CRs and LFs in the stretch before it
+  std::uint8_t opens;         ///< it holds kItemStartTag
+  std::uint8_t closes;        ///< it holds kItemEndTag
+  std::uint8_t lone_end;      ///< its own line end is a lone CR or LF
+};
+static_assert(sizeof(TagLine) <= 20);
+
+/// A tag line where it lies in the text.
+struct TagLineAt {
   std::int64_t line = 0;              ///< its index, from 0
   std::uint64_t begin = 0;            ///< the offset of its first byte
   std::uint64_t end = 0;              ///< the offset after its line end
   std::int64_t lone_ends_before = 0;  ///< lone CRs and LFs in the text before `begin`
-  bool opens = false;                 ///< it holds kItemStartTag
-  bool closes = false;                ///< it holds kItemEndTag
-  bool lone_end = false;              ///< its own line end is a lone CR or LF
-  bool operator==(const TagLine&) const = default;
+  bool opens = false;
+  bool closes = false;
+  bool lone_end = false;
+  bool operator==(const TagLineAt&) const = default;
 };
+
+/// Where the tag lines of one stretch count from.
+struct StretchBase {
+  std::uint64_t window_offset = 0;  ///< the window's place in the text
+  std::uint64_t began_before = 0;   ///< where the line the window starts inside of began
+  std::int64_t first_line = 0;      ///< lines before the stretch
+  std::int64_t lone_before = 0;     ///< lone CRs and LFs before the stretch
+
+  TagLineAt At(const TagLine& line) const {
+    TagLineAt at;
+    at.line = first_line + line.line;
+    at.begin = line.begin == TagLine::kBeganBefore ? began_before : window_offset + line.begin;
+    at.end = window_offset + line.end;
+    at.lone_ends_before = lone_before + line.lone_before;
+    at.opens = line.opens != 0;
+    at.closes = line.closes != 0;
+    at.lone_end = line.lone_end != 0;
+    return at;
+  }
+};
+
+/// The most bytes a window may hold: its records count from its start in 32
+/// bits.
+inline constexpr std::size_t kWindowMost = std::size_t{1} << 30;
 
 /// What the scan of one window hands on to the next.
 struct ScanState {
@@ -54,31 +96,43 @@ struct Window {
 };
 
 /// Scans windows one after another. Used on one thread; it shares each
-/// window out over the pool.
+/// window out over the run's threads.
 class WindowScanner {
  public:
-  /// Each window is cut into at most `stretches` stretches of whole lines.
-  explicit WindowScanner(std::size_t stretches) : stretches_(std::max<std::size_t>(stretches, 1)) {}
+  /// Windows of at most `window_size` bytes, each cut into at most
+  /// `stretches` stretches of whole lines. The room for their records is
+  /// taken here, once: a tag line holds at least seven bytes (a tag and a
+  /// line end), so a window's records never need more.
+  WindowScanner(std::size_t stretches, std::size_t window_size);
 
   /// Scans `window`, the one after those scanned so far, and moves `state`
   /// past it (after the window that ends the text, `state.lines` is the
   /// text's line count). The tag lines that end in it are in TagLines(0)
-  /// to TagLines(Stretches() - 1) until the next call, in order.
-  void Scan(const Window& window, ScanState& state, TaskPool& pool);
+  /// to TagLines(Stretches() - 1) until the next call, in order, each
+  /// stretch's counted from its Base().
+  void Scan(const Window& window, ScanState& state, RunThreads& threads);
   std::size_t Stretches() const { return used_; }
-  std::span<const TagLine> TagLines(std::size_t stretch) const { return found_[stretch].lines; }
+  std::span<const TagLine> TagLines(std::size_t stretch) const {
+    return {Records() + found_[stretch].first, found_[stretch].count};
+  }
+  const StretchBase& Base(std::size_t stretch) const { return found_[stretch].base; }
 
  private:
   // What one stretch gives, on a cache line of its own: each is filled by
   // another thread.
   struct alignas(64) Found {
-    std::vector<TagLine> lines;  // kept, with its memory, from window to window
+    std::size_t first = 0;  // its records' place among all
+    std::size_t count = 0;
     LineEndCounts counts;
+    StretchBase base;
   };
+  TagLine* Records() { return reinterpret_cast<TagLine*>(records_.data()); }
+  const TagLine* Records() const { return reinterpret_cast<const TagLine*>(records_.data()); }
 
   const std::size_t stretches_;
   std::vector<Found> found_;
   std::size_t used_ = 0;
+  ByteBuffer records_;  // TagLine records, the room for one window's
 };
 
 }  // namespace qarvel

@@ -8,10 +8,11 @@
 
 #include "split/source_windows.h"
 #include "split/text_blocks.h"
+#include "tests/support/memory_feed_files.h"
 
 namespace qarvel {
 
-void PrintTo(const TagLine& line, std::ostream* out) {
+void PrintTo(const TagLineAt& line, std::ostream* out) {
   *out << "{line " << line.line << " [" << line.begin << ", " << line.end << ") lone "
        << line.lone_ends_before << (line.opens ? " opens" : "") << (line.closes ? " closes" : "")
        << (line.lone_end ? " lone end" : "") << "}";
@@ -20,8 +21,8 @@ void PrintTo(const TagLine& line, std::ostream* out) {
 namespace {
 
 // The tag lines of `text`, line by line.
-std::vector<TagLine> ReferenceTagLines(const std::string& text, std::int64_t& lines) {
-  std::vector<TagLine> found;
+std::vector<TagLineAt> ReferenceTagLines(const std::string& text, std::int64_t& lines) {
+  std::vector<TagLineAt> found;
   std::size_t at = 0;
   std::int64_t lone = 0;
   lines = 0;
@@ -32,7 +33,7 @@ std::vector<TagLine> ReferenceTagLines(const std::string& text, std::int64_t& li
     std::size_t after = end == std::string::npos ? text.size() : end + 1;
     if (end != std::string::npos && text[end] == '\r' && after < text.size() && text[after] == '\n')
       ++after;
-    TagLine tags;
+    TagLineAt tags;
     tags.line = lines;
     tags.begin = at;
     tags.end = after;
@@ -50,21 +51,21 @@ std::vector<TagLine> ReferenceTagLines(const std::string& text, std::int64_t& li
 
 // Scans `text` window after window as a run does, the windows read through
 // SourceWindows.
-std::vector<TagLine> Scanned(const std::string& text, std::size_t window_size,
-                             std::size_t stretches, TaskPool& pool, std::int64_t& lines) {
-  const auto store = MemoryStore(text);
-  SourceWindows windows(*store, text.size(), window_size, 3);
-  WindowScanner scanner(stretches);
+std::vector<TagLineAt> Scanned(const std::string& text, std::size_t window_size,
+                               std::size_t stretches, RunThreads& threads, std::int64_t& lines) {
+  const auto store = testing::MemoryStore(text);
+  SourceWindows windows(*store, threads, text.size(), window_size, 3);
+  WindowScanner scanner(stretches, window_size);
   ScanState state;
-  std::vector<TagLine> found;
+  std::vector<TagLineAt> found;
   while (!windows.AllRead()) {
     const std::size_t slot = windows.Reserve();
     const std::int64_t lone_before = state.lone_ends;
-    const Window window = windows.Read(slot, windows.NextOffset(), state, pool);
-    scanner.Scan(window, state, pool);
+    const Window window = windows.Read(slot, windows.NextOffset(), state);
+    scanner.Scan(window, state, threads);
     windows.Publish(slot, window, lone_before);
     for (std::size_t k = 0; k < scanner.Stretches(); ++k)
-      for (const TagLine& line : scanner.TagLines(k)) found.push_back(line);
+      for (const TagLine& line : scanner.TagLines(k)) found.push_back(scanner.Base(k).At(line));
   }
   lines = state.lines;
   return found;
@@ -77,7 +78,7 @@ TEST(WindowScanTest, TagLinesAreFoundWhateverTheWindowsAndStretches) {
   const char* const kPieces[] = {"<item>", "</item>", "\r\n",          "\n",
                                  "\r",     "x",       "item>",         "</",
                                  "<",      "\r\r\n",  "<item></item>", "  "};
-  TaskPool pool(3);
+  RunThreads threads(4);
   for (int round = 0; round < 300; ++round) {
     std::string text;
     const int pieces = 1 + static_cast<int>(random() % 60);
@@ -87,13 +88,13 @@ TEST(WindowScanTest, TagLinesAreFoundWhateverTheWindowsAndStretches) {
       if (random() % 20 == 0) text += std::string(random() % 90, 'z');
     }
     std::int64_t expected_lines = 0;
-    const std::vector<TagLine> expected = ReferenceTagLines(text, expected_lines);
+    const std::vector<TagLineAt> expected = ReferenceTagLines(text, expected_lines);
     for (std::size_t window = kHeldBack + 1; window <= 40; window += 3) {
       for (const std::size_t stretches : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
         SCOPED_TRACE(::testing::PrintToString(text) + " windows of " + std::to_string(window) +
                      ", " + std::to_string(stretches) + " stretches");
         std::int64_t lines = 0;
-        ASSERT_EQ(Scanned(text, window, stretches, pool, lines), expected);
+        ASSERT_EQ(Scanned(text, window, stretches, threads, lines), expected);
         EXPECT_EQ(lines, expected_lines);
       }
     }
@@ -109,11 +110,11 @@ TEST(WindowScanTest, LargeWindowsAreSharedOutOverThreads) {
     text += i % 3 ? "\r\n" : "\r";
   }
   std::int64_t expected_lines = 0;
-  const std::vector<TagLine> expected = ReferenceTagLines(text, expected_lines);
-  TaskPool pool(7);
+  const std::vector<TagLineAt> expected = ReferenceTagLines(text, expected_lines);
+  RunThreads threads(8);
   for (const std::size_t stretches : {std::size_t{1}, std::size_t{32}}) {
     std::int64_t lines = 0;
-    EXPECT_EQ(Scanned(text, std::size_t{1} << 20, stretches, pool, lines), expected);
+    EXPECT_EQ(Scanned(text, std::size_t{1} << 20, stretches, threads, lines), expected);
     EXPECT_EQ(lines, expected_lines);
   }
 }

@@ -109,9 +109,9 @@ void TFormQarvel::ButtonGOClick(TObject*) {
   if (const int number = Interruption()) EndAsInterrupted(number);
   // The run has let go of its lines and of the source: the message with what
   // the run has to tell, then, once the user has closed it, the folder.
-  const std::vector<RunFinding> findings = RunFindings(source_path, result, settings, file_exists_);
+  const std::vector<RunFinding> findings = RunFindings(source_path, result, settings);
   ShowMessage(RunMessageText(OutcomeMessage(result.outcome), findings, SystemCodePage(),
-                             SystemPathRules()));
+                             settings.PathRulesOfPaths()));
   if (result.outcome == RunOutcome::Completed) ShellOpen(result.folder);
 }
 

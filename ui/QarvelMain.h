@@ -13,7 +13,6 @@
 #include "gui/label.h"
 #include "gui/open_dialog.h"
 #include "gui/progress_bar.h"
-#include "split/file_exists.h"
 #include "split/run_findings.h"
 
 namespace qarvel {
@@ -59,13 +58,9 @@ class TFormQarvel : public TForm {
   /// The file operations that runs use: the system's unless a test gives
   /// others (which must outlive the form).
   void SetFeedFiles(FeedFiles& files) { feed_files_ = &files; }
-  /// How a run asks whether part files of an earlier run lie beside the
-  /// source: FileExists unless a test gives another.
-  void SetFileExists(FileExistsQuery exists) { file_exists_ = std::move(exists); }
 
  private:
   FeedFiles* feed_files_ = nullptr;
-  FileExistsQuery file_exists_ = FileExists;
 };
 
 /// The main window, once the application has created it.

@@ -53,7 +53,6 @@ class QarvelMainTest : public ::testing::Test {
     RegisterJpegImage();
     form = std::make_unique<TFormQarvel>();
     form->SetFeedFiles(files);
-    form->SetFileExists([this](const std::string& path) { return beside.count(path) > 0; });
     form->EditOpenFile->OnChange = [this](TObject* sender) {
       ++change_events;
       form->EditOpenFileChange(sender);
@@ -67,8 +66,6 @@ class QarvelMainTest : public ::testing::Test {
   TPictureFormats formats;
   TScopedPictureFormats scoped_formats{formats};
   testing::MemoryFeedFiles files;
-  /// The files beside the sources, other than those the runs write.
-  std::set<std::string> beside;
   std::unique_ptr<TFormQarvel> form;
   int change_events = 0;
 };
@@ -414,7 +411,8 @@ TEST_F(QarvelMainTest, TheBoxSaysWhatTheRunLeftOutAndWhatLiesBesideItsParts) {
   std::string feed = Feed(2000, 5);
   feed.insert(feed.find("<item>", 100), "stray\n");  // before the fourth item: line 19
   files.sources[Data("feed.xml")] = feed;
-  beside = {Data("feed_4.xml"), Data("feed_5.xml"), Data("feed_6.xml"), Data("feed_8.xml")};
+  // The files beside the source, other than those the run writes.
+  files.present = {Data("feed_4.xml"), Data("feed_5.xml"), Data("feed_6.xml"), Data("feed_8.xml")};
   std::vector<std::string> opened_while_box_open;
   backend.while_message_box_open = [&] { opened_while_box_open = backend.shell_opens; };
   form->EditOpenFile->UserChangeText(Data("feed.xml"));

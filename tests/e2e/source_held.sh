@@ -17,7 +17,7 @@ for link in "ln" "ln -s"; do
   timeout 20 "$binary" --quiet --lines 4 feed.xml >out 2>err
   status=$?
   ((status == 1)) || fail "$link: exit status $status"
-  [[ "$(cat err)" == "Cannot create file \"$work/feed_2.xml\". Device or resource busy." ]] ||
+  [[ "$(cat err)" == "Cannot create file \"$work/feed_2.xml\". Device or resource busy."$'\n'"qarvel-split: that name leads to the source itself: a part file never replaces its source" ]] ||
     fail "$link: said [$(cat err)]"
   cmp -s feed.xml original.xml || fail "$link: the source changed"
   [[ "$(cat out)" == "feed_1.xml" ]] || fail "$link: listed [$(cat out)]"
@@ -35,7 +35,7 @@ truncate -s 4096 big.xml
 wait $pid
 status=$?
 ((status == 1)) || fail "shortened source: exit status $status (a signal is 128 and above)"
-[[ "$(cat err)" == "Cannot open file \"$work/big.xml\". Input/output error."$'\n'"qarvel-split: the source was changed by another program during the run" ]] ||
+[[ "$(cat err)" == "Cannot read file \"$work/big.xml\". It was changed by another program during the run."$'\n'"qarvel-split: nothing stops another program from writing the source: split a copy" ]] ||
   fail "shortened source: said [$(cat err)]"
 # Every part file on disk is whole, and every one is listed.
 parts=$(whole_parts "shortened source" big)
