@@ -120,7 +120,10 @@ void PartPacker::LeaveOut(const LineStretch& lines) {
 
 // False, for good, once the receiver asks to stop.
 bool PartPacker::GoOn() {
-  if (receiver_.StopRequested()) end_ = End::kStopped;
+  if (end_ == End::kNot && receiver_.StopRequested()) {
+    end_ = End::kStopped;
+    sink_.Stopping();
+  }
   return end_ == End::kNot;
 }
 

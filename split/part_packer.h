@@ -32,6 +32,9 @@ class PackerSink {
                          std::span<const LineStretch> items) = 0;
   /// Lines after the header that went into no part file.
   virtual void LeaveOut(const LineStretch& lines) = 0;
+  /// The receiver asked the run to stop: no part file queued is begun any
+  /// more. Told at once, before the packer returns.
+  virtual void Stopping() = 0;
 };
 
 struct PackLimits {

@@ -123,7 +123,6 @@ class WindowsRun final : public PackerSink {
         if (state_.lines != measure_.lines) store_.CheckIntact(true);
         packer_.Finish(measure_.lines);
       }
-      if (packer_.Stopped()) writers_.Cancel();
       writers_.Finish();
     } catch (...) {
       // Nothing more is begun; the part files being written are finished
@@ -143,7 +142,7 @@ class WindowsRun final : public PackerSink {
       std::rethrow_exception(failure);
     }
     ReportPlaced();
-    result.outcome = packer_.Stopped()        ? RunOutcome::Stopped
+    result.outcome = stopped_                 ? RunOutcome::Stopped
                      : packer_.FoundProblem() ? RunOutcome::Problem
                                               : RunOutcome::Completed;
     result.parts_written = writers_.InPlace();
@@ -188,6 +187,11 @@ class WindowsRun final : public PackerSink {
     writers_.Write(
         number, PartName(number), std::move(lines),
         [windows = &windows_, held](RunThreads::Lock& lock) { windows->Release(lock, held); });
+  }
+
+  void Stopping() override {
+    stopped_ = true;
+    writers_.Cancel();
   }
 
   void LeaveOut(const LineStretch& lines) override {
@@ -292,6 +296,7 @@ class WindowsRun final : public PackerSink {
   std::optional<LineStretch> header_;
   std::string kept_header_;
   std::int64_t reported_ = 0;
+  bool stopped_ = false;  // the receiver asked the run to stop
 };
 
 }  // namespace
@@ -321,7 +326,11 @@ RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, Fe
     WindowsRun* windows_run = nullptr;
     RunThreads threads(Threads(settings), [&] {
       receiver.Waiting();
-      if (windows_run != nullptr) windows_run->ReportPlaced();
+      if (windows_run == nullptr) return;
+      windows_run->ReportPlaced();
+      // A stop asked for while the run waits (for a slow disk, say) stops
+      // the part files queued at once, not once the packer asks again.
+      if (receiver.StopRequested()) windows_run->Stopping();
     });
     const SourceLines source = LoadSourceLines(files, source_path, threads);
     store = source.store;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -424,6 +427,84 @@ TEST(SplittingRunTest, AStopLeavesWholePartsOneToM) {
                                  whole.saved.begin(), whole.saved.begin() + r.files.saved.size()));
     EXPECT_EQ(r.result.parts_written, static_cast<std::int64_t>(r.files.saved.size()));
     EXPECT_EQ(r.receiver.written.size(), r.files.saved.size());
+  }
+}
+
+// Part files written only once the test lets them: each begun one waits, but
+// for the first few when `gated` is off.
+class GatedFiles final : public FeedFiles {
+ public:
+  std::shared_ptr<const TextStore> OpenSource(const std::string& path) override {
+    return files.OpenSource(path);
+  }
+  std::unique_ptr<PartFile> CreatePart(const std::string& path) override {
+    std::unique_lock lock(mutex);
+    ++begun;
+    if (!changed.wait_for(lock, std::chrono::seconds(30), [&] { return open; })) timed_out = true;
+    lock.unlock();
+    return files.CreatePart(path);
+  }
+  bool Exists(const std::string& path) override { return files.Exists(path); }
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+
+  MemoryFeedFiles files;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  int begun = 0;
+  bool timed_out = false;
+};
+
+// A stop lets the part files being written finish and starts none of those
+// queued behind them: the parts on disk are 1 to m, each whole, and m is at
+// most the number begun when the stop came. The writers are held until then,
+// so that many parts wait in the queue.
+TEST(SplittingRunTest, AStopFinishesThePartsBegunAndNoOther) {
+  const std::string feed = Join(Feed(1, std::vector<int>(400, 3)));
+  const CodePage none;
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(threads);
+    GatedFiles files;
+    files.files.sources["f.xml"] = feed;
+    // On one thread every part file is written where it is due.
+    if (threads == 1) files.Open();
+    struct StopAt final : RunReceiver {
+      explicit StopAt(GatedFiles& files) : files(files) {}
+      void ProgressMaximum(std::int64_t) override {}
+      void ProgressPosition(std::int64_t position) override { last = position; }
+      bool StopRequested() override {
+        if (last < 200) return false;
+        if (begun_at_stop < 0) {
+          std::lock_guard lock(files.mutex);
+          begun_at_stop = files.begun;
+        }
+        return true;
+      }
+      // The run waits for the parts begun, once it has stopped.
+      void Waiting() override {
+        if (begun_at_stop >= 0) files.Open();
+      }
+      GatedFiles& files;
+      std::int64_t last = 0;
+      int begun_at_stop = -1;
+    } receiver(files);
+    RunSettings settings = Settings(10, none);
+    settings.threads = threads;
+    const RunResult result = RunSplitting("f.xml", receiver, files, settings);
+    EXPECT_EQ(result.outcome, RunOutcome::Stopped);
+    EXPECT_FALSE(files.timed_out);
+    const ReferenceResult whole = ReferenceRun("f.xml", feed, settings);
+    const std::size_t placed = files.files.saved.size();
+    EXPECT_GE(receiver.begun_at_stop, 0);
+    EXPECT_LE(placed, static_cast<std::size_t>(receiver.begun_at_stop));
+    EXPECT_EQ(files.files.saved,
+              std::vector<MemoryFeedFiles::Saved>(whole.saved.begin(),
+                                                  whole.saved.begin() + placed));
+    EXPECT_EQ(result.parts_written, static_cast<std::int64_t>(placed));
   }
 }
 
