@@ -10,13 +10,13 @@
 // file exists under any name. We never wait for a lock. Locks are advisory:
 // programs that take none are not kept out; nothing on POSIX can do that.
 //
-// A part file's text goes to a file with no name (O_TMPFILE) in the part
-// file's folder, where the file system makes them, and is linked under the
-// part file's name once whole: one change of the folder, and a run killed
-// outright leaves nothing behind. An existing part file is replaced by
-// linking the text under a temporary name of this run's own and renaming it
-// over the part file. Where the file system makes no unnamed files, the text
-// goes to that temporary name from the start.
+// Where the part file's name is free, its text goes to a file with no name
+// (O_TMPFILE) in the part file's folder, where the file system makes them,
+// and is linked under the part file's name once whole: one change of the
+// folder, and a run killed outright leaves nothing behind. An existing part
+// file is replaced by writing the text under a temporary name of this run's
+// own and renaming it over the part file, and so is one whose name another
+// file took meanwhile (the unnamed file is linked under such a name first).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -143,6 +143,16 @@ bool TryLock(int fd, short type) {
   return errno != EAGAIN && errno != EACCES;
 }
 
+// Whether another open file holds a lock on any of the file that `fd` is
+// open on. Only asks, takes none: two runs that look at one file at once do
+// not see each other's look.
+bool HeldByAnother(int fd) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do {
@@ -267,7 +277,7 @@ bool CheckReplaceable(const std::string& path, const std::optional<FileIdentity>
     if (errno == ENOENT) return false;  // removed meanwhile
     ThrowCreateError(path, errno);
   }
-  if (!TryLock(existing.get(), F_WRLCK)) ThrowCreateError(path, EBUSY, PartFailure::kHeld);
+  if (HeldByAnother(existing.get())) ThrowCreateError(path, EBUSY, PartFailure::kHeld);
   return false;
 }
 
@@ -310,7 +320,9 @@ class PosixPartFile final : public PartFile {
   PosixPartFile(const std::string& path, const std::optional<FileIdentity>& source)
       : path_(path), source_(source) {
     free_ = CheckReplaceable(path_, source_);
-    if (CanLinkUnnamed()) {
+    // An existing part file is replaced by a rename: its text goes to the
+    // temporary name at once, which costs less than a link later.
+    if (free_ && CanLinkUnnamed()) {
       fd_ =
           ScopedFd(OpenRetrying(Split(path_).first.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
       if (fd_.valid()) {
@@ -360,19 +372,26 @@ class PosixPartFile final : public PartFile {
 
   void Commit() override {
     if (temporary_.empty()) {
-      // Linked while it is open; should the close then say that the text did
-      // not reach it, the name goes again, while it still leads to this file.
-      if (free_ && Link(path_)) {
-        if (fd_.Close()) return;
-        const int error = errno;
-        struct stat named;
-        if (::lstat(path_.c_str(), &named) == 0 && IdentityOf(named) == identity_)
-          ::unlink(path_.c_str());
-        ThrowWriteError(path_, error);
+      if (free_) {
+        // Linked while it is open, and let go of first: a part file under
+        // its name is held by no lock of ours, which another run would take
+        // for a program that holds it. Should the close then say that the
+        // text did not reach it, the name goes again, while it still leads
+        // to this file.
+        SetLock(F_UNLCK);
+        if (Link(path_)) {
+          if (fd_.Close()) return;
+          const int error = errno;
+          struct stat named;
+          if (::lstat(path_.c_str(), &named) == 0 && IdentityOf(named) == identity_)
+            ::unlink(path_.c_str());
+          ThrowWriteError(path_, error);
+        }
+        // A file took the name since it was looked at: it is replaced as any
+        // other, looked at, then renamed over.
+        SetLock(F_WRLCK);
+        CheckReplaceable(path_, source_);
       }
-      // A file that took the name since it was looked at is replaced as any
-      // other: looked at, then renamed over.
-      if (free_) CheckReplaceable(path_, source_);
       LinkTemporary();
     }
     if (!fd_.Close()) ThrowWriteError(path_, errno);
@@ -404,6 +423,14 @@ class PosixPartFile final : public PartFile {
       if (errno != EEXIST) ThrowCreateError(path_, errno);
     }
     ThrowCreateError(path_, EEXIST);
+  }
+
+  // Takes our lock on the file again, or lets go of it.
+  void SetLock(short type) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd_.get(), F_OFD_SETLK, &lock);
   }
 
   // Gives the unnamed file the name `name`; false when something has it.
@@ -448,7 +475,7 @@ void RemoveIfLeftover(const std::string& path) {
   if (std::chrono::system_clock::now() - changed < kLeftoverAge) return;
   ScopedFd left(
       OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-  if (!left.valid() || !TryLock(left.get(), F_RDLCK)) return;
+  if (!left.valid() || HeldByAnother(left.get())) return;
   struct stat opened;
   if (::fstat(left.get(), &opened) != 0 || !(IdentityOf(opened) == IdentityOf(status))) return;
   ::unlink(path.c_str());

@@ -109,11 +109,6 @@ void AssembleFromStore(const TextStore& store, std::uint64_t offset, std::uint64
 
 }  // namespace
 
-std::uint64_t LineList::Piece::WrittenSize() const {
-  if (is_entry) return text.size() + 2;
-  return Size() + static_cast<std::uint64_t>(lines.lone_ends) + (lines.last_unended ? 2 : 0);
-}
-
 void LineList::Append(std::string_view entry) {
   Piece piece;
   piece.text = entry;
@@ -123,6 +118,7 @@ void LineList::Append(std::string_view entry) {
 }
 
 void LineList::AppendLines(std::string_view bytes, const LineStretch& lines) {
+  assert(lines.end - lines.begin == bytes.size());
   Piece piece;
   piece.bytes = bytes;
   piece.lines = lines;
@@ -166,8 +162,8 @@ void LineList::Write(Scratch& scratch, std::size_t chunk,
     if (piece.is_entry) {
       out.Copy(piece.text);
     } else if (piece.store != nullptr) {
-      AssembleFromStore(*piece.store, piece.lines.begin, piece.Size(), piece.lines.lone_ends > 0,
-                        scratch.block, chunk, out);
+      AssembleFromStore(*piece.store, piece.lines.begin, piece.lines.end - piece.lines.begin,
+                        piece.lines.lone_ends > 0, scratch.block, chunk, out);
     } else if (piece.lines.lone_ends > 0) {
       out.Convert(piece.bytes);
     } else {

@@ -37,6 +37,9 @@ struct LineStretch {
   }
 };
 
+/// The bytes of an entry of the run's own once written: the entry and CR LF.
+inline std::uint64_t EntryWrittenSize(std::string_view entry) { return entry.size() + 2; }
+
 class LineList {
  public:
   /// Memory a thread keeps from list to list for writing them: the written
@@ -54,9 +57,8 @@ class LineList {
   /// LF included, and is still one entry.
   void Append(std::string_view entry);
   /// Appends the source lines of `lines` that `bytes` holds with their line
-  /// ends (its lines, lone ends and last line; begin and end are not looked
-  /// at). The bytes are not copied: they must stay as they are until the
-  /// list is written.
+  /// ends: as many bytes as the stretch has. The bytes are not copied: they
+  /// must stay as they are until the list is written.
   void AppendLines(std::string_view bytes, const LineStretch& lines);
   /// As above, for the lines that bytes [lines.begin, lines.end) of `store`
   /// hold; they are read when the list is written. The store outlives the
@@ -84,8 +86,9 @@ class LineList {
     const TextStore* store = nullptr;  // or source lines read from here
     LineStretch lines;                 // for source lines
     bool is_entry = false;
-    std::uint64_t WrittenSize() const;
-    std::uint64_t Size() const { return store ? lines.end - lines.begin : bytes.size(); }
+    std::uint64_t WrittenSize() const {
+      return is_entry ? EntryWrittenSize(text) : lines.WrittenSize();
+    }
     bool AsItLies() const { return !is_entry && store == nullptr && lines.lone_ends == 0; }
   };
 

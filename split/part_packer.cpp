@@ -8,8 +8,8 @@ namespace qarvel {
 
 namespace {
 
-constexpr std::uint64_t kDeclarationWrittenSize = kDeclarationLine.size() + 2;
-constexpr std::uint64_t kClosingEntryWrittenSize = kClosingEntry.size() + 2;
+const std::uint64_t kDeclarationWrittenSize = EntryWrittenSize(kDeclarationLine);
+const std::uint64_t kClosingEntryWrittenSize = EntryWrittenSize(kClosingEntry);
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "split/left_out.h"
 #include "split/line_list.h"
+#include "split/run_report.h"
 #include "split/window_scan.h"
 
 namespace qarvel {

@@ -36,10 +36,17 @@ void PartWriters::Write(std::int64_t number, std::string path, LineList lines, R
   const std::uint64_t size = lines.WrittenSize();
   RunThreads::Lock lock(threads_.Mutex());
   try {
-    threads_.WaitUntil(lock, [&] {
-      return number - in_place_ <= ahead_ || cancelled_ || failed_number_ != kNone;
-    });
+    if (number - in_place_ > ahead_) {
+      // Once the parts ahead are as many as may be, the writers catch up by
+      // half before the next is queued: one wake for many parts put in place.
+      place_wanted_ = number - (ahead_ + 1) / 2;
+      threads_.WaitUntil(lock, [&] {
+        return in_place_ >= place_wanted_ || cancelled_ || failed_number_ != kNone;
+      });
+      place_wanted_ = kNone;
+    }
   } catch (...) {
+    place_wanted_ = kNone;
     // What the wait's receiver threw ends the run: the part is dropped.
     if (!lock.owns_lock()) lock.lock();
     release(lock);
@@ -72,8 +79,7 @@ void PartWriters::Write(std::int64_t number, std::string path, LineList lines, R
 void PartWriters::WriteNext(unsigned thread) {
   RunThreads::Lock lock(threads_.Mutex());
   if (queued_.empty()) {  // dropped meanwhile
-    --tasks_;
-    threads_.Changed(lock);
+    if (--tasks_ == 0) threads_.Changed(lock);
     return;
   }
   Queued part = std::move(queued_.front());
@@ -98,8 +104,7 @@ void PartWriters::WriteNext(unsigned thread) {
   } else {
     dropped.file = std::move(file);
   }
-  --tasks_;
-  threads_.Changed(lock);
+  if (--tasks_ == 0) threads_.Changed(lock);
   lock.unlock();
 }
 
@@ -123,10 +128,10 @@ void PartWriters::PlaceReady(RunThreads::Lock& lock) {
       Fail(lock, next.number, failure);
       break;
     }
-    ++in_place_;
-    threads_.Changed(lock);
+    if (++in_place_ >= place_wanted_) threads_.Changed(lock);
   }
   placing_ = false;
+  if (Done()) threads_.Changed(lock);
 }
 
 void PartWriters::Fail(RunThreads::Lock& lock, std::int64_t number, std::exception_ptr failure) {
@@ -134,6 +139,7 @@ void PartWriters::Fail(RunThreads::Lock& lock, std::int64_t number, std::excepti
   failed_number_ = number;
   failure_ = failure;
   DropQueued(lock);
+  threads_.Changed(lock);
 }
 
 void PartWriters::DropQueued(RunThreads::Lock& lock) {

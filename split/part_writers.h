@@ -38,9 +38,10 @@ class PartWriters {
   ~PartWriters();
 
   /// Queues part file `number` (1, 2, 3, ... in turn) to be written from
-  /// `lines` as `path`, once fewer than `ahead` parts are queued or not yet
-  /// in place (waiting meanwhile, RunThreads::WaitUntil). After Cancel() or
-  /// a failure, the part is dropped at once instead.
+  /// `lines` as `path`; when `ahead` parts are already queued or not yet in
+  /// place, once half of them are in place (waiting meanwhile,
+  /// RunThreads::WaitUntil). After Cancel() or a failure, the part is
+  /// dropped at once instead.
   void Write(std::int64_t number, std::string path, LineList lines, Release release);
 
   /// Part files in place so far: 1 to this number.
@@ -93,6 +94,8 @@ class PartWriters {
   std::int64_t tasks_ = 0;        // posted and not yet ended
   std::int64_t in_place_ = 0;
   bool placing_ = false;  // a thread is putting parts in place
+  // The calling thread waits until this many parts are in place.
+  std::int64_t place_wanted_ = kNone;
   bool cancelled_ = false;
   std::int64_t failed_number_ = kNone;
   std::exception_ptr failure_;  // of part failed_number_

@@ -54,7 +54,9 @@ void RunThreads::Work(unsigned thread) {
   while (true) {
     if (RunOne(lock, true)) continue;
     if (stopping_) return;
-    Sleep(lock, false);
+    ++idle_;
+    changed_.wait(lock);
+    --idle_;
   }
 }
 
@@ -108,13 +110,13 @@ bool RunThreads::RunOne(Lock& lock, bool takes_posts) {
 }
 
 void RunThreads::Sleep(Lock& lock, bool calling) {
-  ++sleeping_;
+  ++waiters_;
   if (calling && waiting_ && !waiting_failed_) {
     changed_.wait_until(lock, waiting_due_);
   } else {
     changed_.wait(lock);
   }
-  --sleeping_;
+  --waiters_;
   if (calling) TellWaiting(lock);
 }
 
@@ -137,13 +139,17 @@ void RunThreads::TellWaiting(Lock& lock) {
 }
 
 void RunThreads::Changed(Lock&) {
-  if (sleeping_ > 0) changed_.notify_all();
+  if (waiters_ > 0) changed_.notify_all();
 }
 
-void RunThreads::AnnouncePosts(Lock& lock) {
+void RunThreads::WakeAll() {
+  if (idle_ > 0 || waiters_ > 0) changed_.notify_all();
+}
+
+void RunThreads::AnnouncePosts(Lock&) {
   if (!posts_unannounced_) return;
   posts_unannounced_ = false;
-  Changed(lock);
+  WakeAll();
 }
 
 void RunThreads::ParallelFor(std::size_t count, const IndexTask& task) {
@@ -164,7 +170,7 @@ void RunThreads::ParallelFor(std::size_t count, const IndexTask& task) {
   Job job(task, count);
   Lock lock(mutex_);
   jobs_.push_back(&job);
-  Changed(lock);
+  WakeAll();
   while (job.next < job.count) RunShare(lock, job);
   WaitUntil(lock, [&] { return job.running == 0; });
   if (job.failure) std::rethrow_exception(job.failure);
@@ -183,7 +189,7 @@ std::shared_ptr<RunThreads::Started> RunThreads::Start(Task task) {
   }
   Lock lock(mutex_);
   started_.push_back(started);
-  Changed(lock);
+  WakeAll();
   return started;
 }
 
@@ -205,7 +211,7 @@ void RunThreads::Post(Lock& lock, Task task, bool wake) {
   posted_.push_back(std::move(task));
   if (wake) {
     posts_unannounced_ = false;
-    Changed(lock);
+    WakeAll();
   } else {
     posts_unannounced_ = true;
   }

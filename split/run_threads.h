@@ -104,8 +104,10 @@ class RunThreads {
     }
   }
 
-  /// Announces a change that a waiting thread may wait for: every sleeping
-  /// thread wakes and looks again. Under `lock`.
+  /// Announces a change that a thread in WaitUntil may wait for: the
+  /// sleeping threads wake and look again (none when no thread waits).
+  /// Under `lock`; cheap, but worth calling only for a change that some
+  /// wait is for.
   void Changed(Lock& lock);
   /// Wakes sleeping threads for posts that were queued without waking them.
   void Wake(Lock& lock) { AnnouncePosts(lock); }
@@ -120,7 +122,10 @@ class RunThreads {
   bool RunOne(Lock& lock, bool any_kind);
   // Runs a share of `job`, taken under the lock.
   void RunShare(Lock& lock, Job& job);
+  // Sleeps in WaitUntil until a change is announced.
   void Sleep(Lock& lock, bool calling);
+  // Wakes every sleeping thread: for new work, which any may take.
+  void WakeAll();
   // On the calling thread: runs `waiting` when it is due.
   void TellWaiting(Lock& lock);
   void AnnouncePosts(Lock& lock);
@@ -133,7 +138,8 @@ class RunThreads {
   std::deque<std::shared_ptr<Started>> started_;
   std::deque<Task> posted_;
   bool posts_unannounced_ = false;  // posted since sleeping threads were last woken
-  unsigned sleeping_ = 0;           // threads asleep in a wait
+  unsigned idle_ = 0;               // workers asleep for want of work
+  unsigned waiters_ = 0;            // threads asleep in WaitUntil
   bool stopping_ = false;
   // The calling thread's alone:
   std::chrono::steady_clock::time_point waiting_due_;  // when `waiting` is due next

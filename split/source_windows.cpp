@@ -109,6 +109,8 @@ bool SourceWindows::AppendHeld(const LineStretch& lines, LineList& list, Held& h
     const std::int64_t lone_to =
         last ? lines.lone_before + lines.lone_ends : slots_[parts[i + 1]].lone_before;
     LineStretch piece;
+    piece.begin = begin;
+    piece.end = end;
     piece.lines = last ? lines.lines : 0;  // the list counts them once
     piece.lone_ends = lone_to - lone_from;
     piece.last_unended = last && lines.last_unended;

@@ -10,8 +10,8 @@
 
 #include "base/code_page.h"
 #include "split/feed_files.h"
-#include "split/left_out.h"
 #include "split/path_rules.h"
+#include "split/run_report.h"
 
 namespace qarvel {
 

@@ -191,8 +191,8 @@ LineEndCounts StretchScan::Run(std::size_t from, std::size_t to, const ScanState
 WindowScanner::WindowScanner(std::size_t stretches, std::size_t window_size)
     : stretches_(std::max<std::size_t>(stretches, 1)),
       found_(stretches_),
-      records_((std::min(window_size, kWindowMost) / kSmallestTagLine + 2 * stretches_) *
-               sizeof(TagLine)) {}
+      records_(std::make_unique_for_overwrite<TagLine[]>(
+          std::min(window_size, kWindowMost) / kSmallestTagLine + 2 * stretches_)) {}
 
 void WindowScanner::Scan(const Window& window, ScanState& state, RunThreads& threads) {
   assert(window.size <= kWindowMost);

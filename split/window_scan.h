@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
-#include "split/byte_buffer.h"
 #include "split/line_scan.h"
 #include "split/run_threads.h"
 
@@ -126,13 +126,15 @@ class WindowScanner {
     LineEndCounts counts;
     StretchBase base;
   };
-  TagLine* Records() { return reinterpret_cast<TagLine*>(records_.data()); }
-  const TagLine* Records() const { return reinterpret_cast<const TagLine*>(records_.data()); }
+  TagLine* Records() { return records_.get(); }
+  const TagLine* Records() const { return records_.get(); }
 
   const std::size_t stretches_;
   std::vector<Found> found_;
   std::size_t used_ = 0;
-  ByteBuffer records_;  // TagLine records, the room for one window's
+  // The room for one window's records, taken from the heap without being
+  // touched: only the pages that records fill ever cost memory.
+  std::unique_ptr<TagLine[]> records_;
 };
 
 }  // namespace qarvel

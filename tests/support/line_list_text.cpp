@@ -9,6 +9,7 @@ void AppendText(LineList& list, std::string_view bytes) {
   const std::string_view text = bytes.substr(0, measure.length);
   if (text.empty()) return;
   LineStretch lines;
+  lines.end = text.size();
   lines.lines = measure.lines;
   lines.lone_ends = measure.counts.lone();
   lines.last_unended = measure.lines > measure.counts.ends();

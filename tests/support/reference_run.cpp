@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "split/left_out.h"
+#include "split/run_report.h"
 
 namespace qarvel::testing {
 

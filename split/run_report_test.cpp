@@ -1,4 +1,4 @@
-#include "split/left_out.h"
+#include "split/run_report.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace qarvel {
 namespace {
 
-TEST(LeftOutTest, BlankAndClosingLinesWhetherWholeOrInPieces) {
+TEST(RunReportTest, BlankAndClosingLinesWhetherWholeOrInPieces) {
   const struct {
     std::string_view line;
     bool holds;
@@ -43,7 +43,7 @@ TEST(LeftOutTest, BlankAndClosingLinesWhetherWholeOrInPieces) {
 
 // A stretch longer than a block, with a CR LF torn apart by the block's edge
 // at every position near it, and lines longer than a block.
-TEST(LeftOutTest, LinesAreToldApartAcrossTheBlocksTheyAreReadIn) {
+TEST(RunReportTest, LinesAreToldApartAcrossTheBlocksTheyAreReadIn) {
   for (std::size_t at = kBlockSize - 3; at <= kBlockSize + 1; ++at) {
     SCOPED_TRACE(at);
     // Line 0 ends right before `at`; then a blank line, the closing tags

@@ -1,4 +1,4 @@
-#include "split/left_out.h"
+#include "split/run_report.h"
 
 #include <algorithm>
 
