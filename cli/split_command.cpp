@@ -71,12 +71,12 @@ class PrintingReceiver final : public RunReceiver {
   // The bar shows only the latest position.
   void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
   bool StopRequested() override { return stop_() != 0; }
-  void PartWritten(std::int64_t number, const std::string& path) override {
-    if (number == 1) first_ = path;
-    last_ = path;
-    written_ = number;
+  void PartWritten(const PartSummary& part) override {
+    if (part.number == 1) first_ = part.path;
+    last_ = part.path;
+    written_ = part.number;
     if (progress_) progress_->Finish();
-    listing_.Line(path);
+    listing_.Line(part.path);
   }
 
   /// The part files in place so far.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "split/splitting_run.h"
+
 namespace qarvel {
 
 namespace {
@@ -41,6 +43,25 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number,
 
 std::string PartFileName(std::string_view source_path, std::int64_t part_number) {
   return PartFileName(source_path, part_number, SystemCodePage(), SystemPathRules());
+}
+
+std::string RunPartFileName(std::string_view source_path, std::int64_t part_number,
+                            const RunSettings& settings) {
+  const CodePage& code_page = settings.code_page ? *settings.code_page : SystemCodePage();
+  const PathRules& rules = settings.path_rules ? *settings.path_rules : SystemPathRules();
+  std::string name = PartFileName(source_path, part_number, code_page, rules);
+  const std::string& folder = settings.output_folder;
+  if (folder.empty()) return name;
+  // The source's folder is a prefix of every part file's name: the name's
+  // delimiters include the folder's separators, and both searches step over
+  // the same second bytes.
+  const std::size_t source_folder = FolderOfSource(source_path, code_page, rules).size();
+  const bool ends_with_separator =
+      folder.back() == '/' || FolderOfSource(folder, code_page, rules).size() == folder.size();
+  std::string path = folder;
+  if (!ends_with_separator) path += rules.folder_separators.front();
+  path.append(name, source_folder);
+  return path;
 }
 
 std::string TemporaryPartName(std::string_view part_path) {

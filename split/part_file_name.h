@@ -10,6 +10,8 @@
 
 namespace qarvel {
 
+struct RunSettings;
+
 /// The path of part file `part_number` of `source_path`: the source stem (the
 /// path without its extension), "_", the number in decimal and ".xml".
 /// Pure string work: never touches the file system and accepts any path.
@@ -20,6 +22,16 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number,
 
 /// PartFileName with the system's code page and path rules.
 std::string PartFileName(std::string_view source_path, std::int64_t part_number);
+
+/// The path of part file `part_number` of a run on `source_path` with
+/// `settings`: PartFileName with the settings' code page and path rules (the
+/// system's where they are null), or, when settings.output_folder is set, the
+/// same name in that folder: the folder, a separator unless it ends with one
+/// (or with "/"), and the part file's name without the source's folder
+/// (FolderOfSource). Every part name a run forms, tells or looks for is this
+/// one. Pure string work, as PartFileName.
+std::string RunPartFileName(std::string_view source_path, std::int64_t part_number,
+                            const RunSettings& settings);
 
 /// The file that part file `part_path` is written to before it takes its
 /// name: the name followed by kTemporarySuffix. No part file name ends so, so

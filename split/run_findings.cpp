@@ -12,21 +12,15 @@ LargePart LargePartOf(const OversizedPart& oversized, std::string part,
                       const RunSettings& settings) {
   LargePart large;
   large.part = std::move(part);
-  // The closing lines come on top of the limit.
-  large.over_line_limit = oversized.file_lines - 2 > settings.line_limit;
+  // The closing lines come on top of the limit; 0 is none.
+  large.over_line_limit =
+      settings.line_limit != 0 && oversized.file_lines - 2 > settings.line_limit;
   large.file_lines = oversized.file_lines;
   large.bytes = oversized.written_size;
   large.item_lines = oversized.item_lines;
   large.line_limit = settings.line_limit;
   large.max_bytes = settings.max_bytes;
   return large;
-}
-
-std::string PartName(const std::string& source_path, std::int64_t number,
-                     const RunSettings& settings) {
-  return PartFileName(source_path, number,
-                      settings.code_page ? *settings.code_page : SystemCodePage(),
-                      settings.path_rules ? *settings.path_rules : SystemPathRules());
 }
 
 }  // namespace
@@ -36,7 +30,7 @@ std::optional<StaleParts> StalePartsAfter(const std::string& source_path,
                                           const FileExistsQuery& exists) {
   StaleParts stale;
   for (std::int64_t number = parts_written + 1;; ++number) {
-    std::string name = PartName(source_path, number, settings);
+    std::string name = RunPartFileName(source_path, number, settings);
     if (!exists(name)) break;
     stale.parts.push_back(std::move(name));
   }
@@ -46,7 +40,9 @@ std::optional<StaleParts> StalePartsAfter(const std::string& source_path,
 
 std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
                                     const RunSettings& settings, const FileExistsQuery& exists) {
-  auto part_name = [&](std::int64_t number) { return PartName(source_path, number, settings); };
+  auto part_name = [&](std::int64_t number) {
+    return RunPartFileName(source_path, number, settings);
+  };
   const RunReport& report = result.report;
   std::vector<RunFinding> findings;
 

@@ -127,13 +127,13 @@ using FileExistsQuery = std::function<bool(const std::string&)>;
 /// holds both tags; for a source not split, its few long lines; for a
 /// completed run, one stopped by the tags or by a request, the part files
 /// beside the source past the last one written (StalePartsAfter). Part file
-/// names are those of PartFileName with the settings' code page and path
-/// rules (the system's where they are null). Empty when there is nothing to
-/// tell.
+/// names are those of RunPartFileName with the settings (in their output
+/// folder, when they name one). Empty when there is nothing to tell.
 std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
                                     const RunSettings& settings, const FileExistsQuery& exists);
 
-/// The part files beside the source past part file `parts_written`, asked of
+/// The part files beside the source (or in the settings' output folder) past
+/// part file `parts_written`, asked of
 /// `exists` one name after another until one is missing; none when the first
 /// is. Also for a run that a failure ended, which returns no result.
 std::optional<StaleParts> StalePartsAfter(const std::string& source_path,

@@ -1,6 +1,7 @@
 #include "split/splitting_run.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -79,17 +80,34 @@ void NoteText(const SourceLines& source, RunReport& report) {
   }
 }
 
+// Whether the text starts with an XML declaration: "<?xml" and then white
+// space or the end of line 0, after a UTF-8 byte-order mark if there is one
+// ("<?xml-stylesheet" is a processing instruction, no declaration).
+bool StartsWithDeclaration(const TextStore& store, std::uint64_t text_size) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  constexpr std::string_view kOpen = "<?xml";
+  char bytes[kMark.size() + kOpen.size() + 1];
+  const std::size_t size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(text_size, sizeof bytes));
+  store.Read(0, size, bytes);
+  std::string_view start(bytes, size);
+  if (start.starts_with(kMark)) start.remove_prefix(kMark.size());
+  if (!start.starts_with(kOpen)) return false;
+  start.remove_prefix(kOpen.size());
+  return start.empty() || start.front() == ' ' || start.front() == '\t' || start.front() == '\r' ||
+         start.front() == '\n';
+}
+
 // What the packer decides, carried out: part files from the windows in
 // memory (or from the store, for lines no window holds any more), lines left
 // out read for the account.
 class RunSink final : public PackerSink {
  public:
-  RunSink(const std::string& source_path, const CodePage& code_page, const PathRules& rules,
-          const TextStore& store, SourceWindows& windows, PartWriters& writers,
-          RunReceiver& receiver, RunReport& report, const Idle& idle)
+  RunSink(const std::string& source_path, const RunSettings& settings, const TextStore& store,
+          SourceWindows& windows, PartWriters& writers, RunReceiver& receiver, RunReport& report,
+          const Idle& idle)
       : source_path_(source_path),
-        code_page_(code_page),
-        rules_(rules),
+        settings_(settings),
         store_(store),
         windows_(windows),
         writers_(writers),
@@ -105,8 +123,9 @@ class RunSink final : public PackerSink {
     }
   }
 
-  void WritePart(std::int64_t number, bool declaration,
+  void WritePart(const PartSummary& part, bool declaration,
                  std::span<const LineStretch> items) override {
+    const std::int64_t number = part.number;
     writers_.WaitUntilAhead(number, kPartsAhead, idle_);
     ReportPlaced();
     // After a part file that failed, none is started: the run ends at the
@@ -131,8 +150,10 @@ class RunSink final : public PackerSink {
     }
     lines.Append(kClosingEntry);
     auto held = std::make_shared<std::vector<SourceWindows::Hold>>(std::move(holds));
-    writers_.Write(number, PartFileName(source_path_, number, code_page_, rules_), std::move(lines),
-                   [held] { held->clear(); });
+    // Kept until the part is in place, for the receiver: at most kPartsAhead.
+    queued_.push_back(part);
+    queued_.back().path = RunPartFileName(source_path_, number, settings_);
+    writers_.Write(number, queued_.back().path, std::move(lines), [held] { held->clear(); });
   }
 
   void LeaveOut(const LineStretch& lines) override {
@@ -146,14 +167,15 @@ class RunSink final : public PackerSink {
   void ReportPlaced() {
     for (const std::int64_t placed = writers_.InPlace(); reported_ < placed;) {
       ++reported_;
-      receiver_.PartWritten(reported_, PartFileName(source_path_, reported_, code_page_, rules_));
+      const PartSummary part = std::move(queued_.front());
+      queued_.pop_front();
+      receiver_.PartWritten(part);
     }
   }
 
  private:
   const std::string& source_path_;
-  const CodePage& code_page_;
-  const PathRules& rules_;
+  const RunSettings& settings_;
   const TextStore& store_;
   SourceWindows& windows_;
   PartWriters& writers_;
@@ -162,6 +184,7 @@ class RunSink final : public PackerSink {
   const Idle& idle_;
   std::optional<LineStretch> header_;
   std::string kept_header_;
+  std::deque<PartSummary> queued_;  // of the parts queued and not yet told, in order
   std::int64_t reported_ = 0;
 };
 
@@ -228,17 +251,16 @@ bool PackWindows(SourceWindows& windows, PartPacker& packer, PartWriters& writer
 
 // Removes what a killed run left of the part files past the last one placed.
 void RemoveLeftBehind(FeedFiles& files, const std::string& source_path, std::int64_t placed,
-                      const CodePage& code_page, const PathRules& rules) {
+                      const RunSettings& settings) {
   for (std::int64_t number = placed + 1, reach = placed + kLeftBehindReach; number <= reach;
        ++number) {
-    if (files.RemoveLeftTemporary(PartFileName(source_path, number, code_page, rules)))
+    if (files.RemoveLeftTemporary(RunPartFileName(source_path, number, settings)))
       reach = number + kLeftBehindReach;
   }
 }
 
 void Split(const std::string& source_path, const SourceLines& source, RunReceiver& receiver,
-           FeedFiles& files, const RunSettings& settings, const CodePage& code_page,
-           const PathRules& rules, TaskPool& pool, RunResult& result) {
+           FeedFiles& files, const RunSettings& settings, TaskPool& pool, RunResult& result) {
   const unsigned threads = pool.Workers() + 1;
   const TextMeasure& measure = source.measure;
   SourceWindows windows(*source.store, measure.length,
@@ -259,12 +281,15 @@ void Split(const std::string& source_path, const SourceLines& source, RunReceive
     }
     return helped;
   };
-  RunSink sink(source_path, code_page, rules, *source.store, windows, writers, receiver,
-               result.report, idle);
+  RunSink sink(source_path, settings, *source.store, windows, writers, receiver, result.report,
+               idle);
   placed = &sink;
   PackLimits limits;
   limits.line_limit = settings.line_limit;
   limits.max_bytes = settings.max_bytes;
+  limits.max_items = settings.max_items;
+  limits.own_declaration =
+      settings.one_declaration && StartsWithDeclaration(*source.store, measure.length);
   limits.text_size = measure.length;
   limits.text_unended = measure.lines > measure.counts.ends();
   PartPacker packer(receiver, sink, limits, result.report);
@@ -291,11 +316,11 @@ void Split(const std::string& source_path, const SourceLines& source, RunReceive
       failure = std::current_exception();
     }
     sink.ReportPlaced();
-    RemoveLeftBehind(files, source_path, writers.InPlace(), code_page, rules);
+    RemoveLeftBehind(files, source_path, writers.InPlace(), settings);
     std::rethrow_exception(failure);
   }
   sink.ReportPlaced();
-  RemoveLeftBehind(files, source_path, writers.InPlace(), code_page, rules);
+  RemoveLeftBehind(files, source_path, writers.InPlace(), settings);
   result.outcome = packer.Stopped()        ? RunOutcome::Stopped
                    : packer.FoundProblem() ? RunOutcome::Problem
                                            : RunOutcome::Completed;
@@ -321,10 +346,10 @@ RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, Fe
       receiver.ProgressMaximum(source.size());
       if (receiver.StopRequested()) {
         result.outcome = RunOutcome::Stopped;
-      } else if (source.size() < settings.line_limit) {
+      } else if (settings.line_limit != 0 && source.size() < settings.line_limit) {
         result.outcome = RunOutcome::NotSplit;
       } else {
-        Split(source_path, source, receiver, files, settings, code_page, rules, pool, result);
+        Split(source_path, source, receiver, files, settings, pool, result);
       }
     }
   }
@@ -334,7 +359,8 @@ RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, Fe
   // while over a message.
   source.store.reset();
   if (result.outcome == RunOutcome::Completed)
-    result.folder = FolderOfSource(source_path, code_page, rules);
+    result.folder = settings.output_folder.empty() ? FolderOfSource(source_path, code_page, rules)
+                                                   : settings.output_folder;
   return result;
 }
 
