@@ -11,4 +11,8 @@ namespace qarvel {
 /// for instance for a folder that may not be read. Never throws.
 bool FileExists(const std::string& path);
 
+/// Whether `path` names a folder (through a link, the folder it leads to).
+/// False when it cannot be told. Never throws.
+bool FolderExists(const std::string& path);
+
 }  // namespace qarvel

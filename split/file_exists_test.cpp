@@ -29,5 +29,18 @@ TEST(FileExistsTest, FilesAndFoldersAreThereAndMissingNamesAreNot) {
   EXPECT_FALSE(FileExists(""));
 }
 
+// Only a folder is one; a file, a missing name and an empty one are not.
+TEST(FileExistsTest, FolderExistsOnlyForFolders) {
+  const ScopedTempDir dir;
+  std::filesystem::create_directory(dir.path() / "out");
+  const std::string file = dir.File("feed.xml");
+  WriteBytes(file, "x");
+  EXPECT_TRUE(FolderExists(dir.File("out")));
+  EXPECT_TRUE(FolderExists(dir.path().string()));
+  EXPECT_FALSE(FolderExists(file));
+  EXPECT_FALSE(FolderExists(dir.File("missing")));
+  EXPECT_FALSE(FolderExists(""));
+}
+
 }  // namespace
 }  // namespace qarvel
