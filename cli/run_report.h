@@ -52,8 +52,8 @@ struct RunAccount {
 ///
 /// A name or text whose bytes are valid UTF-8 is a JSON string. One that is
 /// not is an object {"hex": its bytes as lower-case hex digits, "text": the
-/// same with U+FFFD in place of each byte that is not UTF-8}, so that no byte
-/// of it is lost.
+/// same with U+FFFD for each stretch of bytes that is not UTF-8, as the JSON
+/// library replaces them}, so that no byte of it is lost.
 std::string RunReportJson(const RunAccount& account, const Options& options);
 
 }  // namespace qarvel::cli

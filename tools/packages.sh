@@ -8,7 +8,7 @@ qarvel_package_table='
 BUILD     | g++ cmake ninja-build pkg-config           | the compiler and the build
 BUILD     | libgtest-dev libgmock-dev libbenchmark-dev | the tests and the benchmarks
 BUILD     | libcli11-dev                               | the options of qarvel-split
-BUILD     | nlohmann-json3-dev                         | qarvel-split's JSON report
+BUILD     | nlohmann-json3-dev                         | the JSON report of qarvel-split
 BUILD     | python3                                    | the tests read reports and XML back
 GUI       | libfltk1.3-dev libjpeg62-turbo-dev         | the window and its logo
 GUI       | fonts-wqy-microhei xdg-utils               | the Chinese texts; opening folders
