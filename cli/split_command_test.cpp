@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/interruption.h"
+#include "split/path_rules.h"
 #include "tests/support/memory_feed_files.h"
 
 namespace qarvel::cli {
@@ -249,11 +250,15 @@ TEST(SplitCommandTest, AnOutputFolderThatIsNoFolderIsAUsageError) {
 }
 
 // In the output folder the part files are listed and looked for under their
-// names there; those beside the source are not the run's.
+// names there; those beside the source are not the run's. (The source's
+// folder ends with the system's separator; "/" ends the output folder's on
+// both systems.)
 TEST(SplitCommandTest, PartFilesGoIntoTheOutputFolder) {
+  const std::string in = "in" + std::string(1, SystemPathRules().folder_separators.front());
   MemoryFeedFiles files;
   Scene setup;
-  setup.beside = {"out/feed_3.xml", "in/feed_4.xml"};
+  setup.source = in + "feed.xml";
+  setup.beside = {"out/feed_3.xml", in + "feed_4.xml"};
   setup.folders = {"out/"};
   const Outcome outcome =
       RunCommand(Feed(3), {"--lines", "7", "--output-dir", "out/"}, setup, &files);
