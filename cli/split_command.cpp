@@ -133,6 +133,19 @@ std::string Cause(const EFileError& failure) {
   return {};
 }
 
+// The run's settings from the options; `code_page` outlives them.
+RunSettings SettingsOf(const Options& options, const CodePage& code_page) {
+  RunSettings settings;
+  settings.line_limit = options.lines;
+  settings.max_items = options.items;
+  settings.max_bytes = options.max_bytes;
+  settings.output_folder = options.output_dir;
+  settings.one_declaration = options.one_declaration;
+  settings.code_page = &code_page;
+  settings.threads = options.threads;
+  return settings;
+}
+
 // Where --output-dir is no folder, the usage error that says so; else empty.
 std::string OutputFolderProblem(const Options& options, const CommandEnvironment& environment) {
   const std::string& folder = options.output_dir;
@@ -170,14 +183,7 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
   PrintingReceiver receiver(progress, json ? nullptr : &listing, interruption);
   SystemFeedFiles system_files;
   FeedFiles& files = environment.files ? *environment.files : system_files;
-  RunSettings settings;
-  settings.line_limit = options.lines;
-  settings.max_items = options.items;
-  settings.max_bytes = options.max_bytes;
-  settings.output_folder = options.output_dir;
-  settings.one_declaration = options.one_declaration;
-  settings.code_page = &code_page;
-  settings.threads = options.threads;
+  const RunSettings settings = SettingsOf(options, code_page);
 
   RunAccount account;
   account.exit_status = kExitFileFailure;

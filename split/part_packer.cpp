@@ -174,10 +174,10 @@ bool PartPacker::Pack(const LineStretch& item) {
 bool PartPacker::WritePending() {
   if (!Progress()) return false;
   const std::uint64_t written_size = pending_.written_size + kClosingEntryWrittenSize;
-  // Only one item can take a part past its limits: a second one would not
-  // have been let in.
   // The closing entry is two text lines.
   const std::int64_t file_lines = pending_.entries + 2;
+  // Only one item can take a part past its limits: a second one would not
+  // have been let in.
   if ((limits_.line_limit != 0 && pending_.entries > limits_.line_limit) ||
       (limits_.max_bytes != 0 && written_size > limits_.max_bytes))
     report_.oversized.push_back(
