@@ -80,13 +80,14 @@ build_libjpeg() {
   cp "$third_party/libjpeg-build/libjpeg.a" "$prefix/lib/"
 }
 
-# CLI11 is header-only: its Debian config file and headers, seen from the
-# cross build's root without /usr/include (whose glibc headers must stay out).
-link_cli11() {
-  mkdir -p "$prefix/include" "$prefix/share/cmake/CLI11"
-  ln -sfn /usr/include/CLI "$prefix/include/CLI"
-  for file in /usr/share/cmake/CLI11/*.cmake; do
-    ln -sf "$file" "$prefix/share/cmake/CLI11/"
+# CLI11 and nlohmann-json are header-only: their Debian config files and
+# headers, seen from the cross build's root without /usr/include (whose glibc
+# headers must stay out). link_header_only HEADER_FOLDER CONFIG_FOLDER
+link_header_only() {
+  mkdir -p "$prefix/include" "$prefix/share/cmake/$2"
+  ln -sfn "/usr/include/$1" "$prefix/include/$1"
+  for file in "/usr/share/cmake/$2"/*.cmake; do
+    ln -sf "$file" "$prefix/share/cmake/$2/"
   done
 }
 
@@ -100,7 +101,8 @@ build_linux_tools() {
 }
 
 build_libjpeg
-link_cli11
+link_header_only CLI CLI11
+link_header_only nlohmann nlohmann_json
 build_linux_tools
 
 echo "== Windows build in $build"

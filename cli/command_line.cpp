@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -34,18 +35,14 @@ Digits ReadDigits(std::string_view text, std::int64_t& value) {
                                                                   : Digits::kTooLarge;
 }
 
-// A line limit: a count of at least 1.
-Number LinesOf(const std::string& text) {
+// A count, 0 for none, up to `most`.
+Number CountOf(const std::string& text, std::int64_t most = kMost) {
   std::int64_t value = 0;
-  switch (ReadDigits(text, value)) {
-    case Digits::kNotDigits:
-      return {0, "takes a number in decimal digits, not '" + text + "'"};
-    case Digits::kTooLarge:
-      return {0, "'" + text + "' is too large: at most " + std::to_string(kMost)};
-    case Digits::kNumber:
-      break;
-  }
-  if (value < 1) return {0, "must be at least 1, not '" + text + "'"};
+  const Digits digits = ReadDigits(text, value);
+  if (digits == Digits::kNotDigits)
+    return {0, "takes a number in decimal digits, not '" + text + "'"};
+  if (digits == Digits::kTooLarge || value > most)
+    return {0, "'" + text + "' is too large: at most " + std::to_string(most)};
   return {value, {}};
 }
 
@@ -68,13 +65,54 @@ Number SizeOf(const std::string& given) {
   return {value << shift, {}};
 }
 
+// The groups of options in the help, each with an example after its options.
+constexpr const char* kLimits = "Limits";
+constexpr const char* kOutput = "Output";
+constexpr const char* kPrinted = "What is printed";
+constexpr const char* kRun = "The run";
+
 // CLI11's help, with the usage line of one source, room for the longest
-// option beside its description, and the descriptions wrapped at a word so
-// that no line passes 80 columns (CLI11 indents the lines after the first).
+// option beside its description, the descriptions wrapped at a word so that
+// no line passes 80 columns (CLI11 indents the lines after the first), and
+// an example below each group's options.
 class HelpFormatter final : public CLI::Formatter {
  public:
   static constexpr std::size_t kColumns = 80;
   HelpFormatter() { column_width(34); }
+  std::string make_group(std::string group, bool is_positional,
+                         std::vector<const CLI::Option*> options) const override {
+    // An example's words, then the command after "$ ": help2man sets the
+    // words as a paragraph of the group and the command in a fixed font.
+    static const std::map<std::string, std::string> kExamples = {
+        {kLimits,
+         "parts of 100 items each (the last one fewer), however many lines\n"
+         "  $ qarvel-split --items 100 --lines 0 feed.xml"},
+        {kOutput,
+         "into the folder parts, part 1 with the feed's own declaration alone\n"
+         "  $ qarvel-split --output-dir parts --one-declaration feed.xml"},
+        {kPrinted,
+         "the names of the part files, read from the report\n"
+         "  $ qarvel-split --quiet --report json feed.xml | jq -r '.parts[].name'"},
+        {kRun, "on two threads\n  $ qarvel-split --threads 2 feed.xml"},
+    };
+    std::string text = CLI::Formatter::make_group(group, is_positional, std::move(options));
+    if (const auto example = kExamples.find(group); example != kExamples.end())
+      text += "\nExample: " + example->second + "\n";
+    return text;
+  }
+  // CLI11's help with one blank line between the groups, where it puts two
+  // (qarvel-split has no subcommands).
+  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const override {
+    std::string text = make_description(app) + make_usage(app, name) + make_positionals(app);
+    for (const std::string& group : app->get_groups()) {
+      const std::vector<const CLI::Option*> options =
+          app->get_options([&](const CLI::Option* option) {
+            return option->get_group() == group && option->nonpositional();
+          });
+      if (!group.empty() && !options.empty()) text += make_group(group, false, options);
+    }
+    return text + "\n" + make_footer(app);
+  }
   std::string make_usage(const CLI::App*, std::string name) const override {
     return "Usage: " + name + " [OPTIONS] SOURCE\n";
   }
@@ -96,8 +134,7 @@ class HelpFormatter final : public CLI::Formatter {
 ParseResult UsageError(const std::string& text) {
   ParseResult result;
   result.exit_status = kExitUsage;
-  result.error =
-      std::string(kProgramName) + ": " + text + "\nRun with --help for more information.\n";
+  result.error = UsageErrorText(text);
   return result;
 }
 
@@ -108,6 +145,10 @@ std::string Joined(const std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+std::string UsageErrorText(const std::string& text) {
+  return std::string(kProgramName) + ": " + text + "\nRun with --help for more information.\n";
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app(
@@ -127,6 +168,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       "few long lines, an empty or UTF-16 source, and part files of an earlier run past\n"
       "the last one written.\n"
       "\n"
+      "The report (--report json) is one object: outcome (completed, not_split,\n"
+      "problem, stopped or failed), exit_status, limits, source (path, bytes, lines),\n"
+      "parts (number, name, lines, bytes and items of each part file in place), notes\n"
+      "(what standard error notes, by kind), and after a failure failure (message,\n"
+      "cause) or after a stop interruption (number, name). A name or text that is not\n"
+      "valid UTF-8 is an object instead of a string, {\"hex\": its bytes in hex,\n"
+      "\"text\": the same with U+FFFD where they are not UTF-8}, so that no byte is\n"
+      "lost. A usage error prints no report.\n"
+      "\n"
       "Exit status:\n"
       "  0        done\n"
       "  1        a file could not be read or written (the reason on standard error)\n"
@@ -139,8 +189,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   app.allow_extras();
   std::vector<std::string> sources;
   std::string lines = std::to_string(kLineLimit);
+  std::string items;
   std::string code_page;
   std::string max_bytes;
+  std::string output_dir;
+  std::string report = "text";
+  std::string threads;
+  bool one_declaration = false;
   bool quiet = false;
   bool strict = false;
   // Every argument is taken, so that the extra ones can be named in order.
@@ -149,23 +204,55 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       ->expected(0, 1000);
   app.add_option("--lines", lines,
                  "Line limit: sources with fewer lines are not split, and a part file holds "
-                 "at most this many lines before its closing lines")
+                 "at most this many lines before its closing lines; 0 for none, and then every "
+                 "source is split")
       ->type_name("N")
-      ->capture_default_str();
+      ->capture_default_str()
+      ->group(kLimits);
+  app.add_option("--items", items,
+                 "Item limit: a part file holds at most N whole items; 0 for none (the default)")
+      ->type_name("N")
+      ->group(kLimits);
   app.add_option("--max-bytes", max_bytes,
                  "Size cap: a part file is also closed before an item that would take it past "
                  "SIZE bytes (K, M or G: powers of 1024), closing lines included; an item larger "
-                 "on its own gets a part file of its own")
-      ->type_name("SIZE");
+                 "on its own gets a part file of its own. A part ends where the next item would "
+                 "break any of the limits")
+      ->type_name("SIZE")
+      ->group(kLimits);
+  app.add_option("--output-dir", output_dir,
+                 "The part files go into the folder DIR, which must be there, under the names "
+                 "they would have beside the source")
+      ->type_name("DIR")
+      ->group(kOutput);
+  app.add_flag("--one-declaration", one_declaration,
+               "When the source's first line is an XML declaration, part 1 starts with it alone "
+               "instead of a fixed declaration and then it (strict XML readers refuse a "
+               "declaration anywhere but at the start)")
+      ->group(kOutput);
   app.add_option("--code-page", code_page,
                  "Double-byte characters that the name and folder rules step over: 936 (GBK lead "
                  "bytes 0x81-0xFE) or none; by default those of the system's locale")
       ->type_name("936|none")
-      ->check(CLI::IsMember({"936", "none"}).description(""));
-  app.add_flag("--quiet", quiet, "Show no progress bar");
+      ->check(CLI::IsMember({"936", "none"}).description(""))
+      ->group(kOutput);
+  app.add_option("--report", report,
+                 "text: each part file's name on standard output as it is written, then the "
+                 "run's message; json: one JSON object there when the run ends (below)")
+      ->type_name("text|json")
+      ->capture_default_str()
+      ->check(CLI::IsMember({"text", "json"}).description(""))
+      ->group(kPrinted);
+  app.add_flag("--quiet", quiet, "Show no progress bar")->group(kPrinted);
   app.add_flag("--strict", strict,
                "End with status 5 when the split completed but source text reached no part "
-               "file (lines in no complete item, text after a NUL byte, no <item> at all)");
+               "file (lines in no complete item, text after a NUL byte, no <item> at all)")
+      ->group(kPrinted);
+  app.add_option("--threads", threads,
+                 "Threads that count, scan and write, at most " + std::to_string(kMostThreads) +
+                     "; 0 for one per processor the program may use (the default)")
+      ->type_name("N")
+      ->group(kRun);
   app.set_version_flag("--version", std::string(kProgramName) + " " + QARVEL_VERSION);
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them so
@@ -189,9 +276,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                       extra + " or -- " + extra);
   }
   Options options;
-  const Number limit = LinesOf(lines);
+  const Number limit = CountOf(lines);
   if (!limit.problem.empty()) return UsageError("--lines " + limit.problem);
   options.lines = limit.value;
+  if (app.count("--items") > 0) {
+    const Number count = CountOf(items);
+    if (!count.problem.empty()) return UsageError("--items " + count.problem);
+    options.items = count.value;
+  }
+  if (app.count("--threads") > 0) {
+    const Number count = CountOf(threads, kMostThreads);
+    if (!count.problem.empty()) return UsageError("--threads " + count.problem);
+    options.threads = static_cast<unsigned>(count.value);
+  }
+  if (app.count("--output-dir") > 0) {
+    if (output_dir.empty()) return UsageError("--output-dir takes a folder, not an empty name");
+    options.output_dir = output_dir;
+  }
   if (app.count("--max-bytes") > 0) {
     const Number size = SizeOf(max_bytes);
     if (!size.problem.empty()) return UsageError("--max-bytes " + size.problem);
@@ -204,6 +305,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   options.source = sources.front();
   options.quiet = quiet;
   options.strict = strict;
+  options.one_declaration = one_declaration;
+  options.report = report == "json" ? Report::kJson : Report::kText;
   if (code_page == "936") options.code_page = CodePage::Gbk();
   if (code_page == "none") options.code_page = CodePage();
   ParseResult result;

@@ -27,11 +27,28 @@ enum ExitStatus : int {
   kExitLeftOut = 5,
 };
 
+/// What standard output gets: the part files and the run's message, or one
+/// JSON object when the run ends (RunReportJson).
+enum class Report { kText, kJson };
+
+/// The most threads --threads takes.
+inline constexpr unsigned kMostThreads = 1024;
+
 struct Options {
   std::string source;
+  /// The line limit; 0 for none.
   std::int64_t lines = kLineLimit;
+  /// The items a part file holds at most; 0 for no limit.
+  std::int64_t items = 0;
   /// The byte cap on a part file's written size; 0 for none.
   std::uint64_t max_bytes = 0;
+  /// The folder the part files go into; empty: beside the source.
+  std::string output_dir;
+  /// Part file 1 carries the source's own XML declaration alone.
+  bool one_declaration = false;
+  Report report = Report::kText;
+  /// The threads of the run (RunSettings::threads); 0: one per processor.
+  unsigned threads = 0;
   /// Lead bytes to use in place of the system's, when given.
   std::optional<CodePage> code_page;
   bool quiet = false;
@@ -50,8 +67,15 @@ struct ParseResult {
 };
 
 /// Parses `args` (without the program name). Numbers are decimal digits
-/// only; an option's value past the 64-bit range, an unknown option, a second
-/// source and a missing source are usage errors that say what was wrong.
+/// only; an option's value past the 64-bit range (for --threads, past
+/// kMostThreads), an unknown option, an empty --output-dir, a second source
+/// and a missing source are usage errors that say what was wrong. Whether
+/// --output-dir names a folder is for the command to find out
+/// (RunSplitCommand).
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+/// A usage error's text for standard error: the program's name, `text`, and
+/// where to read more.
+std::string UsageErrorText(const std::string& text);
 
 }  // namespace qarvel::cli

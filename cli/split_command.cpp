@@ -9,6 +9,7 @@
 #include "base/interruption.h"
 #include "base/text_rules.h"
 #include "cli/run_notes.h"
+#include "cli/run_report.h"
 #include "cli/terminal.h"
 #include "cli/terminal_progress.h"
 #include "split/run_findings.h"
@@ -54,14 +55,15 @@ class Listing {
 };
 
 // The run's progress on the terminal's bar, and each part file listed once
-// it is in place.
+// it is in place (unless the listing is for the report) and kept for it.
 class PrintingReceiver final : public RunReceiver {
  public:
-  PrintingReceiver(std::optional<TerminalProgress>& progress, Listing& listing,
+  PrintingReceiver(std::optional<TerminalProgress>& progress, Listing* listing,
                    const std::function<int()>& stop)
       : progress_(progress), listing_(listing), stop_(stop) {}
 
   void ProgressMaximum(std::int64_t maximum) override {
+    lines_ = maximum;
     if (progress_) progress_->SetMaximum(maximum);
   }
   void ProgressPosition(std::int64_t position) override {
@@ -70,30 +72,31 @@ class PrintingReceiver final : public RunReceiver {
   // The bar shows only the latest position.
   void ProgressPositions(std::int64_t, std::int64_t last) override { ProgressPosition(last); }
   bool StopRequested() override { return stop_() != 0; }
-  void PartWritten(std::int64_t number, const std::string& path) override {
-    if (number == 1) first_ = path;
-    last_ = path;
-    written_ = number;
+  void PartWritten(const PartSummary& part) override {
+    parts_.push_back(part);
     if (progress_) progress_->Finish();
-    listing_.Line(path);
+    if (listing_) listing_->Line(part.path);
   }
 
   /// The part files in place so far.
-  std::int64_t Count() const { return written_; }
+  std::int64_t Count() const { return static_cast<std::int64_t>(parts_.size()); }
+  const std::vector<PartSummary>& Parts() const { return parts_; }
+  /// The source's lines, once counted.
+  std::optional<std::int64_t> Lines() const { return lines_; }
   /// What the part files written so far are, for the interruption notice.
   std::string Written() const {
-    if (written_ == 0) return "before any part file was written";
-    if (written_ == 1) return "after 1 part file, " + last_;
-    return "after " + std::to_string(written_) + " part files, " + first_ + " to " + last_;
+    if (parts_.empty()) return "before any part file was written";
+    if (parts_.size() == 1) return "after 1 part file, " + parts_.back().path;
+    return "after " + std::to_string(parts_.size()) + " part files, " + parts_.front().path +
+           " to " + parts_.back().path;
   }
 
  private:
   std::optional<TerminalProgress>& progress_;
-  Listing& listing_;
+  Listing* listing_;
   const std::function<int()>& stop_;
-  std::string first_;
-  std::string last_;
-  std::int64_t written_ = 0;
+  std::vector<PartSummary> parts_;
+  std::optional<std::int64_t> lines_;
 };
 
 int ExitStatusOf(const RunResult& result, const Options& options) {
@@ -109,18 +112,19 @@ int ExitStatusOf(const RunResult& result, const Options& options) {
   return options.strict && result.report.LeftOutText() ? kExitLeftOut : kExitCompleted;
 }
 
-// What the command line adds to a failure's text, on the line after it.
+// What the command line adds to a failure's text, on the line after it;
+// empty when it knows nothing more.
 std::string Cause(const EFileError& failure) {
   if (const auto* write = dynamic_cast<const EWriteError*>(&failure))
-    return Line(write->FullPath() + ": " + write->Reason());
+    return write->FullPath() + ": " + write->Reason();
   if (const auto* open = dynamic_cast<const EFOpenError*>(&failure)) {
     switch (open->Cause()) {
       case SourceFailure::kNotRegularFile:
-        return Line("the source must be a regular file");
+        return "the source must be a regular file";
       case SourceFailure::kChanged:
-        return Line("nothing stops another program from writing the source: split a copy");
+        return "nothing stops another program from writing the source: split a copy";
       case SourceFailure::kUnreadable:
-        return Line("the source could not be read whole: its storage failed during the run");
+        return "the source could not be read whole: its storage failed during the run";
       case SourceFailure::kCannotOpen:
         break;
     }
@@ -128,9 +132,9 @@ std::string Cause(const EFileError& failure) {
   if (const auto* create = dynamic_cast<const EFCreateError*>(&failure)) {
     switch (create->Cause()) {
       case PartFailure::kHeld:
-        return Line("another program holds the file of that name open (under a lock)");
+        return "another program holds the file of that name open (under a lock)";
       case PartFailure::kIsTheSource:
-        return Line("that name leads to the source itself: a part file never replaces its source");
+        return "that name leads to the source itself: a part file never replaces its source";
       case PartFailure::kCannotCreate:
         break;
     }
@@ -138,11 +142,40 @@ std::string Cause(const EFileError& failure) {
   return {};
 }
 
+// The run's settings from the options; `code_page` outlives them.
+RunSettings SettingsOf(const Options& options, const CodePage& code_page) {
+  RunSettings settings;
+  settings.line_limit = options.lines;
+  settings.max_items = options.items;
+  settings.max_bytes = options.max_bytes;
+  settings.output_folder = options.output_dir;
+  settings.one_declaration = options.one_declaration;
+  settings.code_page = &code_page;
+  settings.threads = options.threads;
+  return settings;
+}
+
+// Where --output-dir is no folder, the usage error that says so; else empty.
+std::string OutputFolderProblem(const Options& options, FeedFiles& files) {
+  const std::string& folder = options.output_dir;
+  if (folder.empty() || files.IsFolder(folder)) return {};
+  return UsageErrorText(
+      "--output-dir '" + folder + "' " +
+      (files.Exists(folder) ? "is no folder" : "does not exist: the folder must be there"));
+}
+
 }  // namespace
 
 int RunSplitCommand(const Options& options, const CommandEnvironment& environment) {
   std::FILE* const out = environment.out ? environment.out : stdout;
   std::FILE* const err = environment.err ? environment.err : stderr;
+  SystemFeedFiles system_files;
+  FeedFiles& files = environment.files ? *environment.files : system_files;
+  // Before anything is written.
+  if (const std::string problem = OutputFolderProblem(options, files); !problem.empty()) {
+    Print(err, problem);
+    return kExitUsage;
+  }
   const std::function<int()> interruption =
       environment.interruption ? environment.interruption : std::function<int()>(Interruption);
   const CodePage& code_page = options.code_page ? *options.code_page : SystemCodePage();
@@ -151,50 +184,59 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
   if (!options.quiet && err == stderr && StandardErrorIsTerminal())
     progress.emplace([err](std::string_view text) { Print(err, text); });
   Listing listing(out);
-  PrintingReceiver receiver(progress, listing, interruption);
-  SystemFeedFiles system_files;
-  FeedFiles& files = environment.files ? *environment.files : system_files;
-  RunSettings settings;
-  settings.line_limit = options.lines;
-  settings.max_bytes = options.max_bytes;
-  settings.code_page = &code_page;
-  settings.threads = environment.threads;
+  const bool json = options.report == Report::kJson;
+  PrintingReceiver receiver(progress, json ? nullptr : &listing, interruption);
+  const RunSettings settings = SettingsOf(options, code_page);
 
-  int status = kExitFileFailure;
+  RunAccount account;
+  account.exit_status = kExitFileFailure;
   std::string report;
   try {
     const RunResult result = RunSplitting(options.source, receiver, files, settings);
     if (progress) progress->Finish();
+    account.outcome = result.outcome;
+    account.source_bytes = result.report.source_bytes;
+    account.source_lines = result.report.lines;
     if (result.outcome == RunOutcome::Stopped) {
-      const int number = interruption();
-      status = 128 + number;
-      report = Line("interrupted by " + InterruptionName(number) + " " + receiver.Written());
+      account.interruption = interruption();
+      account.exit_status = 128 + account.interruption;
+      report = Line("interrupted by " + InterruptionName(account.interruption) + " " +
+                    receiver.Written());
     } else {
-      listing.Line(OutcomeMessage(result.outcome));
-      status = ExitStatusOf(result, options);
+      if (!json) listing.Line(OutcomeMessage(result.outcome));
+      account.exit_status = ExitStatusOf(result, options);
     }
-    for (const std::string& note : RunNotes(RunFindings(options.source, result, settings)))
-      report += note;
+    account.findings = RunFindings(options.source, result, settings);
   } catch (const EFileError& failure) {
-    report = WithFullStop(failure.what(), code_page) + "\n" + Cause(failure);
+    account.failure = WithFullStop(failure.what(), code_page);
+    account.cause = Cause(failure);
+    report = account.failure + "\n" + (account.cause.empty() ? "" : Line(account.cause));
     // Part files of an earlier run past those this one put in place are
     // named here too (past the one that failed, which the text names): a
     // user who imports every one needs to know.
     const bool part_failed = dynamic_cast<const EFOpenError*>(&failure) == nullptr;
     std::vector<std::string> stale =
         StalePartsAfter(files, options.source, receiver.Count() + (part_failed ? 1 : 0), settings);
-    if (!stale.empty()) report += RunNotes({StaleParts{std::move(stale)}}).front();
+    if (!stale.empty()) account.findings.emplace_back(StaleParts{std::move(stale)});
   } catch (const std::bad_alloc&) {
-    report = WithFullStop("Out of memory", code_page) + "\n";
+    account.failure = WithFullStop("Out of memory", code_page);
+    report = account.failure + "\n";
   }
   if (progress) progress->Finish();
+  for (const std::string& note : RunNotes(account.findings)) report += note;
+  if (json) {
+    account.source_lines = account.source_lines ? account.source_lines : receiver.Lines();
+    account.parts = receiver.Parts();
+    listing.Line(RunReportJson(account, options));
+  }
   if (const int failure = listing.Failure()) {
     report += Line("standard output: " + std::system_category().message(failure));
-    if (status == kExitCompleted || status == kExitLeftOut) status = kExitFileFailure;
+    if (account.exit_status == kExitCompleted || account.exit_status == kExitLeftOut)
+      account.exit_status = kExitFileFailure;
   }
   Print(err, report);
   StoppedSafely();
-  return status;
+  return account.exit_status;
 }
 
 }  // namespace qarvel::cli

@@ -20,17 +20,19 @@ struct CommandEnvironment {
   std::FILE* err = nullptr;  ///< standard error
   /// The request to stop that came, by number, or 0 (Interruption()).
   std::function<int()> interruption;
-  /// The threads of the run (RunSettings::threads); 0: one per core.
-  unsigned threads = 0;
 };
 
 /// Runs the split and returns the exit status.
 ///
+/// An --output-dir that is no folder is a usage error, told before anything
+/// is written.
+///
 /// Standard output lists every part file once it is written, then the run's
-/// message; a closed pipe there silently ends the listing (the part files are
-/// the product), any other failure to write it is reported at the end and
-/// makes a completed run end with 1. Standard error gets a failure's text and,
-/// on the next line, what the command line knows of its cause (for a write
+/// message; with --report json it gets instead one JSON object once the run
+/// has ended, whichever way (RunReportJson). A closed pipe there silently
+/// ends the listing (the part files are the product), any other failure to
+/// write it is reported at the end and makes a completed run end with 1. Standard error gets a
+/// failure's text and, on the next line, what the command line knows of its cause (for a write
 /// failure the part file and the system's reason), then the run's notes of
 /// what it left out (RunNotes); a progress bar is drawn there when it is a
 /// terminal and `options.quiet` is not set.

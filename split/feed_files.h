@@ -61,6 +61,9 @@ class FeedFiles {
   /// through a link, what it leads to). False when it cannot be told, for
   /// instance in a folder that may not be read. Never throws.
   virtual bool Exists(const std::string& path) = 0;
+  /// Whether `path` names a folder (through a link, what it leads to). False
+  /// when it cannot be told. Never throws.
+  virtual bool IsFolder(const std::string& path) = 0;
   /// Removes the temporary files that runs which were killed left beside
   /// part files whose paths start with `stem` (PartStem): those of the
   /// current user that no running program holds. Never throws.
@@ -74,6 +77,7 @@ class SystemFeedFiles final : public FeedFiles {
   std::shared_ptr<const TextStore> OpenSource(const std::string& source_path) override;
   std::unique_ptr<PartFile> CreatePart(const std::string& part_path) override;
   bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
   void RemoveLeftovers(const std::string& stem) override;
 
  private:

@@ -502,6 +502,11 @@ bool SystemFeedFiles::Exists(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0;
 }
 
+bool SystemFeedFiles::IsFolder(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 void SystemFeedFiles::RemoveLeftovers(const std::string& stem) {
   try {
     const auto [folder, prefix] = Split(stem);

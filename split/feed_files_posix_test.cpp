@@ -553,11 +553,20 @@ TEST(FeedFilesTest, ExistsSeesFilesFoldersAndWhatLinksLeadTo) {
   WriteBytes(dir.File("feed_1.xml"), "x");
   std::filesystem::create_directory(dir.File("feed_2.xml"));
   std::filesystem::create_symlink(dir.File("gone"), dir.File("feed_3.xml"));
+  std::filesystem::create_directory_symlink(dir.File("feed_2.xml"), dir.File("out"));
   SystemFeedFiles files;
   EXPECT_TRUE(files.Exists(dir.File("feed_1.xml")));
   EXPECT_TRUE(files.Exists(dir.File("feed_2.xml")));
   EXPECT_FALSE(files.Exists(dir.File("feed_3.xml")));
   EXPECT_FALSE(files.Exists(dir.File("feed_4.xml")));
+  EXPECT_FALSE(files.Exists(""));
+  // Only a folder is one, also through a link.
+  EXPECT_FALSE(files.IsFolder(dir.File("feed_1.xml")));
+  EXPECT_TRUE(files.IsFolder(dir.File("feed_2.xml")));
+  EXPECT_TRUE(files.IsFolder(dir.File("out")));
+  EXPECT_TRUE(files.IsFolder(dir.path().string()));
+  EXPECT_FALSE(files.IsFolder(dir.File("feed_4.xml")));
+  EXPECT_FALSE(files.IsFolder(""));
 }
 
 }  // namespace

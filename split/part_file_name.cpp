@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "split/splitting_run.h"
+
 namespace qarvel {
 
 namespace {
@@ -48,6 +50,32 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number,
 
 std::string PartFileName(std::string_view source_path, std::int64_t part_number) {
   return PartFileName(source_path, part_number, SystemCodePage(), SystemPathRules());
+}
+
+std::string RunPartStem(std::string_view source_path, const RunSettings& settings) {
+  const CodePage& code_page = settings.CodePageOfPaths();
+  const PathRules& rules = settings.PathRulesOfPaths();
+  std::string stem = PartStem(source_path, code_page, rules);
+  const std::string& folder = settings.output_folder;
+  if (folder.empty()) return stem;
+  // The source's folder is a prefix of every part file's name: the name's
+  // delimiters include the folder's separators, and both searches step over
+  // the same second bytes.
+  const std::size_t source_folder = FolderOfSource(source_path, code_page, rules).size();
+  const bool ends_with_separator =
+      folder.back() == '/' || FolderOfSource(folder, code_page, rules).size() == folder.size();
+  std::string path = folder;
+  if (!ends_with_separator) path += rules.folder_separators.front();
+  path.append(stem, source_folder);
+  return path;
+}
+
+std::string RunPartFileName(std::string_view source_path, std::int64_t part_number,
+                            const RunSettings& settings) {
+  std::string name = RunPartStem(source_path, settings);
+  name += std::to_string(part_number);
+  name += ".xml";
+  return name;
 }
 
 namespace {

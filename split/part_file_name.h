@@ -10,6 +10,8 @@
 
 namespace qarvel {
 
+struct RunSettings;
+
 /// The path of part file `part_number` of `source_path`: the source stem (the
 /// path without its extension), "_", the number in decimal and ".xml".
 /// Pure string work: never touches the file system and accepts any path.
@@ -24,6 +26,18 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number)
 /// What PartFileName puts before the number: the source stem and "_".
 std::string PartStem(std::string_view source_path, const CodePage& code_page,
                      const PathRules& rules);
+
+/// The path of part file `part_number` of a run on `source_path` with
+/// `settings`: PartFileName with the settings' code page and path rules (the
+/// system's where they are null), or, when settings.output_folder is set, the
+/// same name in that folder: the folder, a separator unless it ends with one
+/// (or with "/"), and the part file's name without the source's folder
+/// (FolderOfSource). Every part name a run forms, tells or looks for is this
+/// one. Pure string work, as PartFileName.
+std::string RunPartFileName(std::string_view source_path, std::int64_t part_number,
+                            const RunSettings& settings);
+/// What RunPartFileName puts before the number.
+std::string RunPartStem(std::string_view source_path, const RunSettings& settings);
 
 /// A name that part file `part_path` may have while it is written: the part
 /// file's name, ".", `tag` in 16 hexadecimal digits and kTemporarySuffix.

@@ -67,6 +67,12 @@ bool PartPacker::TakeLine(const TagLineAt& line) {
       sink_.TakeHeader(*header_);
       pending_.entries += header_->lines;
       pending_.written_size += header_->WrittenSize();
+      // Part file 1 carries the source's own declaration, line 0, alone.
+      if (limits_.own_declaration) {
+        pending_.declaration = false;
+        pending_.entries -= 1;
+        pending_.written_size -= kDeclarationWrittenSize;
+      }
       unpacked_ = LineStretch{line.begin, line.begin, i, 0, line.lone_ends_before, 0, false};
     }
   }
@@ -142,7 +148,8 @@ bool PartPacker::Progress() {
 // pending part is written and a new one starts with the header and the item,
 // however large that makes it.
 bool PartPacker::Fits(const LineStretch& item) const {
-  if (pending_.entries + item.lines > limits_.line_limit) return false;
+  if (limits_.line_limit != 0 && pending_.entries + item.lines > limits_.line_limit) return false;
+  if (limits_.max_items != 0 && pending_.item_count >= limits_.max_items) return false;
   return limits_.max_bytes == 0 ||
          pending_.written_size + item.WrittenSize() + kClosingEntryWrittenSize <= limits_.max_bytes;
 }
@@ -167,6 +174,7 @@ bool PartPacker::Pack(const LineStretch& item) {
   pending_.entries += item.lines;
   pending_.written_size += item.WrittenSize();
   pending_.last_item_lines = item.lines;
+  ++pending_.item_count;
   return true;
 }
 
@@ -175,13 +183,20 @@ bool PartPacker::Pack(const LineStretch& item) {
 bool PartPacker::WritePending() {
   if (!Progress()) return false;
   const std::uint64_t written_size = pending_.written_size + kClosingEntryWrittenSize;
+  // The closing entry is two text lines.
+  const std::int64_t file_lines = pending_.entries + 2;
   // Only one item can take a part past its limits: a second one would not
   // have been let in.
-  if (pending_.entries > limits_.line_limit ||
+  if ((limits_.line_limit != 0 && pending_.entries > limits_.line_limit) ||
       (limits_.max_bytes != 0 && written_size > limits_.max_bytes))
     report_.oversized.push_back(
-        {pending_.number, pending_.last_item_lines, written_size, pending_.entries + 2});
-  sink_.WritePart(pending_.number, pending_.number == 1, pending_.items);
+        {pending_.number, pending_.last_item_lines, written_size, file_lines});
+  PartSummary part;
+  part.number = pending_.number;
+  part.lines = file_lines;
+  part.bytes = written_size;
+  part.items = pending_.item_count;
+  sink_.WritePart(part, pending_.declaration, pending_.items);
   ++pending_.number;
   return true;
 }
@@ -190,7 +205,9 @@ void PartPacker::StartPart() {
   pending_.entries = header_ ? header_->lines : 0;
   pending_.written_size = header_ ? header_->WrittenSize() : 0;
   pending_.items.clear();
+  pending_.item_count = 0;
   pending_.last_item_lines = 0;
+  pending_.declaration = false;
 }
 
 }  // namespace qarvel

@@ -17,6 +17,7 @@
 namespace qarvel {
 
 class RunReceiver;
+struct PartSummary;
 
 /// Where the packer's decisions go.
 class PackerSink {
@@ -25,10 +26,11 @@ class PackerSink {
   /// The header: every line before the first item's start line, found once,
   /// before the first part file.
   virtual void TakeHeader(const LineStretch& header) = 0;
-  /// Part file `number` (1, 2, ... in order): the declaration line when
+  /// Part file `part.number` (1, 2, ... in order): the declaration line when
   /// `declaration`, the header, the lines of `items` in order, the closing
-  /// entry.
-  virtual void WritePart(std::int64_t number, bool declaration,
+  /// entry. `part` gives its text lines, bytes and items as written; its
+  /// path is the sink's to give.
+  virtual void WritePart(const PartSummary& part, bool declaration,
                          std::span<const LineStretch> items) = 0;
   /// Lines after the header that went into no part file.
   virtual void LeaveOut(const LineStretch& lines) = 0;
@@ -38,8 +40,13 @@ class PackerSink {
 };
 
 struct PackLimits {
-  std::int64_t line_limit = 0;
+  std::int64_t line_limit = 0;  ///< 0: none
   std::uint64_t max_bytes = 0;  ///< 0: none
+  std::int64_t max_items = 0;   ///< 0: none
+  /// Line 0 is an XML declaration that part file 1 carries in place of
+  /// kDeclarationLine (RunSettings::one_declaration); without a header (no
+  /// item) part file 1 still gets kDeclarationLine.
+  bool own_declaration = false;
   std::uint64_t text_size = 0;
   bool text_unended = false;  ///< the text's last line has no line end
 };
@@ -70,7 +77,9 @@ class PartPacker {
     std::int64_t entries = 0;
     std::uint64_t written_size = 0;
     std::vector<LineStretch> items;  // adjoining items joined
+    std::int64_t item_count = 0;     // the items, each counted
     std::int64_t last_item_lines = 0;
+    bool declaration = true;  // kDeclarationLine is its first entry (part 1 only)
   };
   enum class End { kNot, kProblem, kStopped };
 

@@ -25,6 +25,7 @@ class GatedFiles final : public FeedFiles {
 
   std::shared_ptr<const TextStore> OpenSource(const std::string&) override { return nullptr; }
   bool Exists(const std::string&) override { return false; }
+  bool IsFolder(const std::string&) override { return false; }
 
   std::unique_ptr<PartFile> CreatePart(const std::string& path) override {
     const int number = std::stoi(path);

@@ -12,8 +12,9 @@ LargePart LargePartOf(const OversizedPart& oversized, std::string part,
                       const RunSettings& settings) {
   LargePart large;
   large.part = std::move(part);
-  // The closing lines come on top of the limit.
-  large.over_line_limit = oversized.file_lines - 2 > settings.line_limit;
+  // The closing lines come on top of the limit; 0 is none.
+  large.over_line_limit =
+      settings.line_limit != 0 && oversized.file_lines - 2 > settings.line_limit;
   large.file_lines = oversized.file_lines;
   large.bytes = oversized.written_size;
   large.item_lines = oversized.item_lines;
@@ -22,16 +23,13 @@ LargePart LargePartOf(const OversizedPart& oversized, std::string part,
   return large;
 }
 
-std::string PartName(const std::string& source_path, std::int64_t number,
-                     const RunSettings& settings) {
-  return PartFileName(source_path, number, settings.CodePageOfPaths(), settings.PathRulesOfPaths());
-}
-
 }  // namespace
 
 std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
                                     const RunSettings& settings) {
-  auto part_name = [&](std::int64_t number) { return PartName(source_path, number, settings); };
+  auto part_name = [&](std::int64_t number) {
+    return RunPartFileName(source_path, number, settings);
+  };
   const RunReport& report = result.report;
   std::vector<RunFinding> findings;
 

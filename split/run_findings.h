@@ -122,9 +122,9 @@ inline constexpr std::uint64_t kLongLineBytes = 1024;
 /// for tags out of order the line where the order broke, and whether it
 /// holds both tags; for a source not split, its few long lines; and the part
 /// files beside the source past the last one written that the run found
-/// (RunResult::stale_parts). Part file names are those of PartFileName with
-/// the settings' code page and path rules. Empty when there is nothing to
-/// tell.
+/// (RunResult::stale_parts). Part file names are those of RunPartFileName
+/// with the settings (in their output folder, when they name one). Empty
+/// when there is nothing to tell.
 std::vector<RunFinding> RunFindings(const std::string& source_path, const RunResult& result,
                                     const RunSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "split/splitting_run.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -83,6 +84,24 @@ void NoteText(const SourceLines& source, RunReport& report) {
   }
 }
 
+// Whether the text starts with an XML declaration: "<?xml" and then white
+// space or the end of line 0, after a UTF-8 byte-order mark if there is one
+// ("<?xml-stylesheet" is a processing instruction, no declaration).
+bool StartsWithDeclaration(const TextStore& store, std::uint64_t text_size) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  constexpr std::string_view kOpen = "<?xml";
+  char bytes[kMark.size() + kOpen.size() + 1];
+  const std::size_t size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(text_size, sizeof bytes));
+  store.Read(0, size, bytes);
+  std::string_view start(bytes, size);
+  if (start.starts_with(kMark)) start.remove_prefix(kMark.size());
+  if (!start.starts_with(kOpen)) return false;
+  start.remove_prefix(kOpen.size());
+  return start.empty() || start.front() == ' ' || start.front() == '\t' || start.front() == '\r' ||
+         start.front() == '\n';
+}
+
 // One run over a counted source: its windows read and scanned on every
 // thread, packed on the calling thread, and what the packer decides carried
 // out here: part files from the windows in memory (or from the store, for
@@ -90,14 +109,12 @@ void NoteText(const SourceLines& source, RunReport& report) {
 class WindowsRun final : public PackerSink {
  public:
   WindowsRun(const std::string& source_path, const SourceLines& source, RunReceiver& receiver,
-             FeedFiles& files, const RunSettings& settings, const CodePage& code_page,
-             const PathRules& rules, RunThreads& threads, RunResult& result)
+             FeedFiles& files, const RunSettings& settings, RunThreads& threads, RunResult& result)
       : source_path_(source_path),
+        settings_(settings),
         store_(*source.store),
         measure_(source.measure),
         receiver_(receiver),
-        code_page_(code_page),
-        rules_(rules),
         threads_(threads),
         report_(result.report),
         windows_(store_, threads, measure_.length,
@@ -107,7 +124,7 @@ class WindowsRun final : public PackerSink {
                  std::max(1, std::min(kPartsAhead,
                                       OpenFilesLeft(kPartsAhead + kFilesKept) - kFilesKept)),
                  std::clamp(kScratchMemory / threads.Count(), kLeastScratch, kOneWrite)),
-        packer_(receiver, *this, Limits(settings, measure_), result.report),
+        packer_(receiver, *this, Limits(settings, *source.store, measure_), result.report),
         stretches_(threads.Count() * kStretchesPerThread),
         window_size_(settings.window_size != 0 ? settings.window_size : kWindowSize) {}
 
@@ -152,7 +169,9 @@ class WindowsRun final : public PackerSink {
   void ReportPlaced() {
     for (const std::int64_t placed = writers_.InPlace(); reported_ < placed;) {
       ++reported_;
-      receiver_.PartWritten(reported_, PartName(reported_));
+      const PartSummary part = std::move(queued_.front());
+      queued_.pop_front();
+      receiver_.PartWritten(part);
     }
   }
 
@@ -164,7 +183,7 @@ class WindowsRun final : public PackerSink {
     }
   }
 
-  void WritePart(std::int64_t number, bool declaration,
+  void WritePart(const PartSummary& part, bool declaration,
                  std::span<const LineStretch> items) override {
     ReportPlaced();
     // After a part file that failed, none is started: the run ends at the
@@ -184,8 +203,12 @@ class WindowsRun final : public PackerSink {
       if (!windows_.AppendHeld(item, lines, held)) lines.AppendLines(store_, item);
     lines.Append(kClosingEntry);
     windows_.Hold(held);
+    // Kept until the part is in place, for the receiver: no more than the
+    // writers let be queued.
+    queued_.push_back(part);
+    queued_.back().path = RunPartFileName(source_path_, part.number, settings_);
     writers_.Write(
-        number, PartName(number), std::move(lines),
+        part.number, queued_.back().path, std::move(lines),
         [windows = &windows_, held](RunThreads::Lock& lock) { windows->Release(lock, held); });
   }
 
@@ -202,17 +225,17 @@ class WindowsRun final : public PackerSink {
   }
 
  private:
-  static PackLimits Limits(const RunSettings& settings, const TextMeasure& measure) {
+  static PackLimits Limits(const RunSettings& settings, const TextStore& store,
+                           const TextMeasure& measure) {
     PackLimits limits;
     limits.line_limit = settings.line_limit;
     limits.max_bytes = settings.max_bytes;
+    limits.max_items = settings.max_items;
+    limits.own_declaration =
+        settings.one_declaration && StartsWithDeclaration(store, measure.length);
     limits.text_size = measure.length;
     limits.text_unended = measure.lines > measure.counts.ends();
     return limits;
-  }
-
-  std::string PartName(std::int64_t number) const {
-    return PartFileName(source_path_, number, code_page_, rules_);
   }
 
   // The windows one after another: each read and scanned on the workers
@@ -280,11 +303,10 @@ class WindowsRun final : public PackerSink {
   }
 
   const std::string& source_path_;
+  const RunSettings& settings_;
   const TextStore& store_;
   const TextMeasure& measure_;
   RunReceiver& receiver_;
-  const CodePage& code_page_;
-  const PathRules& rules_;
   RunThreads& threads_;
   RunReport& report_;
   SourceWindows windows_;
@@ -295,6 +317,7 @@ class WindowsRun final : public PackerSink {
   ScanState state_;
   std::optional<LineStretch> header_;
   std::string kept_header_;
+  std::deque<PartSummary> queued_;  // the parts queued and not yet told of, in order
   std::int64_t reported_ = 0;
   bool stopped_ = false;  // the receiver asked the run to stop
 };
@@ -305,8 +328,7 @@ std::vector<std::string> StalePartsAfter(FeedFiles& files, const std::string& so
                                          std::int64_t parts_written, const RunSettings& settings) {
   std::vector<std::string> stale;
   for (std::int64_t number = parts_written + 1;; ++number) {
-    std::string name =
-        PartFileName(source_path, number, settings.CodePageOfPaths(), settings.PathRulesOfPaths());
+    std::string name = RunPartFileName(source_path, number, settings);
     if (!files.Exists(name)) break;
     stale.push_back(std::move(name));
   }
@@ -339,16 +361,15 @@ RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, Fe
       receiver.ProgressMaximum(source.size());
       if (receiver.StopRequested()) {
         result.outcome = RunOutcome::Stopped;
-      } else if (source.size() < settings.line_limit) {
+      } else if (settings.line_limit != 0 && source.size() < settings.line_limit) {
         result.outcome = RunOutcome::NotSplit;
       } else {
         // What runs that were killed left beside the part files goes, on a
         // thread of its own while the windows are read.
         const auto leftovers = threads.Start(
-            [&](unsigned) { files.RemoveLeftovers(PartStem(source_path, code_page, rules)); });
+            [&](unsigned) { files.RemoveLeftovers(RunPartStem(source_path, settings)); });
         try {
-          WindowsRun run(source_path, source, receiver, files, settings, code_page, rules, threads,
-                         result);
+          WindowsRun run(source_path, source, receiver, files, settings, threads, result);
           windows_run = &run;
           struct Forget {
             WindowsRun*& run;
@@ -371,7 +392,8 @@ RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, Fe
   // while over a message.
   store.reset();
   if (result.outcome == RunOutcome::Completed)
-    result.folder = FolderOfSource(source_path, code_page, rules);
+    result.folder = settings.output_folder.empty() ? FolderOfSource(source_path, code_page, rules)
+                                                   : settings.output_folder;
   return result;
 }
 

@@ -32,7 +32,8 @@ enum class RunOutcome {
 struct RunResult {
   RunOutcome outcome = RunOutcome::Completed;
   /// For a completed run, the folder to open: the source path up to and
-  /// including its last folder separator, empty when it has none.
+  /// including its last folder separator, empty when it has none; with
+  /// RunSettings::output_folder, that folder.
   std::string folder;
   /// The part files written, 1 to this number.
   std::int64_t parts_written = 0;
@@ -42,6 +43,15 @@ struct RunResult {
   /// earlier, longer run, in the order of their numbers: left as they are.
   /// Looked for after every run that got to its part files.
   std::vector<std::string> stale_parts;
+};
+
+/// A part file once it is in place under its name.
+struct PartSummary {
+  std::int64_t number = 0;  ///< 1, 2, ... in part order
+  std::string path;         ///< its name, as the run gives it (RunPartFileName)
+  std::int64_t lines = 0;   ///< text lines of the file, closing lines included
+  std::uint64_t bytes = 0;  ///< its size
+  std::int64_t items = 0;   ///< whole items it holds
 };
 
 /// The words that tell the user how a run ended; the window shows them in its
@@ -83,24 +93,34 @@ class RunReceiver {
   /// Should it throw, the run ends with that exception, and no further
   /// Waiting comes.
   virtual void Waiting() {}
-  /// Part file `number` is whole under its name, `path`: parts 1 to
-  /// `number` - 1 were before it. Part files are written on other threads
-  /// while the run goes on, so this comes some time after the progress calls
-  /// of the part's last lines.
-  virtual void PartWritten(std::int64_t number, const std::string& path) {
-    (void)number;
-    (void)path;
-  }
+  /// Part file `part.number` is whole under its name, `part.path`: parts 1
+  /// to `part.number` - 1 were before it. Part files are written on other
+  /// threads while the run goes on, so this comes some time after the
+  /// progress calls of the part's last lines.
+  virtual void PartWritten([[maybe_unused]] const PartSummary& part) {}
 };
 
 struct RunSettings {
   /// Sources with fewer lines are not split; a part file holds at most this
   /// many entries before its closing entry (unless one item forces more).
+  /// 0: no line limit, and then every source with lines is split.
   std::int64_t line_limit = kLineLimit;
+  /// When not 0, a part file holds at most this many items: a part is also
+  /// closed before an item that would be one too many.
+  std::int64_t max_items = 0;
   /// When not 0, a part file is also closed before an item that would take
   /// its written size (closing lines included) past this many bytes. An item
   /// too large on its own still goes whole into a part file of its own.
   std::uint64_t max_bytes = 0;
+  /// Empty: part files go beside the source. Otherwise the folder they go
+  /// into, under the names they would have beside the source
+  /// (RunPartFileName); it is taken as it is, and must be there.
+  std::string output_folder;
+  /// Part file 1 carries only the source's own XML declaration, its line 0,
+  /// when the header begins with one (after a UTF-8 byte-order mark, if
+  /// any), instead of kDeclarationLine followed by it. Strict XML readers
+  /// refuse a declaration anywhere but at the start.
+  bool one_declaration = false;
   /// Lead bytes for the path rules; null means the system's.
   const CodePage* code_page = nullptr;
   /// Null means the system's.
@@ -129,7 +149,8 @@ struct RunSettings {
 std::vector<std::string> StalePartsAfter(FeedFiles& files, const std::string& source_path,
                                          std::int64_t parts_written, const RunSettings& settings);
 
-/// Splits `source_path` into part files beside it, reading and writing
+/// Splits `source_path` into part files beside it (or in the settings'
+/// output folder), reading and writing
 /// through `files`, and returns how it ended. The source is counted, then
 /// read a window at a time; each window is scanned on every core, packed on
 /// the calling thread, and its part files are written on worker threads and

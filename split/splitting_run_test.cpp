@@ -189,6 +189,159 @@ TEST(SplittingRunTest, ByteCapClosesAPartBeforeAnItemThatWouldPassIt) {
   }
 }
 
+// The line limit (0: none), the item limit and the byte cap, alone and
+// together, on one feed of 250 items of 3 to 7 lines (1,256 lines in all):
+// the run gives the reference's part files, each limit holds in every part
+// (but for a part that one item makes too large), and the parts are as
+// stated where that is simple to say.
+TEST(SplittingRunTest, LimitsAloneAndTogetherAgreeWithTheLineByLineRun) {
+  std::vector<int> sizes;
+  for (int i = 0; i < 250; ++i) sizes.push_back(3 + i % 5);
+  const std::string feed = Join(Feed(4, sizes));
+  const CodePage none;
+  const struct {
+    const char* label;
+    std::int64_t lines;
+    std::int64_t items;
+    std::uint64_t bytes;
+    RunOutcome outcome;
+    std::vector<std::int64_t> items_per_part;  // empty: not stated
+  } kCases[] = {
+      {"fewer lines than the limit: not split", 5000, 0, 0, RunOutcome::NotSplit, {}},
+      {"not split under an item limit either", 5000, 100, 0, RunOutcome::NotSplit, {}},
+      {"no line limit: one part", 0, 0, 0, RunOutcome::Completed, {250}},
+      {"items alone", 0, 100, 0, RunOutcome::Completed, {100, 100, 50}},
+      {"one item a part", 0, 1, 0, RunOutcome::Completed, std::vector<std::int64_t>(250, 1)},
+      {"lines alone", 60, 0, 0, RunOutcome::Completed, {}},
+      {"lines and items, items closing first", 400, 10, 0, RunOutcome::Completed,
+       std::vector<std::int64_t>(25, 10)},
+      {"lines and items, lines closing first", 60, 30, 0, RunOutcome::Completed, {}},
+      {"bytes alone", 0, 0, 2048, RunOutcome::Completed, {}},
+      {"items and bytes", 0, 7, 1024, RunOutcome::Completed, {}},
+      {"all three", 60, 7, 1024, RunOutcome::Completed, {}},
+      {"items larger than the line limit", 8, 3, 0, RunOutcome::Completed, {}},
+      {"items larger than the byte cap", 0, 3, 100, RunOutcome::Completed, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    RunSettings settings = Settings(c.lines, none);
+    settings.max_items = c.items;
+    settings.max_bytes = c.bytes;
+    RunRecord r;
+    r.files.sources["f.xml"] = feed;
+    r.result = RunSplitting("f.xml", r.receiver, r.files, settings);
+    const ReferenceResult expected = ReferenceRun("f.xml", feed, settings);
+    ASSERT_EQ(r.result.outcome, c.outcome);
+    ASSERT_EQ(expected.result.outcome, c.outcome);
+    EXPECT_EQ(r.files.saved, expected.saved);
+    EXPECT_EQ(testing::AccountDifference(r.result, expected), "");
+    EXPECT_EQ(testing::PartsToldDifference(r.receiver.parts, expected), "");
+    if (!c.items_per_part.empty()) {
+      EXPECT_EQ(expected.part_items, c.items_per_part);
+    }
+    std::int64_t items = 0;
+    for (std::size_t i = 0; i < r.receiver.parts.size(); ++i) {
+      const PartSummary& part = r.receiver.parts[i];
+      items += part.items;
+      if (c.items != 0) {
+        EXPECT_LE(part.items, c.items) << part.path;
+      }
+      // Over a limit only with one item, which is then too large alone.
+      const bool over =
+          (c.lines != 0 && part.lines > c.lines + 2) || (c.bytes != 0 && part.bytes > c.bytes);
+      if (over) {
+        EXPECT_EQ(part.items, i == 0 ? 0 : 1) << part.path;
+      }
+    }
+    if (c.outcome == RunOutcome::Completed) {
+      EXPECT_EQ(items, 250);
+    }
+  }
+}
+
+// Part file 1 carries the source's own declaration alone when asked, and
+// only when line 0 is one; the parts after it begin with line 0 as always.
+TEST(SplittingRunTest, OneDeclarationPutsTheSourcesOwnFirst) {
+  const std::string fixed(kDeclarationLine);
+  const struct {
+    std::string line0;
+    bool one_declaration;
+    std::string part1_start;  // its first lines, CR LF after each
+  } kCases[] = {
+      {"<?xml version=\"1.0\"?>", false, fixed + "\r\n<?xml version=\"1.0\"?>\r\n<rss>\r\n"},
+      {"<?xml version=\"1.0\"?>", true, "<?xml version=\"1.0\"?>\r\n<rss>\r\n"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>", true,
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<rss>\r\n"},
+      {"<?xml", true, "<?xml\r\n<rss>\r\n"},
+      {"<rss-header>", true, fixed + "\r\n<rss-header>\r\n<rss>\r\n"},
+      {"<?xml-stylesheet href=\"a.xsl\"?>", true,
+       fixed + "\r\n<?xml-stylesheet href=\"a.xsl\"?>\r\n<rss>\r\n"},
+  };
+  const CodePage none;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line0);
+    const std::string feed = c.line0 + "\n<rss>\n<item>\n1\n</item>\n<item>\n2\n</item>\n</rss>\n";
+    RunSettings settings = Settings(6, none);
+    settings.one_declaration = c.one_declaration;
+    RunRecord r;
+    r.files.sources["f.xml"] = feed;
+    r.result = RunSplitting("f.xml", r.receiver, r.files, settings);
+    ASSERT_EQ(r.files.saved.size(), 2u);
+    EXPECT_EQ(r.files.saved[0].bytes.substr(0, c.part1_start.size()), c.part1_start);
+    EXPECT_EQ(r.files.saved[1].bytes.substr(0, c.line0.size() + 2), c.line0 + "\r\n");
+    EXPECT_EQ(r.files.saved, ReferenceRun("f.xml", feed, settings).saved);
+  }
+  // A source with no item has no header: part 1 keeps the fixed declaration.
+  RunSettings settings = Settings(2, none);
+  settings.one_declaration = true;
+  RunRecord r;
+  r.files.sources["f.xml"] = "<?xml version=\"1.0\"?>\n<rss>\n</rss>\n";
+  r.result = RunSplitting("f.xml", r.receiver, r.files, settings);
+  ASSERT_EQ(r.files.saved.size(), 1u);
+  EXPECT_EQ(r.files.saved[0].bytes, fixed + "\r\n </channel>\r\n</rss>\r\n");
+}
+
+// In an output folder the part files take the names they have beside the
+// source, after the folder and a separator where it has none at its end;
+// the folder to open is that folder.
+TEST(SplittingRunTest, AnOutputFolderTakesThePartsUnderTheirNames) {
+  const CodePage gbk = CodePage::Gbk();
+  const struct {
+    std::string source;
+    std::string folder;
+    const PathRules* rules;
+    std::string part2;
+  } kCases[] = {
+      {"/in/feed.xml", "/out", &kPosixPathRules, "/out/feed_2.xml"},
+      {"/in/feed.xml", "/out/", &kPosixPathRules, "/out/feed_2.xml"},
+      {"feed.v2.rss", "o", &kPosixPathRules, "o/feed.v2_2.xml"},
+      {"/in/feed", ".", &kPosixPathRules, "./feed_2.xml"},
+      {"D:\\in\\feed.xml", "E:\\out", &kWindowsPathRules, "E:\\out\\feed_2.xml"},
+      {"D:\\in\\feed.xml", "E:\\out\\", &kWindowsPathRules, "E:\\out\\feed_2.xml"},
+      {"D:\\in\\feed.xml", "E:", &kWindowsPathRules, "E:feed_2.xml"},
+      {"D:\\in\\feed.xml", "E:/out/", &kWindowsPathRules, "E:/out/feed_2.xml"},
+      // A folder ending in 淺 (0x9C 0x5C) does not end with a separator.
+      {"D:\\in\\feed.xml", "E:\\\x9C\x5C", &kWindowsPathRules, "E:\\\x9C\x5C\\feed_2.xml"},
+      {"D:\\\x9C\x5C.xml", "E:\\o", &kWindowsPathRules, "E:\\o\\\x9C\x5C_2.xml"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.source + " in " + c.folder);
+    RunSettings settings = Settings(6, gbk);
+    settings.path_rules = c.rules;
+    settings.output_folder = c.folder;
+    EXPECT_EQ(RunPartFileName(c.source, 2, settings), c.part2);
+    RunRecord r;
+    r.files.sources[c.source] = Join(Feed(2, {3, 3, 3}));
+    r.result = RunSplitting(c.source, r.receiver, r.files, settings);
+    ASSERT_EQ(r.files.saved.size(), 3u);
+    EXPECT_EQ(r.files.saved[1].path, c.part2);
+    EXPECT_EQ(r.receiver.written[1], c.part2);
+    EXPECT_EQ(r.result.folder, c.folder);
+    settings.output_folder.clear();
+    EXPECT_EQ(RunPartFileName(c.source, 2, settings), PartFileName(c.source, 2, gbk, *c.rules));
+  }
+}
+
 TEST(SplittingRunTest, TagsOutOfOrderStopWithTheProblemMessage) {
   const struct {
     Lines body;  // after line 0
@@ -271,7 +424,7 @@ TEST(SplittingRunTest, FailuresPassThroughAndKeepEarlierParts) {
 
 // Random feeds built from lines that matter to the scan: tags alone, together,
 // inside text, after lead bytes, across every kind of line end.
-std::string RandomFeed(std::mt19937& random, int lines) {
+std::string RandomFeed(std::mt19937& random, int lines, std::string_view first = "<rss>") {
   static const char* const kLines[] = {
       "<item>",
       "</item>",
@@ -297,7 +450,7 @@ std::string RandomFeed(std::mt19937& random, int lines) {
   std::uniform_int_distribution<std::size_t> line(0, std::size(kLines) - 1);
   std::uniform_int_distribution<std::size_t> end(0, std::size(kEnds) - 1);
   std::uniform_int_distribution<int> weight(0, 9);
-  std::string feed = "<rss>\r\n";
+  std::string feed = std::string(first) + "\r\n";
   for (int i = 0; i < lines; ++i) {
     // Mostly well-formed items so that runs get far enough to pack.
     const int w = weight(random);
@@ -313,16 +466,32 @@ std::string RandomFeed(std::mt19937& random, int lines) {
   return feed;
 }
 
+// First lines that are an XML declaration and some that only look like one,
+// for part file 1 with the source's declaration alone.
+constexpr std::string_view kFirstLines[] = {
+    "<rss>",
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "\xEF\xBB\xBF<?xml version=\"1.0\"?>",
+    "<?xml\tversion='1.0'?>",
+    "<?xml",
+    "<?xml-stylesheet href=\"s.xsl\"?>",
+    " <?xml version=\"1.0\"?>",
+    "\xEF\xBB\xBF<rss>",
+};
+
 TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
   for (const unsigned threads : {1u, 2u, 8u}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> lines(0, 60);
     std::uniform_int_distribution<int> limit(1, 40);
+    std::uniform_int_distribution<std::size_t> first(0, std::size(kFirstLines) - 1);
     for (int round = 0; round < 2000; ++round) {
       // Now and then a feed long enough for many windows of the default size.
-      const std::string feed = RandomFeed(random, round % 50 == 0 ? 3000 : lines(random));
-      const std::int64_t line_limit = limit(random);
+      const std::string feed = RandomFeed(random, round % 50 == 0 ? 3000 : lines(random),
+                                          round % 4 == 1 ? kFirstLines[first(random)] : "<rss>");
+      // Now and then no line limit, which splits every source with lines.
+      const std::int64_t line_limit = round % 7 == 3 ? 0 : limit(random);
       const CodePage code_page = round % 2 ? CodePage::Gbk() : CodePage();
       RunSettings settings = Settings(line_limit, code_page);
       settings.threads = threads;
@@ -332,8 +501,12 @@ TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
         settings.window_size = kHeldBack + 1 + random() % 64;
         settings.read_block = kHeldBack + 1 + random() % 32;
       }
-      // Every other run under a byte cap too, mostly one that closes parts.
+      // Every other run under a byte cap too, mostly one that closes parts;
+      // some under an item limit, beside the other limits or alone.
       if (round % 4 >= 2) settings.max_bytes = 40 + random() % 400;
+      if (round % 5 <= 1) settings.max_items = 1 + random() % 4;
+      settings.one_declaration = round % 8 < 4;
+      if (round % 6 == 5) settings.output_folder = round % 12 == 5 ? "/out" : "o/";
       RunRecord r;
       r.files.sources["/a/feed.xml"] = feed;
       r.result = RunSplitting("/a/feed.xml", r.receiver, r.files, settings);
@@ -345,6 +518,8 @@ TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
       ASSERT_EQ(r.files.saved, expected.saved) << ::testing::PrintToString(feed);
       ASSERT_EQ(testing::AccountDifference(r.result, expected), "")
           << ::testing::PrintToString(feed) << " limit " << line_limit;
+      ASSERT_EQ(testing::PartsToldDifference(r.receiver.parts, expected), "")
+          << ::testing::PrintToString(feed);
     }
   }
 }
@@ -445,6 +620,7 @@ class GatedFiles final : public FeedFiles {
     return files.CreatePart(path);
   }
   bool Exists(const std::string& path) override { return files.Exists(path); }
+  bool IsFolder(const std::string& path) override { return files.IsFolder(path); }
   void Open() {
     std::lock_guard lock(mutex);
     open = true;
@@ -501,9 +677,8 @@ TEST(SplittingRunTest, AStopFinishesThePartsBegunAndNoOther) {
     const std::size_t placed = files.files.saved.size();
     EXPECT_GE(receiver.begun_at_stop, 0);
     EXPECT_LE(placed, static_cast<std::size_t>(receiver.begun_at_stop));
-    EXPECT_EQ(files.files.saved,
-              std::vector<MemoryFeedFiles::Saved>(whole.saved.begin(),
-                                                  whole.saved.begin() + placed));
+    EXPECT_EQ(files.files.saved, std::vector<MemoryFeedFiles::Saved>(whole.saved.begin(),
+                                                                     whole.saved.begin() + placed));
     EXPECT_EQ(result.parts_written, static_cast<std::int64_t>(placed));
   }
 }

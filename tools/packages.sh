@@ -8,6 +8,8 @@ qarvel_package_table='
 BUILD     | g++ cmake ninja-build pkg-config           | the compiler and the build
 BUILD     | libgtest-dev libgmock-dev libbenchmark-dev | the tests and the benchmarks
 BUILD     | libcli11-dev                               | the options of qarvel-split
+BUILD     | nlohmann-json3-dev                         | the JSON report of qarvel-split
+BUILD     | python3                                    | the tests read reports and XML back
 GUI       | libfltk1.3-dev libjpeg62-turbo-dev         | the window and its logo
 GUI       | fonts-wqy-microhei xdg-utils               | the Chinese texts; opening folders
 GUI       | libx11-dev libxtst-dev                     | Xlib; XTest for the window benchmark
@@ -21,6 +23,8 @@ WINDOWS   | googletest                                 | GoogleTest built from i
 WINDOWS   | dpkg-dev xz-utils                          | unpacking the libjpeg-turbo sources
 WINDOWS   | wine wine64 locales                        | the tests under Wine, in two locales
 WINDOWS   | g++ cmake ninja-build libcli11-dev         | the Linux qarvel-split to compare with
+WINDOWS   | nlohmann-json3-dev                         | the JSON report, header-only, both builds
+WINDOWS   | python3                                    | the tests read reports back
 WINDOWS   | libstb-dev                                 | the logo scaled (stb, header-only)
 FUZZ      | clang libclang-rt-14-dev                   | libFuzzer and the sanitizers
 PACKAGING | help2man                                   | the man pages of both programs, from their --help

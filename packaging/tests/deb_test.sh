@@ -67,6 +67,7 @@ done
 expected_files='./usr/bin/qarvel
 ./usr/bin/qarvel-split
 ./usr/share/applications/qarvel.desktop
+./usr/share/bash-completion/completions/qarvel-split
 ./usr/share/doc/qarvel/README.md
 ./usr/share/doc/qarvel/changelog.gz
 ./usr/share/doc/qarvel/copyright

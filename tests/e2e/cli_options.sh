@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The options mean what they say: counts in decimal digits only, and every
-# usage error (exit status 2) says what was wrong.
+# usage error (exit status 2) says what was wrong, before anything is written.
 #
 #   cli_options.sh QARVEL_SPLIT
 set -uo pipefail
@@ -16,6 +16,9 @@ while IFS='|' read -r want_status want_err args; do
   rm -f ./*_[0-9]*.xml
   run "${words[@]}"
   expect "[$args]" "$want_status" "${want_err//\\n/$'\n'}"
+  if [[ $want_status == 2 ]] && compgen -G './*_[0-9]*.xml' >/dev/null; then
+    fail "[$args]: a usage error, yet it wrote $(echo ./*_[0-9]*.xml)"
+  fi
 done <<CASES
 2|qarvel-split: SOURCE is required: the feed file to split$help|
 2|qarvel-split: SOURCE is required: the feed file to split$help|--quiet
@@ -26,7 +29,7 @@ done <<CASES
 2|qarvel-split: --lines takes a number in decimal digits, not '0x10'$help|--lines 0x10 s16.xml
 2|qarvel-split: --lines takes a number in decimal digits, not '+16'$help|--lines +16 s16.xml
 2|qarvel-split: --lines takes a number in decimal digits, not 'many'$help|--lines many s16.xml
-2|qarvel-split: --lines must be at least 1, not '0'$help|--lines 0 s16.xml
+0||--quiet --lines 0 s16.xml
 2|qarvel-split: --lines '99999999999999999999' is too large: at most 9223372036854775807$help|--lines 99999999999999999999 s16.xml
 2|qarvel-split: --lines '9223372036854775808' is too large: at most 9223372036854775807$help|--lines=9223372036854775808 s16.xml
 2|qarvel-split: unknown option '-dash.xml'. To split a file of that name, write ./-dash.xml or -- -dash.xml$help|-dash.xml
@@ -42,7 +45,27 @@ done <<CASES
 2|qarvel-split: --max-bytes takes a size in bytes (decimal digits, K, M or G after them), not 'G'$help|--max-bytes G s16.xml
 2|qarvel-split: --max-bytes takes a size in bytes (decimal digits, K, M or G after them), not '12T'$help|--max-bytes 12T s16.xml
 2|qarvel-split: --max-bytes is too large: at most 9223372036854775807 bytes$help|--max-bytes 8589934592G s16.xml
+0||--quiet --items 1 --lines 0 s16.xml
+0||--quiet --items 0 --lines 8 s16.xml
+2|qarvel-split: --items takes a number in decimal digits, not '1e3'$help|--items 1e3 s16.xml
+2|qarvel-split: --items '18446744073709551616' is too large: at most 9223372036854775807$help|--items 18446744073709551616 s16.xml
+0||--quiet --threads 0 --lines 8 s16.xml
+0||--quiet --threads 64 --lines 8 s16.xml
+2|qarvel-split: --threads '1025' is too large: at most 1024$help|--threads 1025 s16.xml
+2|qarvel-split: --threads takes a number in decimal digits, not 'all'$help|--threads all s16.xml
+2|qarvel-split: --report: xml not in {text,json}$help|--report xml s16.xml
+2|qarvel-split: --output-dir 'nowhere' does not exist: the folder must be there$help|--output-dir nowhere s16.xml
+2|qarvel-split: --output-dir 's16.xml' is no folder$help|--output-dir s16.xml s16.xml
 CASES
+
+# No line limit: the 9-line source is split, into one part file of both
+# items, or of one item each with --items 1.
+run --quiet --lines 0 s16.xml
+[[ $(cat out) == $'s16_1.xml\n行了，哥们' && $(grep -c '<item>' s16_1.xml) == 2 ]] ||
+  fail "--lines 0 gave [$(cat out)]"
+run --quiet --lines 0 --items 1 s16.xml
+[[ $(grep -c '<item>' s16_1.xml) == 1 && $(grep -c '<item>' s16_2.xml) == 1 && ! -e s16_3.xml ]] ||
+  fail "--lines 0 --items 1 gave [$(cat out)]"
 
 # "--lines 010" is ten, not eight: the 9-line source is not split.
 run --quiet --lines 010 s16.xml

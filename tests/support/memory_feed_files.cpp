@@ -80,6 +80,11 @@ bool MemoryFeedFiles::Exists(const std::string& path) {
   return false;
 }
 
+bool MemoryFeedFiles::IsFolder(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  return folders.count(path) > 0;
+}
+
 void MemoryFeedFiles::RemoveLeftovers(const std::string& stem) {
   std::lock_guard lock(mutex_);
   leftovers_removed.push_back(stem);

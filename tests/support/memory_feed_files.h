@@ -38,6 +38,8 @@ class MemoryFeedFiles final : public FeedFiles {
   std::vector<Saved> saved;
   /// Names that Exists finds besides the sources and the part files saved.
   std::set<std::string> present;
+  /// The names among `present` that are folders.
+  std::set<std::string> folders;
   /// Every name Exists was asked about, in order.
   std::vector<std::string> asked;
   /// The part file (1 for the first one written) whose creation fails with
@@ -53,6 +55,7 @@ class MemoryFeedFiles final : public FeedFiles {
   std::shared_ptr<const TextStore> OpenSource(const std::string& source_path) override;
   std::unique_ptr<PartFile> CreatePart(const std::string& part_path) override;
   bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
   void RemoveLeftovers(const std::string& stem) override;
 
  private:

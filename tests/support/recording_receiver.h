@@ -16,6 +16,8 @@ struct RecordingReceiver final : RunReceiver {
   std::size_t positions_before_maximum = 0;
   /// The paths of the part files in place, in the order the run told them.
   std::vector<std::string> written;
+  /// What the run told of each, in the same order.
+  std::vector<PartSummary> parts;
   /// Asks the run to stop once it has delivered this many positions; 0:
   /// never.
   std::size_t stop_after_positions = 0;
@@ -28,8 +30,9 @@ struct RecordingReceiver final : RunReceiver {
     maxima.push_back(maximum);
   }
   void ProgressPosition(std::int64_t position) override { positions.push_back(position); }
-  void PartWritten(std::int64_t number, const std::string& path) override {
-    if (number == static_cast<std::int64_t>(written.size()) + 1) written.push_back(path);
+  void PartWritten(const PartSummary& part) override {
+    if (part.number == static_cast<std::int64_t>(written.size()) + 1) written.push_back(part.path);
+    parts.push_back(part);
   }
 };
 

@@ -43,6 +43,30 @@ std::size_t LastDelimiter(std::string_view path, std::string_view delimiters,
   return 0;
 }
 
+// Line 0 is an XML declaration: "<?xml", then a blank, a tab or the line's
+// end, after a UTF-8 byte-order mark if there is one.
+bool IsDeclaration(std::string line) {
+  if (line.rfind("\xEF\xBB\xBF", 0) == 0) line = line.substr(3);
+  if (line.rfind("<?xml", 0) != 0) return false;
+  return line.size() == 5 || line[5] == ' ' || line[5] == '\t';
+}
+
+// Part file `number`'s name: beside the source, or in the output folder under
+// the name it has beside the source.
+std::string ReferencePartPath(const std::string& source_path, std::int64_t number,
+                              const RunSettings& settings) {
+  const CodePage& code_page = *settings.code_page;
+  const PathRules& rules = *settings.path_rules;
+  const std::string name = ReferencePartFileName(source_path, number, code_page, rules);
+  const std::string& folder = settings.output_folder;
+  if (folder.empty()) return name;
+  const std::string own_name =
+      name.substr(ReferenceFolderOfSource(source_path, code_page, rules).size());
+  if (folder.back() == '/' || ReferenceFolderOfSource(folder, code_page, rules) == folder)
+    return folder + own_name;
+  return folder + rules.folder_separators[0] + own_name;
+}
+
 }  // namespace
 
 Lines ReferenceLines(std::string_view bytes) {
@@ -94,25 +118,26 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
   ReferenceResult run;
   const Lines source = ReferenceLines(bytes);
   const auto n = static_cast<std::int64_t>(source.size());
+  // Part file 1 carries line 0 as its only declaration.
+  const bool own_declaration = settings.one_declaration && n > 0 && IsDeclaration(source[0]);
   // Which lines some part file holds: the header's and the packed items'.
   std::vector<bool> kept(source.size(), false);
   std::int64_t first_start = 0;
   Lines header;
-  auto save = [&](const Lines& lines, std::int64_t part) {
+  auto save = [&](const Lines& lines, std::int64_t part, std::int64_t items) {
     const std::string written = Written(lines);
     const auto entries = static_cast<std::int64_t>(lines.size()) - 1;  // before the closing
-    if (entries > settings.line_limit ||
+    if ((limit != 0 && entries > limit) ||
         (settings.max_bytes != 0 && written.size() > settings.max_bytes))
       run.oversized_parts.push_back(part);
-    // The declaration and the header, and no item.
-    if (part == 1 && first_start != 0 && entries == 1 + static_cast<std::int64_t>(header.size()))
-      run.first_part_without_item = true;
-    run.saved.push_back(
-        {ReferencePartFileName(source_path, part, code_page, rules), written, written.size()});
+    run.saved.push_back({ReferencePartPath(source_path, part, settings), written, written.size()});
+    run.part_items.push_back(items);
   };
   auto complete = [&] {
     run.result.outcome = RunOutcome::Completed;
-    run.result.folder = ReferenceFolderOfSource(source_path, code_page, rules);
+    run.result.folder = settings.output_folder.empty()
+                            ? ReferenceFolderOfSource(source_path, code_page, rules)
+                            : settings.output_folder;
     if (first_start == 0) return run;
     for (std::int64_t i = first_start; i < static_cast<std::int64_t>(source.size()); ++i) {
       if (!kept[i] && !IsBlankOrClosingLine(source[i])) run.left_out.push_back(i + 1);
@@ -122,12 +147,12 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
   if (n == 0) return complete();
 
   run.maxima.push_back(n);
-  if (n < limit) {
+  if (limit != 0 && n < limit) {
     run.result.outcome = RunOutcome::NotSplit;
     return run;
   }
   Lines pending{std::string(kDeclarationLine)}, item;
-  std::int64_t part = 1, start = 0, end = 0;
+  std::int64_t part = 1, start = 0, end = 0, items = 0;
   for (std::int64_t i = 1; i < n; ++i) {
     if (HoldsTag(source[i], kItemStartTag, code_page)) {
       start = i;
@@ -135,6 +160,7 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
         first_start = i;
         std::fill(kept.begin(), kept.begin() + i, true);
         header.assign(source.begin(), source.begin() + i);
+        if (own_declaration) pending.clear();
         pending.insert(pending.end(), header.begin(), header.end());
       }
     }
@@ -152,24 +178,52 @@ ReferenceResult ReferenceRun(const std::string& source_path, std::string_view by
     start = end = 0;
     const std::uint64_t closing_bytes = kClosingEntry.size() + 2;
     const bool fits =
-        static_cast<std::int64_t>(pending.size() + item.size()) <= limit &&
+        (limit == 0 || static_cast<std::int64_t>(pending.size() + item.size()) <= limit) &&
+        (settings.max_items == 0 || items < settings.max_items) &&
         (settings.max_bytes == 0 ||
          Written(pending).size() + Written(item).size() + closing_bytes <= settings.max_bytes);
     if (fits) {
       pending.insert(pending.end(), item.begin(), item.end());
+      ++items;
     } else {
+      // Part 1 closed before its first item: it holds the declaration and
+      // the header alone.
+      if (part == 1 && items == 0) run.first_part_without_item = true;
       pending.emplace_back(kClosingEntry);
-      save(pending, part);
+      save(pending, part, items);
       ++part;
       pending = header;
       pending.insert(pending.end(), item.begin(), item.end());
+      items = 1;
     }
     item.clear();
   }
   pending.emplace_back(kClosingEntry);
-  save(pending, part);
+  save(pending, part, items);
   run.no_item = first_start == 0;
   return complete();
+}
+
+std::string PartsToldDifference(const std::vector<PartSummary>& told,
+                                const ReferenceResult& expected) {
+  if (told.size() != expected.saved.size())
+    return std::to_string(told.size()) + " parts told against " +
+           std::to_string(expected.saved.size());
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    const PartSummary& part = told[i];
+    const MemoryFeedFiles::Saved& saved = expected.saved[i];
+    std::int64_t lines = 0;
+    for (std::size_t at = saved.bytes.find("\r\n"); at != std::string::npos;
+         at = saved.bytes.find("\r\n", at + 2))
+      ++lines;
+    const std::string which = "part " + std::to_string(i + 1) + ": ";
+    if (part.number != static_cast<std::int64_t>(i) + 1) return which + "number";
+    if (part.path != saved.path) return which + "path " + part.path;
+    if (part.bytes != saved.bytes.size()) return which + "bytes " + std::to_string(part.bytes);
+    if (part.lines != lines) return which + "lines " + std::to_string(part.lines);
+    if (part.items != expected.part_items[i]) return which + "items " + std::to_string(part.items);
+  }
+  return {};
 }
 
 std::string AccountDifference(const RunResult& result, const ReferenceResult& expected) {

@@ -36,6 +36,7 @@ struct ReferenceResult {
   std::vector<std::int64_t> maxima;
   std::vector<std::int64_t> positions;
   std::vector<MemoryFeedFiles::Saved> saved;  // with their bytes
+  std::vector<std::int64_t> part_items;       // the items of each saved part
   // The account of what reached no part file: every left-out line (1-based,
   // blank and closing lines aside), whether a split source had no item, the
   // parts larger than the limits and the line where the tag order broke.
@@ -51,8 +52,17 @@ struct ReferenceResult {
 /// the reference's, or empty when it does not.
 std::string AccountDifference(const RunResult& result, const ReferenceResult& expected);
 
+/// Where what the run told of its part files (RunReceiver::PartWritten, in
+/// order) differs from the reference's part files as saved (their names,
+/// sizes, text lines and items), or empty when it does not. The bytes of the
+/// saved parts must be recorded.
+std::string PartsToldDifference(const std::vector<PartSummary>& told,
+                                const ReferenceResult& expected);
+
 /// The run over `bytes` as the source at `source_path`. `settings` must name
-/// its code page and path rules.
+/// its code page and path rules; its line limit (0: none), item limit, byte
+/// cap, output folder and one declaration are followed, its threads, window
+/// and block sizes play no part.
 ReferenceResult ReferenceRun(const std::string& source_path, std::string_view bytes,
                              const RunSettings& settings);
 
