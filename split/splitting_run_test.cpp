@@ -480,13 +480,16 @@ constexpr std::string_view kFirstLines[] = {
 };
 
 TEST(SplittingRunTest, AgreesWithTheLineByLineRunOnRandomFeeds) {
-  for (const unsigned threads : {1u, 2u, 8u}) {
+  for (const unsigned threads : {1u, 2u, 8u, 64u}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> lines(0, 60);
     std::uniform_int_distribution<int> limit(1, 40);
     std::uniform_int_distribution<std::size_t> first(0, std::size(kFirstLines) - 1);
-    for (int round = 0; round < 2000; ++round) {
+    // Sixty-four threads, more than this machine has, for fewer feeds: each
+    // run starts and ends all of them.
+    const int rounds = threads > 8 ? 300 : 2000;
+    for (int round = 0; round < rounds; ++round) {
       // Now and then a feed long enough for many windows of the default size.
       const std::string feed = RandomFeed(random, round % 50 == 0 ? 3000 : lines(random),
                                           round % 4 == 1 ? kFirstLines[first(random)] : "<rss>");

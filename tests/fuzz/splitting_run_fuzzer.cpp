@@ -1,12 +1,13 @@
-// Fuzzes the splitting run, on one thread or on two, against the line-by-line
-// run of tests/support, in memory, and the name and folder rules against
-// their direct reading.
+// Fuzzes the splitting run, on one thread, two, eight or sixty-four, against
+// the line-by-line run of tests/support, in memory, and the name and folder
+// rules against their direct reading.
 //
 // The input's first four bytes choose the settings, the next ones the source
 // path, the rest is the source:
-//   byte 0   bits 0-5: the line limit, 1 to 64; bit 6: the scanner on a
-//            worker thread (else all on the calling thread); bit 7: the scan
-//            reads blocks of a few bytes (16 to 76, by the input's length)
+//   byte 0   bits 0-5: the line limit, 1 to 64; bit 6: the run on 2, 8 or 64
+//            threads, by bits 0-1 of byte 2 (else all on the calling
+//            thread); bit 7: windows of 7 to 67 bytes and blocks of 7 to 19,
+//            by the input's length (else the run's own sizes)
 //   byte 1   bit 0: code page 936 (else none); bit 1: Windows path rules
 //            (else POSIX); bits 2-7: the length of the path, 0 to 63
 //   byte 2   the byte cap: 0 for none, else 8 times its value
@@ -85,9 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const qarvel::testing::ReferenceResult expected =
       qarvel::testing::ReferenceRun(path, source, settings);
-  // One thread, two or eight; windows and blocks of a few bytes or the
-  // run's own.
-  settings.threads = data[0] & 64 ? (data[2] & 1 ? 8 : 2) : 1;
+  // One thread, two, eight or sixty-four; windows and blocks of a few
+  // bytes or the run's own.
+  static constexpr unsigned kThreads[] = {2, 8, 64, 2};
+  settings.threads = data[0] & 64 ? kThreads[data[2] & 3] : 1;
   if (data[0] & 128) {
     settings.window_size = 7 + size % 61;
     settings.read_block = 7 + size % 13;
