@@ -3,6 +3,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "split/line_scan.h"
 #include "split/run_threads.h"
@@ -35,18 +36,21 @@ void BM_MeasureText(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasureText);
 
-void BM_FindItemTagTail(benchmark::State& state) {
-  const char* end = Feed().data() + Feed().size();
+void BM_ScanTagLines(benchmark::State& state) {
+  const std::string& feed = Feed();
+  std::vector<TagLine> records(feed.size() / 7 + 2);
+  std::size_t found = 0;
   for (auto _ : state) {
-    std::int64_t found = 0;
-    for (const char* p = FindItemTagTail(Feed().data(), end); p != end;
-         p = FindItemTagTail(p + 1, end))
-      ++found;
-    benchmark::DoNotOptimize(found);
+    TagScan scan;
+    scan.window = feed.data();
+    scan.out = records.data();
+    ScanTagLines(feed.data(), feed.data() + feed.size(), scan);
+    found += scan.count;
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Feed().size()));
+  benchmark::DoNotOptimize(found);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(feed.size()));
 }
-BENCHMARK(BM_FindItemTagTail);
+BENCHMARK(BM_ScanTagLines);
 
 // The scan of windows of 4 MiB in memory into tag-line records, on the
 // calling thread alone (one stretch) or on every core.

@@ -67,7 +67,9 @@ TEST(FeedFilesTest, APartFileTakesItsNameOnlyWhenPutInPlace) {
     LineList::Scratch scratch;
     WritePartFile(files, part, name, scratch);
     EXPECT_EQ(std::filesystem::exists(name), existing);
-    if (existing) EXPECT_EQ(ReadBytes(name), "old");
+    if (existing) {
+      EXPECT_EQ(ReadBytes(name), "old");
+    }
     EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>());
     WritePartFile(files, part, name, scratch)->Commit();
     EXPECT_EQ(ReadBytes(name), "new\r\n");

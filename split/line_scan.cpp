@@ -62,17 +62,8 @@ TextMeasure MeasureText(std::string_view bytes) {
 
 const char* FindLineEnd(const char* p, const char* end) { return Kernels().find_line_end(p, end); }
 
-const char* FindLineStart(const char* begin, const char* p) {
-  while (p > begin && p[-1] != '\r' && p[-1] != '\n') --p;
-  return p;
-}
-
-const char* FindItemTagTail(const char* p, const char* end) {
-  return Kernels().find_item_tag_tail(p, end);
-}
-
-const char* FindItemTagTail(const char* p, const char* end, LineEndCounts& counts) {
-  return Kernels().find_item_tag_tail_counting(p, end, counts);
+void ScanTagLines(const char* p, const char* end, TagScan& scan) {
+  Kernels().scan_tag_lines(p, end, scan);
 }
 
 char* ConvertLineEnds(const char* begin, const char* end, char* out, char* out_end,

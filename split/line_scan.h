@@ -1,10 +1,9 @@
 // The byte scans that every byte of a source goes through: finding line ends,
-// counting them, finding the tail shared by the two item tags, and turning
-// line ends into CR LF. They are the hot path of a run on a large feed: the
-// count reads the text once (MeasureText), the scan of each window once more
-// (the counting FindItemTagTail). Each works in blocks of 64 bytes, with
-// AVX-512 or AVX2 where the processor has them (chosen at run time) and SSE2
-// otherwise.
+// counting them, finding the lines that hold an item tag, and turning line
+// ends into CR LF. They are the hot path of a run on a large feed: the count
+// reads the text once (MeasureText), the scan of each window once more
+// (ScanTagLines). Each works in blocks of 64 bytes, with AVX-512 or AVX2
+// where the processor has them (chosen at run time) and SSE2 otherwise.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +54,46 @@ struct TextMeasure {
 /// Measures `bytes` in one pass.
 TextMeasure MeasureText(std::string_view bytes);
 
+/// A source line that holds an item tag, as the scan of a window records it:
+/// 16 bytes, counted from where its window and stretch start
+/// (StretchBase::At in split/window_scan.h gives its place in the text).
+struct TagLine {
+  /// `begin` of the line that the window starts inside of: it began before.
+  static constexpr std::uint32_t kBeganBefore = 0xFFFFFFFF;
+  std::uint32_t begin;        ///< its first byte, from the window's start
+  std::uint32_t end;          ///< after its line end, from the window's start
+  std::uint32_t line;         ///< lines that end in the stretch before it
+  std::uint32_t lone_before;  ///< lone CRs and LFs in the stretch before it
+  std::uint8_t opens;         ///< it holds kItemStartTag
+  std::uint8_t closes;        ///< it holds kItemEndTag
+  std::uint8_t lone_end;      ///< its own line end is a lone CR or LF
+};
+
+/// Where the tag-line scan of a stretch of a window stands.
+struct TagScan {
+  /// The window's first byte: records count from it, and a tag counts only
+  /// when its "<" lies at or after it.
+  const char* window = nullptr;
+  /// Where records go: room for as many as the bytes scanned can hold.
+  TagLine* out = nullptr;
+  std::size_t count = 0;    ///< records written
+  std::uint32_t lines = 0;  ///< line ends passed
+  std::uint32_t lone = 0;   ///< lone CRs and LFs among them
+  /// Where the line that the scan stands in begins, from `window`; negative
+  /// for a line that began before it.
+  std::int64_t line_begin = 0;
+  bool opens = false;   ///< that line holds kItemStartTag so far
+  bool closes = false;  ///< and kItemEndTag
+};
+
+/// Scans [p, end), where p is where a line or the window starts and end is
+/// never between the CR and the LF of a CR LF, in one pass: records every
+/// line that ends in it and holds an item tag, and moves `scan` past it. A
+/// line that has no line end in it is left in `scan` (its begin and tags),
+/// unrecorded. Reads up to two bytes before a tail, where they lie in the
+/// window.
+void ScanTagLines(const char* p, const char* end, TagScan& scan);
+
 /// The first CR or LF in [p, end), or `end`.
 const char* FindLineEnd(const char* p, const char* end);
 
@@ -65,17 +104,6 @@ inline const char* SkipLineEnd(const char* p, const char* end) {
   if (p < end && *p == '\n') ++p;
   return p;
 }
-
-/// The byte after the last CR or LF in [begin, p), or `begin` when there is
-/// none: the start of the line that holds p.
-const char* FindLineStart(const char* begin, const char* p);
-
-/// The first occurrence of kItemTagTail (what "<item>" and "</item>" end
-/// with) that lies wholly in [p, end), or `end`.
-const char* FindItemTagTail(const char* p, const char* end);
-/// As above, and adds the line-end counts of the bytes passed over (from p up
-/// to the tail found, or to `end`) to `counts`, in the same pass.
-const char* FindItemTagTail(const char* p, const char* end, LineEndCounts& counts);
 
 /// Copies [begin, end) to `out` with every line end made CR LF: a CR LF as
 /// it is, a lone CR or LF with the byte it lacks. Bytes after the last line

@@ -21,8 +21,7 @@ namespace qarvel {
 struct LineScanKernels {
   TextMeasure (*measure_text)(const char* p, const char* end);
   const char* (*find_line_end)(const char* p, const char* end);
-  const char* (*find_item_tag_tail)(const char* p, const char* end);
-  const char* (*find_item_tag_tail_counting)(const char* p, const char* end, LineEndCounts& counts);
+  void (*scan_tag_lines)(const char* p, const char* end, TagScan& scan);
   char* (*convert_line_ends)(const char* p, const char* end, char* out, char* out_end,
                              const char** copied_to);
 };
@@ -101,46 +100,126 @@ struct ScanKernels {
     return std::memcmp(p, kItemTagTail.data(), kTailLength) == 0;
   }
 
-  static const char* FindItemTagTail(const char* p, const char* end) {
-    for (; end - p >= kWidth + kTailLength - 1; p += kWidth) {
-      for (std::uint64_t mask = TailCandidates(p); mask != 0; mask &= mask - 1) {
-        const char* candidate = p + __builtin_ctzll(mask);
-        if (IsTail(candidate)) return candidate;
+  // The tag-line scan's state while it runs, kept in registers. Where the
+  // current line begins is found only when a tag needs it: after the last
+  // line end of the last block that has one (`ends_block`, `ends`), or at
+  // `line_begin` when none came since.
+  struct TagState {
+    TagLine* out;
+    std::size_t count;
+    std::uint32_t lines;
+    std::uint32_t lone;
+    std::int64_t line_begin;
+    std::int64_t ends_block;
+    std::uint64_t ends;
+    bool opens;
+    bool closes;
+
+    std::int64_t LineBegin() {
+      if (ends != 0) {
+        line_begin = ends_block + kWidth - __builtin_clzll(ends);
+        ends = 0;
       }
+      return line_begin;
     }
-    for (; end - p >= kTailLength; ++p) {
-      if (IsTail(p)) return p;
-    }
-    return end;
+  };
+
+  // Records the line that ends at `at` (the offset of its line end's last
+  // byte) and moves past it.
+  static void EndTagLine(TagState& scan, std::int64_t at, bool lone_end) {
+    TagLine& line = scan.out[scan.count++];
+    const std::int64_t begin = scan.LineBegin();
+    line.begin = begin < 0 ? TagLine::kBeganBefore : static_cast<std::uint32_t>(begin);
+    line.end = static_cast<std::uint32_t>(at + 1);
+    line.line = scan.lines;
+    line.lone_before = scan.lone;
+    line.opens = scan.opens;
+    line.closes = scan.closes;
+    line.lone_end = lone_end;
+    ++scan.lines;
+    scan.lone += lone_end;
+    scan.line_begin = at + 1;
+    scan.ends = 0;
+    scan.opens = scan.closes = false;
   }
 
-  static const char* FindItemTagTailCounting(const char* p, const char* end,
-                                             LineEndCounts& counts) {
-    Counter counter;
-    const char* found = end;
-    for (; end - p >= kWidth + kTailLength - 1; p += kWidth) {
-      const std::uint64_t cr = V::Equal(p, '\r');
-      const std::uint64_t lf = V::Equal(p, '\n');
-      for (std::uint64_t mask = TailCandidates(p); mask != 0; mask &= mask - 1) {
-        const int at = __builtin_ctzll(mask);
-        if (IsTail(p + at)) {
-          const std::uint64_t before = (std::uint64_t{1} << at) - 1;
-          counter.AddBlock(cr & before, lf & before);
-          counts += counter.counts;
-          return p + at;
-        }
-      }
-      counter.AddBlock(cr, lf);
+  // Counts the line ends `fresh` of the block at offset `block`, of which
+  // `lone` are lone, and ends the line that holds a tag at the first.
+  [[gnu::always_inline]] static void CountLineEnds(TagState& scan, std::int64_t block,
+                                                   std::uint64_t fresh, std::uint64_t lone) {
+    if (fresh == 0) return;
+    if (scan.opens || scan.closes) [[unlikely]] {
+      const int at = __builtin_ctzll(fresh);
+      EndTagLine(scan, block + at, (lone >> at) & 1);
+      fresh &= fresh - 1;
+      if (fresh == 0) return;
     }
-    for (; p < end; ++p) {
-      if (end - p >= kTailLength && IsTail(p)) {
-        found = p;
-        break;
-      }
-      counter.AddByte(*p);
+    scan.lines += static_cast<std::uint32_t>(__builtin_popcountll(fresh));
+    scan.lone += static_cast<std::uint32_t>(__builtin_popcountll(fresh & lone));
+    scan.ends_block = block;
+    scan.ends = fresh;
+  }
+
+  // One block of the tag-line scan: the masks come from `bytes` (the block
+  // where it lies, or a copy padded with zeros past its end), which stand for
+  // the 64 bytes at `real`, of which `left` remain in the stretch. A CR LF is
+  // one line end, at its LF; `cr_before` carries a CR at the block's end.
+  [[gnu::always_inline]] static void ScanTagBlock(const char* bytes, const char* real,
+                                                  std::ptrdiff_t left, const char* window,
+                                                  std::uint64_t& cr_before, TagState& scan) {
+    const std::uint64_t cr = V::Equal(bytes, '\r');
+    const std::uint64_t lf = V::Equal(bytes, '\n');
+    const std::uint64_t lf_next = (lf >> 1) | (std::uint64_t{bytes[kWidth] == '\n'} << 63);
+    const std::uint64_t lone_cr = cr & ~lf_next;
+    const std::uint64_t ends = lf | lone_cr;  // the last byte of every line end
+    const std::uint64_t lone = (lf & ~((cr << 1) | cr_before)) | lone_cr;
+    cr_before = cr >> 63;
+    const std::int64_t block = real - window;
+    const std::uint64_t all = left >= kWidth ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+    std::uint64_t tails = TailCandidates(bytes);
+    if (tails == 0) [[likely]] {
+      CountLineEnds(scan, block, ends & all, lone);
+      return;
     }
-    counts += counter.counts;
-    return found;
+    std::uint64_t done = 0;  // the bits whose line ends are counted
+    for (; tails != 0; tails &= tails - 1) {
+      const int at = __builtin_ctzll(tails);
+      const char* const tail = real + at;
+      if (at + kTailLength > left || !IsTail(tail)) continue;
+      const bool opens = tail - 1 >= window && tail[-1] == '<';
+      const bool closes = !opens && tail - 2 >= window && tail[-1] == '/' && tail[-2] == '<';
+      if (!opens && !closes) continue;
+      const std::uint64_t below = (std::uint64_t{1} << at) - 1;
+      CountLineEnds(scan, block, ends & below & ~done, lone);
+      done = below;
+      scan.opens = scan.opens || opens;
+      scan.closes = scan.closes || closes;
+    }
+    CountLineEnds(scan, block, ends & all & ~done, lone);
+  }
+
+  static void ScanTagLines(const char* p, const char* end, TagScan& scan) {
+    TagState state{scan.out, scan.count, scan.lines, scan.lone,  scan.line_begin,
+                   0,        0,          scan.opens, scan.closes};
+    std::uint64_t cr_before = 0;  // a stretch never starts inside a CR LF
+    // The masks look at the 68 bytes from the block's start (the tail's last
+    // byte, and the byte after a CR).
+    for (; end - p >= kWidth + kTailLength - 1; p += kWidth)
+      ScanTagBlock(p, p, end - p, scan.window, cr_before, state);
+    if (p < end) {
+      // The rest, fewer than 68 bytes, from a copy padded with zeros.
+      char padded[2 * kWidth + kTailLength] = {};
+      std::memcpy(padded, p, static_cast<std::size_t>(end - p));
+      ScanTagBlock(padded, p, end - p, scan.window, cr_before, state);
+      if (end - p > kWidth)
+        ScanTagBlock(padded + kWidth, p + kWidth, end - p - kWidth, scan.window, cr_before, state);
+    }
+    scan.count = state.count;
+    scan.lines = state.lines;
+    scan.lone = state.lone;
+    scan.line_begin = state.LineBegin();
+    scan.opens = state.opens;
+    scan.closes = state.closes;
   }
 
   // Block by block while the text and the room allow it: a CR LF stays as it
@@ -200,8 +279,8 @@ struct ScanKernels {
     return out;
   }
 
-  static constexpr LineScanKernels kTable = {&Measure, &FindLineEnd, &FindItemTagTail,
-                                             &FindItemTagTailCounting, &ConvertLineEnds};
+  static constexpr LineScanKernels kTable = {&Measure, &FindLineEnd, &ScanTagLines,
+                                             &ConvertLineEnds};
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "split/line_scan_kernels.h"
 
@@ -44,6 +45,48 @@ std::string RandomText(std::mt19937& random, std::size_t length) {
   return text;
 }
 
+// The tag-line scan of a whole text, line by line: what ScanTagLines
+// records, and where it leaves the scan.
+struct ReferenceTagScan {
+  std::vector<std::vector<std::uint32_t>> lines;  // begin, end, line, lone before, kinds, lone end
+  std::uint32_t line_ends = 0;
+  std::uint32_t lone = 0;
+  std::int64_t line_begin = 0;
+  bool opens = false;
+  bool closes = false;
+};
+
+ReferenceTagScan ReferenceTagLines(std::string_view s) {
+  ReferenceTagScan scan;
+  std::size_t at = 0;
+  while (at < s.size()) {
+    const std::size_t end = s.find_first_of("\r\n", at);
+    const std::string_view line =
+        s.substr(at, end == std::string_view::npos ? s.size() - at : end - at);
+    const bool opens = line.find("<item>") != std::string_view::npos;
+    const bool closes = line.find("</item>") != std::string_view::npos;
+    if (end == std::string_view::npos) {
+      scan.line_begin = static_cast<std::int64_t>(at);
+      scan.opens = opens;
+      scan.closes = closes;
+      return scan;
+    }
+    const std::size_t after =
+        s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n' ? end + 2 : end + 1;
+    const bool lone_end = after - end == 1;
+    if (opens || closes)
+      scan.lines.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(after),
+                            scan.line_ends, scan.lone,
+                            static_cast<std::uint32_t>((opens ? 1 : 0) | (closes ? 2 : 0)),
+                            lone_end ? 1u : 0u});
+    ++scan.line_ends;
+    scan.lone += lone_end ? 1 : 0;
+    at = after;
+  }
+  scan.line_begin = static_cast<std::int64_t>(at);
+  return scan;
+}
+
 void ExpectCounts(const LineEndCounts& counts, const LineEndCounts& expected) {
   EXPECT_EQ(counts.cr, expected.cr);
   EXPECT_EQ(counts.lf, expected.lf);
@@ -74,15 +117,28 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
 
       EXPECT_EQ(kernels->find_line_end(begin, end) - begin,
                 static_cast<std::ptrdiff_t>(std::min(text.find_first_of("\r\n"), text.size())));
-      const std::size_t tail = text.find("item>");
-      const std::size_t tail_at = tail == std::string::npos ? text.size() : tail;
-      EXPECT_EQ(kernels->find_item_tag_tail(begin, end) - begin,
-                static_cast<std::ptrdiff_t>(tail_at));
-      LineEndCounts passed{1, 2, 1};  // added to, not replaced
-      EXPECT_EQ(kernels->find_item_tag_tail_counting(begin, end, passed) - begin,
-                static_cast<std::ptrdiff_t>(tail_at));
-      ExpectCounts(passed - LineEndCounts{1, 2, 1},
-                   ReferenceCounts(std::string_view(text).substr(0, tail_at)));
+
+      // The tag lines, each recorded where its line ends.
+      const ReferenceTagScan expected_scan = ReferenceTagLines(text);
+      std::vector<TagLine> records(text.size() / 7 + 2);
+      TagScan scan;
+      scan.window = begin;
+      scan.out = records.data();
+      kernels->scan_tag_lines(begin, end, scan);
+      ASSERT_EQ(scan.count, expected_scan.lines.size());
+      for (std::size_t i = 0; i < scan.count; ++i) {
+        const TagLine& line = records[i];
+        EXPECT_EQ((std::vector<std::uint32_t>{
+                      line.begin, line.end, line.line, line.lone_before,
+                      static_cast<std::uint32_t>(line.opens | line.closes << 1), line.lone_end}),
+                  expected_scan.lines[i])
+            << i;
+      }
+      EXPECT_EQ(scan.lines, expected_scan.line_ends);
+      EXPECT_EQ(scan.lone, expected_scan.lone);
+      EXPECT_EQ(scan.line_begin, expected_scan.line_begin);
+      EXPECT_EQ(scan.opens, expected_scan.opens);
+      EXPECT_EQ(scan.closes, expected_scan.closes);
 
       // Every line end made CR LF; a last line without one stays so.
       std::string expected_copy = ReferenceCrLf(text);
@@ -109,15 +165,6 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
       }
     }
   }
-}
-
-TEST(LineScanTest, LineStartLooksBackToTheLastLineEnd) {
-  const std::string text = "ab\r\ncd\nef";
-  const char* begin = text.data();
-  EXPECT_EQ(FindLineStart(begin, begin + 8) - begin, 7);
-  EXPECT_EQ(FindLineStart(begin, begin + 5) - begin, 4);
-  EXPECT_EQ(FindLineStart(begin, begin + 1) - begin, 0);
-  EXPECT_EQ(FindLineStart(begin + 5, begin + 6) - begin, 5);  // never before `begin`
 }
 
 TEST(LineScanTest, MeasureTextFollowsTheLineRuleUpToTheFirstNul) {

@@ -17,23 +17,6 @@
 
 namespace qarvel {
 
-/// A source line that holds an item tag, as the scan of a window records it:
-/// 16 bytes, counted from where its window and stretch start
-/// (StretchBase::At gives its place in the text). A window holds at most
-/// kWindowMost bytes.
-struct TagLine {
-  /// `begin` of the line that the window starts inside of: it began before.
-  static constexpr std::uint32_t kBeganBefore = 0xFFFFFFFF;
-  std::uint32_t begin;        ///< its first byte, from the window's start
-  std::uint32_t end;          ///< after its line end, from the window's start
-  std::uint32_t line;         ///< lines that end in the stretch before it
-  std::uint32_t lone_before;  ///< lone CRs and LFs in the stretch before it
-  std::uint8_t opens;         ///< it holds kItemStartTag
-  std::uint8_t closes;        ///< it holds kItemEndTag
-  std::uint8_t lone_end;      ///< its own line end is a lone CR or LF
-};
-static_assert(sizeof(TagLine) <= 20);
-
 /// A tag line where it lies in the text.
 struct TagLineAt {
   std::int64_t line = 0;              ///< its index, from 0
@@ -123,7 +106,8 @@ class WindowScanner {
   struct alignas(64) Found {
     std::size_t first = 0;  // its records' place among all
     std::size_t count = 0;
-    LineEndCounts counts;
+    std::int64_t lines = 0;  // line ends in it
+    std::int64_t lone = 0;   // lone CRs and LFs among them
     StretchBase base;
   };
   TagLine* Records() { return records_.get(); }
