@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "base/code_page.h"
+
 namespace qarvel {
 
 struct PathRules {
@@ -26,5 +28,12 @@ inline constexpr PathRules kPosixPathRules{"./", "/"};
 
 /// The rules of the system the program was built for.
 const PathRules& SystemPathRules();
+
+/// The code page whose double-byte characters the path rules step over, as
+/// the program holds paths: on POSIX systems the system's (a path is the
+/// locale's bytes), on Windows none (a path is UTF-8 there, converted to
+/// UTF-16 at the system's calls, and no byte of a multi-byte UTF-8 character
+/// is below 0x80). The feed's own bytes keep the system's code page.
+const CodePage& PathCodePage();
 
 }  // namespace qarvel

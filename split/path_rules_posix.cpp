@@ -4,4 +4,6 @@ namespace qarvel {
 
 const PathRules& SystemPathRules() { return kPosixPathRules; }
 
+const CodePage& PathCodePage() { return SystemCodePage(); }
+
 }  // namespace qarvel

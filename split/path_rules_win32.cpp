@@ -4,4 +4,9 @@ namespace qarvel {
 
 const PathRules& SystemPathRules() { return kWindowsPathRules; }
 
+const CodePage& PathCodePage() {
+  static const CodePage utf8;
+  return utf8;
+}
+
 }  // namespace qarvel

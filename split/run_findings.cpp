@@ -25,7 +25,7 @@ LargePart LargePartOf(const OversizedPart& oversized, std::string part,
 std::string PartName(const std::string& source_path, std::int64_t number,
                      const RunSettings& settings) {
   return PartFileName(source_path, number,
-                      settings.code_page ? *settings.code_page : SystemCodePage(),
+                      settings.code_page ? *settings.code_page : PathCodePage(),
                       settings.path_rules ? *settings.path_rules : SystemPathRules());
 }
 

@@ -306,7 +306,7 @@ void Split(const std::string& source_path, const SourceLines& source, RunReceive
 
 RunResult RunSplitting(const std::string& source_path, RunReceiver& receiver, FeedFiles& files,
                        const RunSettings& settings) {
-  const CodePage& code_page = settings.code_page ? *settings.code_page : SystemCodePage();
+  const CodePage& code_page = settings.code_page ? *settings.code_page : PathCodePage();
   const PathRules& rules = settings.path_rules ? *settings.path_rules : SystemPathRules();
   SourceLines source;
   source.store = files.OpenSource(source_path);

@@ -110,8 +110,8 @@ void TFormQarvel::ButtonGOClick(TObject*) {
   // The run has let go of its lines and of the source: the message with what
   // the run has to tell, then, once the user has closed it, the folder.
   const std::vector<RunFinding> findings = RunFindings(source_path, result, settings, file_exists_);
-  ShowMessage(RunMessageText(OutcomeMessage(result.outcome), findings, SystemCodePage(),
-                             SystemPathRules()));
+  ShowMessage(
+      RunMessageText(OutcomeMessage(result.outcome), findings, PathCodePage(), SystemPathRules()));
   if (result.outcome == RunOutcome::Completed) ShellOpen(result.folder);
 }
 
