@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tests/support/test_files.h"
 
 namespace qarvel {
@@ -12,20 +10,21 @@ namespace {
 using testing::ScopedTempDir;
 using testing::WriteBytes;
 
-// A name of double-byte characters (拆分 in code page 936) is found as the
-// file operations wrote it: on Windows through the ANSI code page, whatever
-// that is.
+// Names beyond any one ANSI code page are found as the file operations wrote
+// them: as the UTF-8 that the program holds them in (on POSIX systems, as
+// their bytes).
 TEST(FileExistsTest, FilesAndFoldersAreThereAndMissingNamesAreNot) {
   const ScopedTempDir dir;
-  const std::string plain = dir.File("feed_4.xml");
-  const std::string double_byte = dir.File("\xB2\xF0\xB7\xD6_4.xml");
-  WriteBytes(plain, "x");
-  WriteBytes(double_byte, "x");
-  EXPECT_TRUE(FileExists(plain));
-  EXPECT_TRUE(FileExists(double_byte));
-  EXPECT_TRUE(FileExists(dir.path().string()));
+  for (const char* name :
+       {"feed_4.xml", "拆分_4.xml", "한국_4.xml", "emoji😀_4.xml", "straße_4.xml"}) {
+    const std::string path = dir.File(name);
+    WriteBytes(path, "x");
+    EXPECT_TRUE(FileExists(path)) << name;
+  }
+  EXPECT_TRUE(FileExists(dir.Path()));
   EXPECT_FALSE(FileExists(dir.File("feed_5.xml")));
-  EXPECT_FALSE(FileExists(dir.File("\xB2\xF0\xB7\xD6_5.xml")));
+  EXPECT_FALSE(FileExists(dir.File("拆分_5.xml")));
+  EXPECT_FALSE(FileExists(dir.File("한국_5.xml")));
   EXPECT_FALSE(FileExists(""));
 }
 

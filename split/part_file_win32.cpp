@@ -1,6 +1,6 @@
-// Part files on Windows, with the system's ANSI file functions. The text goes
+// Part files on Windows, with the system's wide file functions. The text goes
 // to the temporary file, opened for reading and writing without any sharing
-// and created or emptied by the open itself, and MoveFileExA puts it in the
+// and created or emptied by the open itself, and MoveFileExW puts it in the
 // part file's place once it is whole. The system refuses what is no file
 // (device names, folders).
 #include <windows.h>
@@ -16,7 +16,7 @@ namespace qarvel {
 
 // The temporary file while it is ours: removed again unless it was moved into
 // place. Nobody else can open it while we hold it, and a temporary file that
-// someone put there since cannot be ours: DeleteFileA goes by name only once
+// someone put there since cannot be ours: DeleteFileW goes by name only once
 // our handle has let go of it.
 struct PartFile::Native {
   win32::ScopedHandle file;
@@ -25,7 +25,7 @@ struct PartFile::Native {
 
   ~Native() {
     file.Close();
-    if (ours) ::DeleteFileA(temporary.c_str());
+    if (ours) ::DeleteFileW(win32::SystemPath(temporary).c_str());
   }
 };
 
@@ -47,7 +47,8 @@ constexpr std::uint64_t kLargestTransfer = MAXDWORD;
 // before anything is written. A name that opens a device (NUL, a console, a
 // port) is refused: a part file is a file on a disk.
 void CheckReplaceable(const std::string& path) {
-  win32::ScopedHandle existing(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+  win32::ScopedHandle existing(::CreateFileW(win32::SystemPath(path).c_str(),
+                                             GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!existing.valid()) {
     const DWORD error = ::GetLastError();
@@ -74,9 +75,9 @@ void WriteAll(HANDLE file, const std::string& path, const char* data, std::uint6
 PartFile::PartFile(const std::string& path) : path_(path), native_(std::make_unique<Native>()) {
   CheckReplaceable(path_);
   native_->temporary = TemporaryPartName(path_);
-  native_->file =
-      win32::ScopedHandle(::CreateFileA(native_->temporary.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  native_->file = win32::ScopedHandle(::CreateFileW(win32::SystemPath(native_->temporary).c_str(),
+                                                    GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!native_->file.valid()) win32::ThrowCreateError(path_, ::GetLastError());
   native_->ours = true;
   if (::GetFileType(native_->file.get()) != FILE_TYPE_DISK)
@@ -100,16 +101,18 @@ void PartFile::Write(std::span<const std::string_view> pieces) {
 
 // A temporary file that a running program holds cannot be deleted.
 bool RemoveLeftTemporaryPart(const std::string& path) {
-  const std::string temporary = TemporaryPartName(path);
-  const bool part_there = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-  const bool temporary_there = ::GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES;
-  if (temporary_there) ::DeleteFileA(temporary.c_str());
+  const std::wstring temporary = win32::SystemPath(TemporaryPartName(path));
+  const bool part_there =
+      ::GetFileAttributesW(win32::SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  const bool temporary_there = ::GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (temporary_there) ::DeleteFileW(temporary.c_str());
   return part_there || temporary_there;
 }
 
 void PartFile::Commit() {
   native_->file.Close();
-  if (!::MoveFileExA(native_->temporary.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING))
+  if (!::MoveFileExW(win32::SystemPath(native_->temporary).c_str(),
+                     win32::SystemPath(path_).c_str(), MOVEFILE_REPLACE_EXISTING))
     win32::ThrowCreateError(path_, ::GetLastError());
   native_->ours = false;
 }

@@ -1,4 +1,4 @@
-// The source file on Windows, with the system's ANSI file functions.
+// The source file on Windows, with the system's wide file functions.
 //
 // The source is opened for reading with read sharing only and stays open for
 // the whole run: nobody can write it meanwhile, and a part file that is the
@@ -20,8 +20,8 @@ struct SourceFile::Native {
 };
 
 SourceFile::SourceFile(const std::string& path) : path_(path), native_(std::make_unique<Native>()) {
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = ::CreateFileW(win32::SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) win32::ThrowOpenError(path, ::GetLastError());
   native_->file = win32::ScopedHandle(file);
   // Devices and pipes have no size and could block or never end.
