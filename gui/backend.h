@@ -16,7 +16,6 @@
 
 namespace qarvel {
 
-class CodePage;
 class TApplication;
 class TForm;
 class TIcon;
@@ -76,9 +75,6 @@ class TBackend {
   /// The height of a window's title bar where the system tells it; nothing
   /// where a window manager of its own draws it.
   virtual std::optional<int> TitleBarHeight() = 0;
-  /// The characters of the texts that the backend draws: the system's ANSI
-  /// code page, or no double-byte one where it draws UTF-8.
-  virtual const CodePage& DrawnCodePage() = 0;
   /// Takes and dispatches input until `application` is Terminated(), then
   /// returns after the current message. A failure kept meanwhile
   /// (TApplication::KeepFailure) is shown at the loop's next turn.

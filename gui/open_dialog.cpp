@@ -1,5 +1,6 @@
 #include "gui/open_dialog.h"
 
+#include "base/utf16.h"
 #include "gui/application.h"
 #include "gui/backend.h"
 #include "gui/box.h"
@@ -25,7 +26,7 @@ bool TOpenDialog::Execute() {
   }
   if (!chosen || chosen->empty()) return false;
   std::string path = ApplyDefaultExtension(*chosen, default_ext_);
-  if (path.size() > kMaxPath) return false;
+  if (Utf16Length(path) > kMaxPath) return false;
   file_name_ = std::move(path);
   return true;
 }

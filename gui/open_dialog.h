@@ -17,8 +17,9 @@ class TForm;
 /// offers it again as the initial file name on each opening.
 class TOpenDialog : public TObject {
  public:
-  /// A chosen path can hold at most this many characters (a buffer of 260
-  /// with its terminating zero).
+  /// A chosen path can hold at most this many characters, counted in UTF-16
+  /// as the system's dialog counts them (a buffer of 260 with its
+  /// terminating zero).
   static constexpr std::size_t kMaxPath = 259;
 
   TOpenDialog(TForm& owner, std::string name);

@@ -1,9 +1,6 @@
 #include "ui/QarvelMain.h"
 
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -184,19 +181,11 @@ TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
   }
 }
 
-// `characters` (Unicode code points, each below 0x10000) in the bytes of
-// the build's texts: UTF-8, or on Windows code page 936, which the compiler
-// makes of the sources' UTF-8.
+// `characters` (Unicode code points, each below 0x10000) in UTF-8, the
+// bytes of the program's texts on both builds.
 std::string Bytes(std::u16string_view characters) {
   std::string bytes;
   for (const char16_t c : characters) {
-#ifdef _WIN32
-    char encoded[4] = {};
-    const wchar_t wide = static_cast<wchar_t>(c);
-    const int length =
-        ::WideCharToMultiByte(936, 0, &wide, 1, encoded, sizeof encoded, nullptr, nullptr);
-    bytes.append(encoded, length > 0 ? length : 0);
-#else
     if (c < 0x80) {
       bytes += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -207,7 +196,6 @@ std::string Bytes(std::u16string_view characters) {
       bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
       bytes += static_cast<char>(0x80 | (c & 0x3F));
     }
-#endif
   }
   return bytes;
 }

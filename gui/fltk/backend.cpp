@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
 #include "base/current_folder.h"
 #include "gui/application.h"
 #include "gui/box.h"
@@ -98,11 +97,6 @@ class FltkBackend : public TBackend {
   // manager draws the title bars.
   std::optional<TFont> SystemFont(TSystemFont) override { return std::nullopt; }
   std::optional<int> TitleBarHeight() override { return std::nullopt; }
-  // FLTK draws UTF-8, whatever the locale's character set.
-  const CodePage& DrawnCodePage() override {
-    static const CodePage utf8;
-    return utf8;
-  }
 
   void RunLoop(TApplication& application) override {
     while (!application.Terminated() && Fl::first_window() != nullptr) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
+#include "base/wide_text.h"
 #include "gui/application.h"
 #include "gui/backend.h"
 #include "gui/failure.h"
@@ -22,7 +22,7 @@ namespace win32 {
 
 namespace {
 
-constexpr char kApplicationClass[] = "TApplication";
+constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 HWND application_window = nullptr;
 HICON large_icon = nullptr;
@@ -59,7 +59,7 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARA
         return 0;
       }
       if ((wparam & 0xFFF0) == SC_RESTORE) {
-        const LRESULT result = ::DefWindowProcA(window, message, wparam, lparam);
+        const LRESULT result = ::DefWindowProcW(window, message, wparam, lparam);
         RestoreApplication();
         return result;
       }
@@ -76,7 +76,7 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARA
     default:
       break;
   }
-  return ::DefWindowProcA(window, message, wparam, lparam);
+  return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -85,20 +85,20 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARA
 
 void SetIcons(HWND window) {
   if (large_icon != nullptr) {
-    ::SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
   }
   if (small_icon != nullptr) {
-    ::SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
   }
 }
 
 // An icon of the executable's resource MAINICON, or else one made from the
 // first image of `icon`'s file, at `size` pixels.
 HICON LoadApplicationIcon(const TIcon& icon, int size) {
-  const HINSTANCE instance = ::GetModuleHandleA(nullptr);
-  if (::FindResourceA(instance, "MAINICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */)) {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  if (::FindResourceW(instance, L"MAINICON", RT_GROUP_ICON)) {
     if (auto loaded = static_cast<HICON>(
-            ::LoadImageA(instance, "MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR))) {
+            ::LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR))) {
       return loaded;
     }
   }
@@ -145,9 +145,9 @@ HICON LargeIcon() { return large_icon; }
 HICON SmallIcon() { return small_icon; }
 
 int StartupShowCommand() {
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  ::GetStartupInfoA(&startup);
+  ::GetStartupInfoW(&startup);
   return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
@@ -198,15 +198,15 @@ void DispatchInput(MSG& message) {
   }
   if (IsTabKey(message)) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-    if (root != nullptr && IsFormWindow(root) && ::IsDialogMessageA(root, &message)) return;
+    if (root != nullptr && IsFormWindow(root) && ::IsDialogMessageW(root, &message)) return;
   }
   ::TranslateMessage(&message);
-  ::DispatchMessageA(&message);
+  ::DispatchMessageW(&message);
 }
 
 void FilterModalKeys() {
   if (modal_keys_hook != nullptr) return;
-  modal_keys_hook = ::SetWindowsHookExA(WH_MSGFILTER, ModalKeys, nullptr, ::GetCurrentThreadId());
+  modal_keys_hook = ::SetWindowsHookExW(WH_MSGFILTER, ModalKeys, nullptr, ::GetCurrentThreadId());
 }
 
 }  // namespace win32
@@ -230,19 +230,19 @@ class Win32Backend : public TBackend {
     // program in the middle of a part file.
     ::DisableProcessWindowsGhosting();
 
-    WNDCLASSEXA window_class = {};
+    WNDCLASSEXW window_class = {};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = win32::ApplicationProc;
-    window_class.hInstance = ::GetModuleHandleA(nullptr);
-    window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.lpszClassName = win32::kApplicationClass;
-    if (!::RegisterClassExA(&window_class) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (!::RegisterClassExW(&window_class) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
       throw EDisplayError("Cannot register the application window class");
     }
     // Zero-sized at the screen's centre: it is never seen, but being visible
     // and unowned it has the taskbar button.
     win32::application_window =
-        ::CreateWindowExA(0, win32::kApplicationClass, title_.c_str(),
+        ::CreateWindowExW(0, win32::kApplicationClass, WideFromUtf8(title_).c_str(),
                           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                           ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2,
                           0, 0, nullptr, nullptr, window_class.hInstance, nullptr);
@@ -266,7 +266,7 @@ class Win32Backend : public TBackend {
   void SetApplicationTitle(std::string_view title) override {
     title_ = std::string(title);
     if (win32::application_window != nullptr) {
-      ::SetWindowTextA(win32::application_window, title_.c_str());
+      ::SetWindowTextW(win32::application_window, WideFromUtf8(title_).c_str());
     }
   }
 
@@ -285,7 +285,7 @@ class Win32Backend : public TBackend {
                                  : ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info = {};
     info.cbSize = sizeof info;
-    if (!::GetMonitorInfoA(monitor, &info)) {
+    if (!::GetMonitorInfoW(monitor, &info)) {
       return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     }
     const RECT& area = info.rcWork;
@@ -296,12 +296,10 @@ class Win32Backend : public TBackend {
 
   std::optional<int> TitleBarHeight() override { return ::GetSystemMetrics(SM_CYCAPTION); }
 
-  const CodePage& DrawnCodePage() override { return SystemCodePage(); }
-
   void RunLoop(TApplication& application) override {
     MSG message;
     while (!application.Terminated()) {
-      const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+      const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
       win32::DispatchInput(message);
       application.ShowKeptFailure();
@@ -310,7 +308,7 @@ class Win32Backend : public TBackend {
 
   // A failure is kept inside a dispatch, and shown after it; a message makes
   // sure there is one to come back from.
-  void WakeLoop() override { ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+  void WakeLoop() override { ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0); }
 
   // Any PeekMessage tells the system that the thread takes its messages; with
   // PM_NOREMOVE the input and the posted messages stay queued for after the
@@ -319,7 +317,7 @@ class Win32Backend : public TBackend {
   // nothing but the bar, which paints itself, is drawn.
   void LookAtQueue() override {
     MSG message;
-    ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
   }
 
   void MessageBox(const TBox& box) override { win32::RunMessageBox(box); }
@@ -327,7 +325,7 @@ class Win32Backend : public TBackend {
   void ErrorBox(const TBox& box) override { win32::RunErrorBox(box); }
 
   void StartupFailureBox(std::string_view caption, std::string_view text) override {
-    ::MessageBoxA(nullptr, std::string(text).c_str(), std::string(caption).c_str(),
+    ::MessageBoxW(nullptr, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(),
                   MB_ICONERROR | MB_OK | MB_TASKMODAL);
   }
 

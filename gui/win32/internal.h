@@ -1,5 +1,7 @@
-// Pieces of the Win32 backend that its files share. Every call is the ANSI
-// (...A) form: the program's texts are byte strings of the ANSI code page.
+// Pieces of the Win32 backend that its files share. Every call is the wide
+// (...W) form: the class library's texts are UTF-8, turned into UTF-16 at the
+// call (base/wide_text.h), so that they read the same under every ANSI code
+// page.
 #pragma once
 
 #include <windows.h>
@@ -106,7 +108,7 @@ class TDisabledWindows {
 /// gui/dialogs.h).
 void RunMessageBox(const TBox& box);
 /// The failure display: the system's error box owned by the active window,
-/// with `box`'s caption and its text as broken (MessageBoxA breaks only at
+/// with `box`'s caption and its text as broken (MessageBoxW breaks only at
 /// blanks, so a long path would leave the screen).
 void RunErrorBox(const TBox& box);
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
 #include "gui/backend.h"
 #include "gui/box.h"
 #include "gui/box_text.h"
@@ -42,7 +41,6 @@ class TFakeBackend : public TBackend {
     return kind == TSystemFont::kMessage ? message_font : std::nullopt;
   }
   std::optional<int> TitleBarHeight() override { return title_bar_height; }
-  const CodePage& DrawnCodePage() override { return drawn_code_page; }
   void RunLoop(TApplication&) override {}
   void WakeLoop() override { ++wakes; }
   void LookAtQueue() override {
@@ -60,7 +58,6 @@ class TFakeBackend : public TBackend {
   TRect work_area = {0, 0, 1024, 768};
   std::optional<TFont> message_font;
   std::optional<int> title_bar_height;
-  CodePage drawn_code_page;
 
   int starts = 0;
   int wakes = 0;
