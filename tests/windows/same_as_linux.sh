@@ -2,8 +2,7 @@
 # qarvel-split.exe under Wine and the Linux build's qarvel-split on the same
 # generated feeds (CR LF and LF line ends, several limits): the part files of
 # both must be the same bytes, and so must their messages once the Windows
-# program's CR LF and code page 936 are read as the Linux program's LF and
-# UTF-8.
+# program's CR LF are read as the Linux program's LF (both write UTF-8).
 #
 #   same_as_linux.sh WINE_RUN PROGRAM LINUX_TOOLS_DIR
 set -euo pipefail
@@ -29,8 +28,7 @@ for feed in "1 crlf" "1 lf"; do
       >../linux.out)
     "$wine_run" "$program" --quiet --lines "$limit" --code-page 936 \
       "Z:${work//\//\\}\\windows\\feed.xml" </dev/null >"$work/windows.out"
-    windows_out=$(tr -d '\r' <"$work/windows.out" | iconv -f CP936 -t UTF-8 |
-      sed 's|^Z:.*\\||')
+    windows_out=$(tr -d '\r' <"$work/windows.out" | sed 's|^Z:.*\\||')
 
     label="$ends feed, --lines $limit"
     parts=$(cd "$work/linux" && ls feed_*.xml | wc -l)
