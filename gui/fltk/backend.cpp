@@ -48,6 +48,7 @@ void FatalHandler(const char* format, ...) {
 class FltkBackend : public TBackend {
  public:
   void Start() override {
+    fltk::KeepNoPreferences();
     Fl::fatal = FatalHandler;
     starting = true;
     try {

@@ -64,6 +64,11 @@ bool PressOpenBox();
 /// The open dialog with the settings of `dialog`.
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
 
+/// Lets nothing of FLTK read or write its preference files (its options take
+/// FLTK's defaults; its file chooser keeps nothing). Called once, before any
+/// window is made.
+void KeepNoPreferences();
+
 /// Turns the key events of every window into the key policy's
 /// (TApplication::UserKey) and performs what it decides. Called once, when
 /// the display has been opened.

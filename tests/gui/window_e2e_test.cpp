@@ -368,6 +368,28 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// Nothing of the program is kept between runs: with the open dialog shown,
+// text typed and the window closed, its home folder (the session's own) is as
+// empty as before, no preference file of FLTK's or of its file chooser
+// among it.
+TEST_F(WindowTest, NothingIsKeptBetweenRuns) {
+  ClickAt(406 + 37, 46 + 12);
+  const unsigned long dialog = Client().WaitForWindow(kDialogTitle);
+  ASSERT_NE(dialog, 0u) << "the open dialog did not appear";
+  Client().Focus(dialog);
+  Key("Escape");
+  ASSERT_TRUE(Client().WaitUntilGone(kDialogTitle));
+  ClickAt(24 + 100, 50 + 10);
+  Type("typed");
+  Client().RequestClose(Window());
+  const std::optional<int> status = Program().Wait(kPatience);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::recursive_directory_iterator(Home()))
+    kept.push_back(entry.path().string());
+  EXPECT_EQ(kept, std::vector<std::string>{});
+}
+
 // A close request that comes during a run (the window manager's close, as
 // openbox sends it for Alt+F4) waits for the run: the run ends, its box is
 // shown and stays until the user closes it, the folder opens as after any

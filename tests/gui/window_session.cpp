@@ -55,7 +55,9 @@ std::string WindowSession::Start(const std::vector<std::string>& arguments) {
   const std::string leaks = "LSAN_OPTIONS=suppressions=" QARVEL_LSAN_SUPPRESSIONS;
   std::vector<std::string> argv = {QARVEL_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  program_ = ChildProcess(argv, {"DISPLAY=" + x_.Display(), path, leaks}, folder_);
+  fs::create_directory(Home());
+  program_ = ChildProcess(argv, {"DISPLAY=" + x_.Display(), path, leaks, "HOME=" + Home().string()},
+                          folder_);
   window_ = client_->WaitForWindow(kMainTitle);
   if (window_ == 0) return "the main window did not appear";
   scale_ = static_cast<double>(client_->SizeOf(window_).width) / kDesignWidth;

@@ -43,6 +43,9 @@ class WindowSession {
   std::string Start(const std::vector<std::string>& arguments = {});
 
   const std::filesystem::path& Folder() const { return folder_; }
+  /// The program's home folder (HOME): a folder of the session's own, empty
+  /// when the program starts.
+  std::filesystem::path Home() const { return folder_ / "home"; }
   const std::string& Display() const { return x_.Display(); }
   XClient& Client() { return *client_; }
   ChildProcess& Program() { return program_; }
