@@ -492,7 +492,8 @@ TEST(StartArgumentTest, MorePathsGiveTheFirstAndTheBoxSaysSo) {
 }
 
 // --help and --version answer on standard output and end with 0, without a
-// display, as desktop programs on Linux do.
+// display, as desktop programs on Linux do; an unknown option is a usage
+// error, said on standard error, with 2.
 TEST(StartupTest, HelpAndVersionPrintWithoutADisplayAndEndWithZero) {
   char pattern[] = "/tmp/qarvel-startup-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -513,6 +514,17 @@ TEST(StartupTest, HelpAndVersionPrintWithoutADisplayAndEndWithZero) {
       EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
     }
   }
+  const fs::path output = fs::path(pattern) / "output";
+  const fs::path errors = fs::path(pattern) / "errors";
+  const std::string command = std::string("DISPLAY=:65000 '") + QARVEL_BINARY + "' -x feed.xml >'" +
+                              output.string() + "' 2>'" + errors.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(output), "");
+  EXPECT_EQ(ReadFile(errors),
+            "qarvel: unknown option '-x'. To open a file of that name, write ./-x or -- -x\n"
+            "Run with --help for more information.\n");
   fs::remove_all(pattern);
 }
 
