@@ -30,7 +30,9 @@ struct FontChoice {
 };
 FontChoice ChooseFont(const TFont& font);
 
-/// The display's vertical density in dots per inch, as the X server gives it.
+/// The display's density in dots per inch: Xft.dpi where the desktop sets
+/// it, else the screen's vertical density as the X server gives it
+/// (DisplayDotsPerInch).
 int DotsPerInch();
 /// The extent of `text` in `font` as a label draws it (TBackend::TextExtent).
 TTextExtent TextExtent(const TFont& font, std::string_view text);

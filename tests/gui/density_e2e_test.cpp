@@ -323,5 +323,16 @@ TEST(DensityTest, TheBoxesAndTheOpenDialogScaleWithTheWindow) {
   EXPECT_NEAR(at192.dialog.width, at96.dialog.width * scale_192, 1.0);
 }
 
+// A desktop that asks for twice the density through the resource Xft.dpi
+// (GNOME's and KDE's scaling on X11) gets the window at 192 dots per inch on
+// a screen that says 96, as on a screen that says 192.
+TEST(DensityTest, TheDesktopsXftDpiGivesTheDensity) {
+  WindowSession session(96);
+  ASSERT_EQ(session.Start({}, "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n"), "");
+  const XClient::Size main = session.Client().SizeOf(session.Window());
+  EXPECT_EQ(main.width, 978);
+  EXPECT_EQ(main.height, 266);
+}
+
 }  // namespace
 }  // namespace qarvel::testing

@@ -32,7 +32,8 @@ WindowSession::~WindowSession() {
   }
 }
 
-std::string WindowSession::Start(const std::vector<std::string>& arguments) {
+std::string WindowSession::Start(const std::vector<std::string>& arguments,
+                                 const std::string& resources) {
   char pattern[] = "/tmp/qarvel-window-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return "no temporary folder";
   folder_ = pattern;
@@ -49,6 +50,7 @@ std::string WindowSession::Start(const std::vector<std::string>& arguments) {
   }
   client_ = std::make_unique<XClient>(x_.Display());
   if (!client_->Connected()) return "no connection to Xvfb";
+  if (!resources.empty()) client_->SetResources(resources);
   const std::string path = "PATH=" + (folder_ / "bin").string() + ":" + getenv("PATH");
   // Under the sanitizers the leak check at exit would count fontconfig's
   // process-long caches.

@@ -362,6 +362,13 @@ void XClient::RequestClose(unsigned long window) {
   XFlush(display_);
 }
 
+void XClient::SetResources(const std::string& resources) {
+  XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(display_, False);
+}
+
 void XClient::Focus(unsigned long window) {
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);

@@ -144,6 +144,10 @@ class XClient {
   void Resize(unsigned long window, int width, int height);
   /// Asks the window to close, as a window manager's close button does.
   void RequestClose(unsigned long window);
+  /// Sets the server's resource database (the root window's RESOURCE_MANAGER,
+  /// as xrdb and the desktops set it) for the clients that connect from now
+  /// on.
+  void SetResources(const std::string& resources);
   /// Makes `window` the keyboard focus, as a window manager would.
   void Focus(unsigned long window);
   /// From now on counts the key presses, repeats included, that the server
