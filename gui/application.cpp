@@ -111,6 +111,14 @@ void TApplication::ShowFailure() {
   Backend().ErrorBox(box);
 }
 
+TApplication::TBusy::TBusy(TApplication& application) : application_(application) {
+  if (application_.busy_++ == 0) Backend().ShowBusy(true);
+}
+
+TApplication::TBusy::~TBusy() {
+  if (--application_.busy_ == 0) Backend().ShowBusy(false);
+}
+
 TApplication::TModal::TModal(TApplication& application, TKeySurface surface)
     : application_(application) {
   application_.modal_.push_back(surface);

@@ -107,6 +107,23 @@ class TApplication {
   /// writes.
   bool SessionMayEnd() const { return !looking_; }
 
+  /// While it lives, an event handler holds the thread for long (a run):
+  /// the program's windows show the wait cursor (TBackend::ShowBusy), their
+  /// controls as they are; when the last one goes, the controls' own cursors
+  /// again.
+  class TBusy {
+   public:
+    explicit TBusy(TApplication& application);
+    ~TBusy();
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+   private:
+    TApplication& application_;
+  };
+  /// Whether a TBusy lives.
+  bool Busy() const { return busy_ > 0; }
+
   /// While it lives, one of the program's boxes or the open dialog is open
   /// (ShowMessage, ShowFailure, TOpenDialog::Execute make one around the
   /// backend's call): keys go to it, and no form takes a drop.
@@ -156,6 +173,7 @@ class TApplication {
   int handler_depth_ = 0;
   TQueueLook queue_look_;
   std::vector<TKeySurface> modal_;
+  int busy_ = 0;
   TKeyPolicy key_policy_;
 };
 

@@ -83,6 +83,11 @@ class TBackend {
   /// so that it is shown.
   virtual void WakeLoop() = 0;
 
+  /// Shows the wait cursor over every window of the program while `busy`
+  /// (TApplication::TBusy: a handler holds the thread for long), and the
+  /// cursors that the controls ask for again once not. Paints nothing else.
+  virtual void ShowBusy(bool busy) = 0;
+
   /// Looks at the message queue without taking anything from it (for
   /// TApplication::BusyStep, while a handler holds the thread): the system
   /// sees the thread answer, and messages sent to its windows by the system

@@ -94,6 +94,8 @@ void TFormQarvel::ButtonGOClick(TObject*) {
   FormRunReceiver receiver(*pbWork);
   RunResult result;
   {
+    // The run holds the thread: the window shows the wait cursor meanwhile.
+    const TApplication::TBusy busy(Application());
     // A request to stop during the run (a signal) lets the part file being
     // written finish and starts no other; the program then ends as the
     // request would have ended it. Outside a run requests act as always.

@@ -395,6 +395,33 @@ TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
   Application().SetBusyClock(SteadyMilliseconds);
 }
 
+// While the run works the window shows the wait cursor, and only then: the
+// box after the run and the failure display come with the controls' own
+// cursors.
+TEST_F(QarvelMainTest, TheWaitCursorShowsWhileTheRunWorks) {
+  files.sources[Data("feed.xml")] = Feed(2000, 5);
+  std::int64_t now = 0;
+  Application().SetBusyClock([&now] { return now += 1000; });
+  std::vector<bool> busy_while_looking;
+  backend.while_looking = [&] { busy_while_looking.push_back(backend.busy); };
+  bool busy_in_box = true;
+  backend.while_message_box_open = [&] { busy_in_box = backend.busy; };
+  bool busy_in_failure = true;
+  backend.while_error_box_open = [&] { busy_in_failure = backend.busy; };
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
+  form->ButtonGO->UserClick();
+  ASSERT_FALSE(busy_while_looking.empty());
+  EXPECT_EQ(busy_while_looking, std::vector<bool>(busy_while_looking.size(), true));
+  EXPECT_FALSE(busy_in_box);
+  EXPECT_EQ(backend.busy_changes, (std::vector<bool>{true, false}));
+  form->EditOpenFile->UserChangeText(Data("missing.xml"));
+  form->ButtonGO->UserClick();
+  ASSERT_EQ(backend.error_boxes.size(), 1u);
+  EXPECT_FALSE(busy_in_failure);
+  EXPECT_EQ(backend.busy_changes, (std::vector<bool>{true, false, true, false}));
+  Application().SetBusyClock(SteadyMilliseconds);
+}
+
 // What the run has to tell goes below its message, in the box the user
 // closes before the folder opens: here a line in no item and the part files
 // of an earlier, longer run (named without their folder).

@@ -112,6 +112,16 @@ class FltkBackend : public TBackend {
         0.0, [](void*) {}, nullptr);
   }
 
+  // The cursor of each window of the program: X shows it without the
+  // program taking any event.
+  void ShowBusy(bool busy) override {
+    for (Fl_Window* window = Fl::first_window(); window != nullptr;
+         window = Fl::next_window(window)) {
+      window->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    }
+    XFlush(fl_display);
+  }
+
   // Nothing to do: X has no notion of a thread that takes no events, and a
   // window manager's _NET_WM_PING, the one check of the kind, is asked for
   // only by windows that announce it, which FLTK 1.3's do not. FLTK's own

@@ -25,6 +25,7 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 HWND application_window = nullptr;
+bool busy_cursor = false;
 HICON large_icon = nullptr;
 HICON small_icon = nullptr;
 // The forms that the taskbar button shows again when it restores the
@@ -141,6 +142,12 @@ LRESULT CALLBACK ModalKeys(int code, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 HWND ApplicationWindow() { return application_window; }
+
+bool SetBusyCursor(UINT message) {
+  if (message != WM_SETCURSOR || !busy_cursor) return false;
+  ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+  return true;
+}
 HICON LargeIcon() { return large_icon; }
 HICON SmallIcon() { return small_icon; }
 
@@ -309,6 +316,19 @@ class Win32Backend : public TBackend {
   // A failure is kept inside a dispatch, and shown after it; a message makes
   // sure there is one to come back from.
   void WakeLoop() override { ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+  // The cursor changes at once where the pointer is over one of the
+  // program's windows; the windows answer WM_SETCURSOR by it meanwhile.
+  void ShowBusy(bool busy) override {
+    win32::busy_cursor = busy;
+    POINT pointer;
+    if (!::GetCursorPos(&pointer)) return;
+    const HWND under = ::WindowFromPoint(pointer);
+    if (under == nullptr || ::GetWindowThreadProcessId(under, nullptr) != ::GetCurrentThreadId())
+      return;
+    ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
 
   // Any PeekMessage tells the system that the thread takes its messages; with
   // PM_NOREMOVE the input and the posted messages stay queued for after the

@@ -41,6 +41,10 @@ int StartupShowCommand();
 /// button restores the application.
 void MinimiseApplication(int show_command, HWND also_show = nullptr);
 
+/// Answers WM_SETCURSOR with the wait cursor while TBackend::ShowBusy has it
+/// shown: true when it did (the window's own answer is not given then).
+bool SetBusyCursor(UINT message);
+
 /// Makes the form's window and its controls' windows and attaches the peers.
 void RealizeForm(TForm& form);
 /// The window of a realised form, or null.

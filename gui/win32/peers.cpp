@@ -209,6 +209,7 @@ class FormPeer : public TFormPeer {
   void Hide() override { ::ShowWindow(window_, SW_HIDE); }
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (SetBusyCursor(message)) return TRUE;
     switch (message) {
       case WM_CLOSE:
         form_.UserClose();
@@ -453,6 +454,7 @@ class ImagePeer : public ControlPeer {
 
  private:
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (SetBusyCursor(message)) return TRUE;
     switch (message) {
       case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers the whole control.

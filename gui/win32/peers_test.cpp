@@ -377,6 +377,22 @@ TEST_F(Win32PeersTest, ThePictureShowsTheHandAndRaisesItsClick) {
   EXPECT_EQ(clicks, 1);
 }
 
+// While the wait cursor is shown, the form and each control answer the
+// system's question for the cursor with it; afterwards with their own.
+TEST_F(Win32PeersTest, TheWaitCursorIsEveryWindowsAnswerWhileShown) {
+  auto cursor_over = [](HWND target) {
+    ::SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  Backend().ShowBusy(true);
+  for (HWND target : {window, Open(), Edit(), Image(), Bar()})
+    EXPECT_EQ(cursor_over(target), ::LoadCursorW(nullptr, IDC_WAIT)) << ClassOf(target);
+  Backend().ShowBusy(false);
+  EXPECT_EQ(cursor_over(Image()), ::LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_EQ(cursor_over(Edit()), ::LoadCursorW(nullptr, IDC_IBEAM));
+}
+
 // What the shell hands a window that takes dropped files: a DROPFILES
 // header and the names, each ended by a zero, the list by one more; names
 // of wide characters as the shell writes them, or ANSI ones.

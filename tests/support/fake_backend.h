@@ -43,6 +43,10 @@ class TFakeBackend : public TBackend {
   std::optional<int> TitleBarHeight() override { return title_bar_height; }
   void RunLoop(TApplication&) override {}
   void WakeLoop() override { ++wakes; }
+  void ShowBusy(bool shown) override {
+    busy = shown;
+    busy_changes.push_back(shown);
+  }
   void LookAtQueue() override {
     ++looks;
     if (while_looking) while_looking();
@@ -62,6 +66,9 @@ class TFakeBackend : public TBackend {
   int starts = 0;
   int wakes = 0;
   int looks = 0;
+  /// Whether the wait cursor is shown, and each change of it in order.
+  bool busy = false;
+  std::vector<bool> busy_changes;
   /// Called inside LookAtQueue, as a message sent meanwhile would be.
   std::function<void()> while_looking;
   std::vector<Box> message_boxes;
