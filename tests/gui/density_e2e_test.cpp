@@ -334,5 +334,28 @@ TEST(DensityTest, TheDesktopsXftDpiGivesTheDensity) {
   EXPECT_EQ(main.height, 266);
 }
 
+// openbox offers minimise on every dialog whatever its hints say, and would
+// hide the box and the window with it: the box answers by coming back at once,
+// and its window with it, so that the program never waits for a box that is
+// not on the screen.
+TEST(DensityTest, AMinimisedBoxComesBackWithItsWindow) {
+  WindowSession session(96, /*managed=*/true);
+  ASSERT_EQ(session.Start({(fs::path("/nonexistent") / "missing.xml").string()}), "");
+  session.ClickAt(406 + 37, 88 + 12);
+  const unsigned long box = session.WaitForBox();
+  ASSERT_NE(box, 0u) << "no failure display";
+  session.Client().WatchMapping(box);
+  session.Client().Minimise(box);
+  ASSERT_TRUE(session.Client().WaitForUnmapAndMap()) << "the box was not minimised and shown again";
+  for (const auto deadline = Clock::now() + kPatience;
+       !session.Client().Viewable(session.Window()) && Clock::now() < deadline;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(session.Client().Viewable(session.Window())) << "the main window stayed hidden";
+  EXPECT_TRUE(session.Client().Viewable(box));
+  session.Client().Focus(box);
+  session.Key("Return");
+  EXPECT_TRUE(session.Client().WaitUntilGone(kBoxTitle));
+}
+
 }  // namespace
 }  // namespace qarvel::testing
