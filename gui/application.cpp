@@ -122,19 +122,24 @@ TApplication::TBusy::~TBusy() {
 TApplication::TModal::TModal(TApplication& application, TKeySurface surface)
     : application_(application) {
   application_.modal_.push_back(surface);
-  application_.key_policy_.SurfaceChanged();
+  application_.modal_forms_.push_back(Backend().ActiveForm());
+  application_.key_policy_.SurfaceChanged(Backend().InputTime());
 }
 
 TApplication::TModal::~TModal() {
   application_.modal_.pop_back();
-  application_.key_policy_.SurfaceChanged();
+  application_.modal_forms_.pop_back();
+  application_.key_policy_.SurfaceChanged(Backend().InputTime());
 }
 
 TKeyAction TApplication::UserKey(const TKeyEvent& event, const TControl* target) {
   const TKeySurface surface = modal_.empty() ? TKeySurface::kForm : modal_.back();
   const bool on_enabled_button =
       dynamic_cast<const TButton*>(target) != nullptr && target->Enabled();
-  return key_policy_.Decide(event, surface, on_enabled_button);
+  const TKeyAction action = key_policy_.Decide(event, surface, on_enabled_button);
+  if (action != TKeyAction::kCloseEarlierForm) return action;
+  if (TForm* form = modal_forms_.back()) form->UserClose();
+  return TKeyAction::kDrop;
 }
 
 void TApplication::KeepFailure(std::exception_ptr failure) {

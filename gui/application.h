@@ -143,8 +143,13 @@ class TApplication {
   /// Backend: a key stroke reached one of the program's windows; `target` is
   /// the control of a form that takes it (null in a box or the dialog, or
   /// for none). Returns what the backend does with it, by the key policy
-  /// (TKeyPolicy) for the box or dialog open now, else for a form.
+  /// (TKeyPolicy) for the box or dialog open now, else for a form; an Alt+F4
+  /// meant for the form active when the box opened closes that form here
+  /// (TForm::UserClose) and goes no further.
   TKeyAction UserKey(const TKeyEvent& event, const TControl* target);
+  /// Backend: the system says that exactly the keys `codes` are down now
+  /// (TKeyPolicy::KeysDown).
+  void UserKeysDown(const std::vector<int>& codes) { key_policy_.KeysDown(codes); }
 
   /// Turns a failure's text into the text shown (the full-stop rule). By
   /// default the full-stop rule without double-byte characters; the program may put
@@ -173,6 +178,8 @@ class TApplication {
   int handler_depth_ = 0;
   TQueueLook queue_look_;
   std::vector<TKeySurface> modal_;
+  // The form active when each of them opened.
+  std::vector<TForm*> modal_forms_;
   int busy_ = 0;
   TKeyPolicy key_policy_;
 };

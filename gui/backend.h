@@ -7,6 +7,7 @@
 // that records the boxes, dialogs and shell calls and realises nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,11 @@ class TBackend {
   /// The height of a window's title bar where the system tells it; nothing
   /// where a window manager of its own draws it.
   virtual std::optional<int> TitleBarHeight() = 0;
+  /// The form whose window is active (has the keyboard focus), or null.
+  virtual TForm* ActiveForm() = 0;
+  /// Now, on the clock that the system stamps key strokes with (TKeyEvent::
+  /// time); nothing where the backend gives keys no time.
+  virtual std::optional<std::uint32_t> InputTime() = 0;
   /// Takes and dispatches input until `application` is Terminated(), then
   /// returns after the current message. A failure kept meanwhile
   /// (TApplication::KeepFailure) is shown at the loop's next turn.
@@ -97,14 +103,14 @@ class TBackend {
   virtual void LookAtQueue() = 0;
 
   /// The message box (see ShowMessage): `box` as laid out, modal, owned by
-  /// the application; returns when the user has closed it.
+  /// its owner form (TBox::owner; none: task-modal); returns when the user
+  /// has closed it.
   virtual void MessageBox(const TBox& box) = 0;
   /// The failure display: the system's modal error box with the error icon
   /// and one OK button where the system has one (then only the caption and
-  /// the broken text of `box` are used), else `box` with its icon; owned by
-  /// the application's active window (none: task-modal). Every window of the
-  /// application is disabled while it is open; afterwards the active window
-  /// and the focus are restored.
+  /// the broken text of `box` are used), else `box` with its icon; owned as
+  /// the message box is. Every window of the application is disabled while it
+  /// is open; afterwards the active window and the focus are restored.
   virtual void ErrorBox(const TBox& box) = 0;
   /// The start-up failure report: the system's task-modal error box without
   /// owner, captioned `caption`. When the window system could not be started,

@@ -81,6 +81,12 @@ TFont MainWindowFont() {
 
 TFont BoxFont() { return Backend().SystemFont(TSystemFont::kMessage).value_or(MainWindowFont()); }
 
+TForm* BoxOwner() {
+  if (TForm* active = Backend().ActiveForm()) return active;
+  TForm* main = Application().MainForm();
+  return main != nullptr && main->Showing() ? main : nullptr;
+}
+
 TBox MakeBox(std::string_view caption, std::string_view text, TBoxIcon icon,
              std::string_view button) {
   TBackend& backend = Backend();
@@ -96,6 +102,7 @@ TBox MakeBox(std::string_view caption, std::string_view text, TBoxIcon icon,
   bold.system = TSystemFont::kNone;
   box.caption_font = backend.SystemFont(TSystemFont::kCaption).value_or(bold);
   box.area = backend.WorkArea(Application().MainForm());
+  box.owner = BoxOwner();
 
   const TBoxMetrics metrics = Metrics(box.font, icon, dots_per_inch);
   const int limit =

@@ -15,6 +15,8 @@
 
 namespace qarvel {
 
+class TForm;
+
 /// The message box's one button.
 inline constexpr std::string_view kMessageBoxCaption = "OK";
 /// The system's OK button in the system's language, as the window's texts
@@ -42,7 +44,14 @@ struct TBox {
   /// The work area in which the box's window, frame and all, is centred
   /// (CentredIn).
   TRect area;
+  /// The form that the box belongs to (BoxOwner): modal over it, and over
+  /// the application's other windows too; null for none (task-modal).
+  TForm* owner = nullptr;
 };
+
+/// The form that a box opened now belongs to: the active one, else the main
+/// form while it is shown; null when there is neither (a start-up failure).
+TForm* BoxOwner();
 
 /// The font of the program's own windows: the main form's when it has been
 /// realised (scaled to the density), else the default font scaled to the
@@ -68,7 +77,8 @@ TFont BoxFont();
 ///   inch allow);
 /// - no taller than the work area: with its title bar and as much again for
 ///   the frame it keeps as many lines as fit (WithinLines);
-/// - centred in the work area of the monitor that shows the main form.
+/// - centred in the work area of the monitor that shows the main form;
+/// - owned by BoxOwner().
 TBox MakeBox(std::string_view caption, std::string_view text, TBoxIcon icon,
              std::string_view button);
 

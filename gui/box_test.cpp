@@ -134,6 +134,27 @@ TEST_F(BoxTest, ABoxNeverOutgrowsTheWorkArea) {
   }
 }
 
+// One rule for whom a box belongs to, on every backend: the form that is
+// active, else the main form while it is shown, else none.
+struct TMainForm : TForm {
+  TMainForm() : TForm("Main") {}
+};
+
+TEST_F(BoxTest, ABoxBelongsToTheActiveFormElseTheMainForm) {
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, nullptr);
+  TMainForm* main = nullptr;
+  application.CreateForm(main);
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, nullptr);
+  main->Show();
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kError, "OK").owner, main);
+  TForm other("Other");
+  backend.active_form = &other;
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, &other);
+  backend.active_form = nullptr;
+  main->Close();
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, nullptr);
+}
+
 TEST(WithinLinesTest, KeepsWhatFitsAndCountsTheRest) {
   using Lines = std::vector<std::string>;
   const Lines five = {"1", "2", "3", "4", "5"};

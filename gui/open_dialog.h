@@ -76,6 +76,26 @@ struct TPlacement {
 /// than the area.
 TPlacement PlaceDialog(const TRect& area, TSize dialog);
 
+/// The measures of an open dialog of the backend's own (where the system has
+/// none that can be placed and take names of files that do not exist) at
+/// `dots_per_inch`: designed at 96 dots per inch (490 x 380 pixels, scroll
+/// bars of 16, a margin of 10 for a label left of its widget) and scaled as
+/// the windows are (ScaledToDensity). Its widgets' places scale by the same
+/// rule (ScaleEdges by TextHeightAt against kDesignTextHeight).
+struct TChooserMeasures {
+  TSize size;
+  int scrollbar = 0;
+  int label_margin = 0;
+  friend bool operator==(const TChooserMeasures&, const TChooserMeasures&) = default;
+};
+TChooserMeasures ChooserMeasures(int dots_per_inch);
+
+/// Where a widget whose label, `label_width` wide, is drawn left of it goes:
+/// where it is when the label fits between `margin` from the window's edge
+/// and half that from the widget; else narrowed from the left by the room
+/// the label lacks.
+TRect RoomForLeftLabel(const TRect& widget, int label_width, int margin);
+
 /// What a dialog of the backend's own (where the system has none that can
 /// be placed and take names of files that do not exist) shows: the words of
 /// the system's open dialog and shell on a Chinese system, with the keyboard

@@ -98,6 +98,10 @@ class FltkBackend : public TBackend {
   // manager draws the title bars.
   std::optional<TFont> SystemFont(TSystemFont) override { return std::nullopt; }
   std::optional<int> TitleBarHeight() override { return std::nullopt; }
+  TForm* ActiveForm() override { return fltk::FocusedForm(); }
+  // The window manager takes Alt+F4 and the like: the keys that reach the
+  // program need no time.
+  std::optional<std::uint32_t> InputTime() override { return std::nullopt; }
 
   void RunLoop(TApplication& application) override {
     while (!application.Terminated() && Fl::first_window() != nullptr) {
@@ -128,9 +132,9 @@ class FltkBackend : public TBackend {
   // Fl::check() would take the user's input, which a run must leave queued.
   void LookAtQueue() override {}
 
-  void MessageBox(const TBox& box) override { fltk::RunBox(box, true); }
+  void MessageBox(const TBox& box) override { fltk::RunBox(box); }
 
-  void ErrorBox(const TBox& box) override { fltk::RunBox(box, true); }
+  void ErrorBox(const TBox& box) override { fltk::RunBox(box); }
 
   void StartupFailureBox(std::string_view caption, std::string_view text) override {
     if (!started_) {
@@ -139,7 +143,9 @@ class FltkBackend : public TBackend {
       std::fflush(stderr);
       return;
     }
-    fltk::RunBox(MakeBox(caption, text, TBoxIcon::kError, kSystemOkCaption), false);
+    TBox box = MakeBox(caption, text, TBoxIcon::kError, kSystemOkCaption);
+    box.owner = nullptr;
+    fltk::RunBox(box);
   }
 
   std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) override {

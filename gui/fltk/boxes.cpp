@@ -141,20 +141,10 @@ void MarkAsDialog(Fl_Window& window, Fl_Window* owner) {
   XFlush(fl_display);
 }
 
-// The top-level window of the application that has the focus, else the
-// first one shown: the owner of a box.
-Fl_Window* OwnerWindow() {
-  if (Fl_Widget* focus = Fl::focus()) {
-    if (Fl_Window* window = focus->top_window(); window != nullptr && window->shown())
-      return window;
-  }
-  return Fl::first_window();
-}
-
 }  // namespace
 
-void RunBox(const TBox& box, bool owned) {
-  Fl_Window* owner = owned ? OwnerWindow() : nullptr;
+void RunBox(const TBox& box) {
+  auto* owner = box.owner != nullptr ? static_cast<Fl_Window*>(WindowOf(*box.owner)) : nullptr;
   const FontChoice font = ChooseFont(box.font);
   const TBoxLayout& layout = box.layout;
   const int width = layout.client.width;

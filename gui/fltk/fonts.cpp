@@ -66,8 +66,7 @@ FontChoice ChooseFont(const TFont& font) {
     }
     found = faces.emplace(font.name, face).first;
   }
-  const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
-  return {found->second + (font.bold ? FL_BOLD : 0), size};
+  return {found->second + (font.bold ? FL_BOLD : 0), CharacterHeight(font)};
 }
 
 TTextExtent TextExtent(const TFont& font, std::string_view text) {

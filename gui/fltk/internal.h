@@ -41,6 +41,10 @@ TTextExtent TextExtent(const TFont& font, std::string_view text);
 void RealizeForm(TForm& form);
 /// The control whose widget `widget` is (null for none of ours).
 TControl* ControlOf(const void* widget);
+/// The form whose window holds the keyboard focus, or null.
+TForm* FocusedForm();
+/// The window of a realised form (an Fl_Window), or null.
+void* WindowOf(const TForm& form);
 /// Presses the push button `control` as a click does (it is one of ours).
 void PressButton(TControl& control);
 /// FLTK's dispatch of `event` to `window` (an Fl_Window) drops a form's close
@@ -57,9 +61,9 @@ TRect MonitorAround(const TRect& window);
 /// The work area of the primary monitor.
 TRect PrimaryMonitor();
 
-/// Shows `box` as a small modal window of its own, owned by the window that
-/// has the focus (`owned`) or by nobody; returns when it has been closed.
-void RunBox(const TBox& box, bool owned);
+/// Shows `box` as a small modal window of its own, owned by the window of
+/// `box.owner` (none: by nobody); returns when it has been closed.
+void RunBox(const TBox& box);
 /// Presses the one button of the box that is open, if one is: it closes.
 bool PressOpenBox();
 

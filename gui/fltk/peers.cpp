@@ -84,6 +84,10 @@ class FormWindow : public Fl_Double_Window {
 
   bool TakesDrops() const { return form_.TakesDrops(); }
 
+ public:
+  TForm& Form() const { return form_; }
+
+ private:
   // FLTK asks the source for plain text when it offers that, else for its
   // text/uri-list; only the file URIs in it, as a file manager names files,
   // are taken for files.
@@ -109,21 +113,16 @@ class ProgressWidget : public Fl_Widget {
   // two thirds as wide as they are high, two pixels apart.
   void draw() override {
     draw_box(FL_THIN_DOWN_BOX, FL_BACKGROUND_COLOR);
-    drawn_blocks_ = Blocks();
-    if (drawn_blocks_ == 0) return;
+    const int blocks = Blocks();
+    if (blocks == 0) return;
     const int inner_h = h() - 4;
     fl_push_clip(x() + 2, y() + 2, w() - 4, inner_h);
     fl_color(kHighlight);
-    for (int i = 0; i < drawn_blocks_; ++i)
-      fl_rectf(x() + 2 + i * Step(), y() + 2, Block(), inner_h);
+    for (int i = 0; i < blocks; ++i) fl_rectf(x() + 2 + i * Step(), y() + 2, Block(), inner_h);
     fl_pop_clip();
   }
 
   int handle(int) override { return 0; }
-
-  /// Whether the bar would look other than it was last drawn: only a new
-  /// block, not every filled pixel, changes what it shows.
-  bool LooksChanged() const { return Blocks() != drawn_blocks_; }
 
  private:
   int Block() const { return std::max(((h() - 4) * 2 + 1) / 3, 1); }
@@ -136,7 +135,6 @@ class ProgressWidget : public Fl_Widget {
   }
 
   TProgressBar& bar_;
-  int drawn_blocks_ = -1;
 };
 
 class ImageWidget : public Fl_Widget {
@@ -335,21 +333,6 @@ class ControlPeer : public TControlPeer {
   Fl_Widget& widget_;
 };
 
-class ProgressPeer : public ControlPeer {
- public:
-  ProgressPeer(TProgressBar& bar, ProgressWidget& widget)
-      : ControlPeer(bar, widget), widget_(widget) {}
-
-  void Changed(TChange change) override {
-    // A new filled width that starts no block draws the same bar: no paint.
-    if (change == TChange::kProgress && !widget_.LooksChanged()) return;
-    ControlPeer::Changed(change);
-  }
-
- private:
-  ProgressWidget& widget_;
-};
-
 class ButtonPeer : public ControlPeer {
  public:
   ButtonPeer(TButton& button, Fl_Widget& widget) : ControlPeer(button, widget), button_(button) {}
@@ -398,7 +381,7 @@ class PeerMaker final : public TPeerMaker {
     return Realized(std::make_unique<EditPeer>(edit, *widget));
   }
   std::unique_ptr<TControlPeer> MakeProgressBar(TProgressBar& bar) override {
-    return Realized(std::make_unique<ProgressPeer>(bar, *new ProgressWidget(bar)));
+    return Realized(std::make_unique<ControlPeer>(bar, *new ProgressWidget(bar)));
   }
   std::unique_ptr<TControlPeer> MakeImage(TImage& image) override {
     return Realized(std::make_unique<ControlPeer>(image, *new ImageWidget(image)));
@@ -505,6 +488,17 @@ TControl* ControlOf(const void* widget) {
 void PressButton(TControl& control) {
   // Every peer of a button was made by PeerMaker, with a ButtonWidget.
   static_cast<ButtonWidget&>(static_cast<ControlPeer*>(control.Peer())->Widget()).Press();
+}
+
+TForm* FocusedForm() {
+  Fl_Widget* focus = Fl::focus();
+  auto* window = focus != nullptr ? dynamic_cast<FormWindow*>(focus->top_window()) : nullptr;
+  return window != nullptr ? &window->Form() : nullptr;
+}
+
+void* WindowOf(const TForm& form) {
+  auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+  return peer != nullptr ? &peer->Window() : nullptr;
 }
 
 TRect MonitorOf(const TForm* form) {

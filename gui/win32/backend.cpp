@@ -183,10 +183,12 @@ std::optional<TKeyEvent> KeyEventOf(const MSG& message) {
   key.code = static_cast<int>(message.wParam & 0xFF) | (extended ? 0x100 : 0);
   key.key = message.wParam == VK_RETURN   ? TKey::kEnter
             : message.wParam == VK_ESCAPE ? TKey::kEscape
+            : message.wParam == VK_F4     ? TKey::kF4
                                           : TKey::kOther;
   key.stroke = up ? TKeyStroke::kRelease : was_down ? TKeyStroke::kRepeat : TKeyStroke::kPress;
   // The context flag: Alt was held (F10 alone also comes as a system key).
   key.alt = (message.lParam & (LPARAM{1} << 29)) != 0;
+  key.time = message.time;
   return key;
 }
 
@@ -195,6 +197,7 @@ void DispatchInput(MSG& message) {
     TControl* target = ControlOf(message.hwnd);
     switch (Application().UserKey(*key, target)) {
       case TKeyAction::kDrop:
+      case TKeyAction::kCloseEarlierForm:  // never from UserKey: it closes the form
         return;
       case TKeyAction::kPressButton:
         PressButton(message.hwnd);
@@ -302,6 +305,11 @@ class Win32Backend : public TBackend {
   std::optional<TFont> SystemFont(TSystemFont kind) override { return win32::SystemFont(kind); }
 
   std::optional<int> TitleBarHeight() override { return ::GetSystemMetrics(SM_CYCAPTION); }
+
+  TForm* ActiveForm() override { return win32::FormOf(::GetActiveWindow()); }
+
+  // The messages' time (MSG::time) is this clock's.
+  std::optional<std::uint32_t> InputTime() override { return ::GetTickCount(); }
 
   void RunLoop(TApplication& application) override {
     MSG message;

@@ -107,46 +107,10 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
   return FALSE;
 }
 
-// While a box is open: an Alt+F4 that the user pressed before the box opened,
-// while the handler that opens it held the thread (a run), was meant for the
-// window that was active then, not for the box that now has the focus. It
-// goes to that window, which asks its form to close (the class library keeps
-// that close for the handler's end, TForm::UserClose); the box stays for the
-// user. Keys pressed once the box is open are the box's.
-class TEarlierCloseKeys {
- public:
-  explicit TEarlierCloseKeys(HWND meant_for)
-      : previous_(current_), meant_for_(meant_for), opened_at_(::GetTickCount()) {
-    current_ = this;
-    hook_ = ::SetWindowsHookExW(WH_GETMESSAGE, &TEarlierCloseKeys::Hook, nullptr,
-                                ::GetCurrentThreadId());
-  }
-  ~TEarlierCloseKeys() {
-    if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
-    current_ = previous_;
-  }
-  TEarlierCloseKeys(const TEarlierCloseKeys&) = delete;
-  TEarlierCloseKeys& operator=(const TEarlierCloseKeys&) = delete;
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lparam) {
-    auto* message = reinterpret_cast<MSG*>(lparam);
-    const TEarlierCloseKeys* keys = current_;
-    if (code == HC_ACTION && removed == PM_REMOVE && keys != nullptr &&
-        message->message == WM_SYSKEYDOWN && message->wParam == VK_F4 &&
-        static_cast<LONG>(message->time - keys->opened_at_) < 0 && keys->meant_for_ != nullptr &&
-        IsFormWindow(keys->meant_for_)) {
-      message->hwnd = keys->meant_for_;
-    }
-    return ::CallNextHookEx(nullptr, code, removed, lparam);
-  }
-
-  static inline TEarlierCloseKeys* current_ = nullptr;
-  TEarlierCloseKeys* previous_;
-  HWND meant_for_;
-  DWORD opened_at_;
-  HHOOK hook_ = nullptr;
-};
+// The window of the box's owner form, or none.
+HWND OwnerWindow(const TBox& box) {
+  return box.owner != nullptr ? FormWindow(*box.owner) : nullptr;
+}
 
 }  // namespace
 
@@ -177,8 +141,7 @@ void TDisabledWindows::Restore() {
 }
 
 void RunMessageBox(const TBox& layout) {
-  const HWND owner = ApplicationWindow();
-  const TEarlierCloseKeys close_keys(::GetActiveWindow());
+  const HWND owner = OwnerWindow(layout);
   TDisabledWindows disabled(owner);
   Box box = {layout, MakeFont(layout.font), &disabled};
   const std::vector<WORD> dialog = BoxTemplate();
@@ -188,8 +151,7 @@ void RunMessageBox(const TBox& layout) {
 }
 
 void RunErrorBox(const TBox& box) {
-  const HWND owner = ::GetActiveWindow();
-  const TEarlierCloseKeys close_keys(owner);
+  const HWND owner = OwnerWindow(box);
   TDisabledWindows disabled(owner);
   const UINT flags = MB_ICONERROR | MB_OK | (owner == nullptr ? MB_TASKMODAL : 0);
   ::MessageBoxW(owner, WideFromUtf8(box.BrokenText()).c_str(), WideFromUtf8(box.caption).c_str(),

@@ -51,6 +51,8 @@ void RealizeForm(TForm& form);
 HWND FormWindow(const TForm& form);
 /// Whether `window` is the top-level window of one of the program's forms.
 bool IsFormWindow(HWND window);
+/// The form whose top-level window `window` is, or null.
+TForm* FormOf(HWND window);
 
 /// Runs `handle` for a window or dialog procedure: its result, or, when it
 /// throws, a zero result. A window procedure must not let a C++ exception
@@ -109,11 +111,12 @@ class TDisabledWindows {
 };
 
 /// The message box: our own modal dialog laid out as `box` (ShowMessage in
-/// gui/dialogs.h).
+/// gui/dialogs.h), owned by the window of `box.owner`.
 void RunMessageBox(const TBox& box);
-/// The failure display: the system's error box owned by the active window,
-/// with `box`'s caption and its text as broken (MessageBoxW breaks only at
-/// blanks, so a long path would leave the screen).
+/// The failure display: the system's error box owned by the window of
+/// `box.owner` (none: task-modal), with `box`'s caption and its text as broken
+/// (MessageBoxW breaks only at blanks, so a long path would leave the
+/// screen).
 void RunErrorBox(const TBox& box);
 
 /// The system's open dialog with the settings of `dialog`.

@@ -261,6 +261,7 @@ class FormPeer : public TFormPeer {
 
   HWND Window() const { return window_; }
   HFONT Font() const { return font_.Get(); }
+  TForm& Form() const { return form_; }
 
  private:
   // The first show of the main form follows the start-up show command:
@@ -627,6 +628,12 @@ HWND FormWindow(const TForm& form) {
 }
 
 bool IsFormWindow(HWND window) { return ::GetPropW(window, kFormProperty) != nullptr; }
+
+TForm* FormOf(HWND window) {
+  auto* peer =
+      window != nullptr ? static_cast<FormPeer*>(::GetPropW(window, kFormProperty)) : nullptr;
+  return peer != nullptr ? &peer->Form() : nullptr;
+}
 
 TControl* ControlOf(HWND window) {
   ControlPeer* peer = window != nullptr ? PeerOf(window) : nullptr;

@@ -41,6 +41,8 @@ class TFakeBackend : public TBackend {
     return kind == TSystemFont::kMessage ? message_font : std::nullopt;
   }
   std::optional<int> TitleBarHeight() override { return title_bar_height; }
+  TForm* ActiveForm() override { return active_form; }
+  std::optional<std::uint32_t> InputTime() override { return input_time; }
   void RunLoop(TApplication&) override {}
   void WakeLoop() override { ++wakes; }
   void ShowBusy(bool shown) override {
@@ -62,6 +64,8 @@ class TFakeBackend : public TBackend {
   TRect work_area = {0, 0, 1024, 768};
   std::optional<TFont> message_font;
   std::optional<int> title_bar_height;
+  TForm* active_form = nullptr;
+  std::optional<std::uint32_t> input_time;
 
   int starts = 0;
   int wakes = 0;
