@@ -38,13 +38,44 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::
 
 void TApplication::Run(const std::function<void()>& first) {
   terminated_ = false;
-  if (MainForm() == nullptr) return;
-  MainForm()->Show();
+  TForm* main = MainForm();
+  if (main == nullptr) return;
+  switch (Backend().StartupShow()) {
+    case TStartupShow::kMaximised:
+      main->Show(TWindowState::kMaximised);
+      break;
+    case TStartupShow::kMinimisedInactive:
+      main->ShowMinimised();
+      break;
+    case TStartupShow::kNormal:
+    case TStartupShow::kMinimised:
+      main->Show();
+      break;
+  }
   if (first) HandleEvent(first);
   if (!terminated_) Backend().RunLoop(*this);
 }
 
+void TApplication::Minimise(bool activate_another) {
+  for (const auto& form : forms_) {
+    if (!form->Showing() || form->Peer() == nullptr) continue;
+    if (std::find(minimised_.begin(), minimised_.end(), form.get()) != minimised_.end()) continue;
+    form->Peer()->Hide();
+    minimised_.push_back(form.get());
+  }
+  Backend().MinimiseApplication(activate_another);
+}
+
+void TApplication::UserRestore() {
+  std::vector<TForm*> forms;
+  forms.swap(minimised_);
+  for (TForm* form : forms) {
+    if (form->Showing()) form->Show(TWindowState::kAsItWas);
+  }
+}
+
 void TApplication::DestroyForms() {
+  minimised_.clear();
   while (!forms_.empty()) forms_.pop_back();
 }
 

@@ -47,7 +47,10 @@ class TApplication {
   }
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-  /// Shows the main form and runs the message loop until Terminate(): each
+  /// Shows the main form as the system asks at the start (TBackend::
+  /// StartupShow: maximised; minimised to the taskbar button without being
+  /// activated; every other request in its normal state), and runs the
+  /// message loop until Terminate(): each
   /// event handler runs to its end before the next message is taken, and a
   /// failure escaping one is shown by the failure display, after which the
   /// loop goes on. `first`, when given, runs as the loop's first event handler
@@ -56,6 +59,13 @@ class TApplication {
   void Run(const std::function<void()>& first = {});
   /// Ends the loop after the current message.
   void Terminate() { terminated_ = true; }
+
+  /// Minimises the application to its taskbar button: the forms that are
+  /// showing are hidden, and shown again, as they were, when the user
+  /// restores it (UserRestore).
+  void Minimise(bool activate_another);
+  /// Backend: the user restored the application from its taskbar button.
+  void UserRestore();
   bool Terminated() const { return terminated_; }
   /// Destroys the forms, newest first.
   void DestroyForms();
@@ -76,6 +86,8 @@ class TApplication {
   void CloseAfterHandler(TForm& form);
   /// Forgets `form`'s request to close, as it goes (TForm's destructor).
   void ForgetCloseRequest(const TForm& form);
+  /// Forgets that Minimise hid `form`, as it goes (TForm's destructor).
+  void ForgetMinimised(const TForm& form) { std::erase(minimised_, &form); }
   /// The failure display for the exception being handled (call inside a
   /// catch block): its text, by FailureText, in a box (MakeBox) captioned
   /// with the title, with the error icon and the system's OK button, shown by
@@ -177,6 +189,8 @@ class TApplication {
   bool looking_ = false;
   int handler_depth_ = 0;
   TQueueLook queue_look_;
+  // The forms that Minimise hid.
+  std::vector<TForm*> minimised_;
   std::vector<TKeySurface> modal_;
   // The form active when each of them opened.
   std::vector<TForm*> modal_forms_;

@@ -34,6 +34,15 @@ struct TTextExtent {
   friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
 };
 
+/// How the system asks the program to show itself when it starts (on
+/// Windows the show command of the shortcut or of whoever started it).
+enum class TStartupShow {
+  kNormal,             ///< normally, or nothing asked
+  kMaximised,          ///< maximised
+  kMinimised,          ///< minimised and active
+  kMinimisedInactive,  ///< minimised, another window staying active
+};
+
 /// A backend turns the system's input into the class library's calls and the
 /// library's decisions into native calls, and reports the facts of the
 /// display that the library decides by. It decides nothing itself: what a
@@ -76,6 +85,14 @@ class TBackend {
   /// The height of a window's title bar where the system tells it; nothing
   /// where a window manager of its own draws it.
   virtual std::optional<int> TitleBarHeight() = 0;
+  /// How the system asks the program to show itself at its start.
+  virtual TStartupShow StartupShow() = 0;
+  /// Minimises the application to its taskbar button (where the platform
+  /// gives it one; else the forms' windows each), activating another
+  /// program's window or not: the forms' windows are hidden already
+  /// (TApplication::Minimise). When the user restores it, the backend calls
+  /// TApplication::UserRestore.
+  virtual void MinimiseApplication(bool activate_another) = 0;
   /// The form whose window is active (has the keyboard focus), or null.
   virtual TForm* ActiveForm() = 0;
   /// Now, on the clock that the system stamps key strokes with (TKeyEvent::

@@ -99,6 +99,11 @@ class FltkBackend : public TBackend {
   std::optional<TFont> SystemFont(TSystemFont) override { return std::nullopt; }
   std::optional<int> TitleBarHeight() override { return std::nullopt; }
   TForm* ActiveForm() override { return fltk::FocusedForm(); }
+  // X has no show command for a program's start.
+  TStartupShow StartupShow() override { return TStartupShow::kNormal; }
+  // No taskbar button of the application's own: the forms' windows, hidden
+  // already, go to the window manager as icons.
+  void MinimiseApplication(bool) override { fltk::IconifyForms(); }
   // The window manager takes Alt+F4 and the like: the keys that reach the
   // program need no time.
   std::optional<std::uint32_t> InputTime() override { return std::nullopt; }

@@ -41,6 +41,9 @@ TTextExtent TextExtent(const TFont& font, std::string_view text);
 void RealizeForm(TForm& form);
 /// The control whose widget `widget` is (null for none of ours).
 TControl* ControlOf(const void* widget);
+/// Iconifies the window of every form that is showing (TApplication::Minimise
+/// hid them); the window manager restores them (TApplication::UserRestore).
+void IconifyForms();
 /// The form whose window holds the keyboard focus, or null.
 TForm* FocusedForm();
 /// The window of a realised form (an Fl_Window), or null.

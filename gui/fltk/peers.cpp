@@ -69,6 +69,12 @@ class FormWindow : public Fl_Double_Window {
         return 1;
       case FL_PASTE:
         return TakeDrop(Fl::event_text()) ? 1 : 0;
+      case FL_SHOW: {
+        // Mapped again, as from an icon: the application is restored.
+        const int handled = Fl_Double_Window::handle(event);
+        Application().UserRestore();
+        return handled;
+      }
       default:
         break;
     }
@@ -253,6 +259,13 @@ class EditWidget : public Fl_Input {
         &edit_);
   }
 
+  // A click gives the focus from within the press of the button.
+  int handle(int event) override {
+    const int handled = Fl_Input::handle(event);
+    if (event == FL_FOCUS) edit_.UserFocused(Fl::event() == FL_PUSH);
+    return handled;
+  }
+
  private:
   TEdit& edit_;
 };
@@ -302,6 +315,9 @@ class ControlPeer : public TControlPeer {
         widget_.redraw();
         Fl::flush();
         break;
+      case TChange::kSelectAll:
+        SelectAll();
+        break;
     }
   }
 
@@ -317,6 +333,7 @@ class ControlPeer : public TControlPeer {
 
  protected:
   virtual void TextChanged() {}
+  virtual void SelectAll() {}
   virtual void FontChanged() {
     const FontChoice font = ChooseFont(control_.Owner().Font());
     widget_.labelfont(font.face);
@@ -352,6 +369,8 @@ class EditPeer : public ControlPeer {
   void TextChanged() override {
     if (edit_.Text() != input_.value()) input_.value(edit_.Text().c_str(), edit_.Text().size());
   }
+  // The cursor after the text, the mark before it.
+  void SelectAll() override { input_.position(input_.size(), 0); }
   void FontChanged() override {
     ControlPeer::FontChanged();
     const FontChoice font = ChooseFont(control_.Owner().Font());
@@ -420,17 +439,19 @@ class FormPeer : public TFormPeer {
     }
   }
 
-  void Show() override {
+  // X programs are not started maximised: every state shows the window as
+  // the window manager places it.
+  void Show(TWindowState) override {
     window_->show();
     PublishTitle();
-    if (!first_show_) return;
-    first_show_ = false;
-    // Every peer of this form's controls was made by PeerMaker.
-    if (TControl* first = form_.FirstTabStop())
-      static_cast<ControlPeer*>(first->Peer())->Widget().take_focus();
   }
 
   void Hide() override { window_->hide(); }
+
+  void Focus(TControl& control) override {
+    // Every peer of this form's controls was made by PeerMaker.
+    static_cast<ControlPeer*>(control.Peer())->Widget().take_focus();
+  }
 
   FormWindow& Window() { return *window_; }
 
@@ -454,7 +475,6 @@ class FormPeer : public TFormPeer {
 
   TForm& form_;
   std::unique_ptr<FormWindow> window_;
-  bool first_show_ = true;
 };
 
 }  // namespace
@@ -488,6 +508,15 @@ TControl* ControlOf(const void* widget) {
 void PressButton(TControl& control) {
   // Every peer of a button was made by PeerMaker, with a ButtonWidget.
   static_cast<ButtonWidget&>(static_cast<ControlPeer*>(control.Peer())->Widget()).Press();
+}
+
+void IconifyForms() {
+  for (const auto& [widget, control] : Controls()) {
+    (void)widget;
+    TForm& form = control->Owner();
+    auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+    if (peer != nullptr && form.Showing() && !peer->Window().shown()) peer->Window().iconize();
+  }
 }
 
 TForm* FocusedForm() {

@@ -28,18 +28,6 @@ HWND application_window = nullptr;
 bool busy_cursor = false;
 HICON large_icon = nullptr;
 HICON small_icon = nullptr;
-// The forms that the taskbar button shows again when it restores the
-// application.
-std::vector<HWND> shown_on_restore;
-
-void RestoreApplication() {
-  std::vector<HWND> windows;
-  windows.swap(shown_on_restore);
-  for (HWND window : windows) {
-    if (::IsWindow(window)) ::ShowWindow(window, SW_SHOW);
-  }
-}
-
 // The form to give the focus to when the application window receives it.
 HWND FormToActivate() {
   TForm* main = Application().MainForm();
@@ -56,17 +44,17 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_MINIMIZE) {
-        MinimiseApplication(SW_MINIMIZE);
+        Application().Minimise(/*activate_another=*/true);
         return 0;
       }
       if ((wparam & 0xFFF0) == SC_RESTORE) {
         const LRESULT result = ::DefWindowProcW(window, message, wparam, lparam);
-        RestoreApplication();
+        Application().UserRestore();
         return result;
       }
       break;
     case WM_SIZE:
-      if (wparam != SIZE_MINIMIZED) RestoreApplication();
+      if (wparam != SIZE_MINIMIZED) Application().UserRestore();
       break;
     case WM_SETFOCUS:
       if (HWND form = FormToActivate()) ::SetFocus(form);
@@ -150,28 +138,6 @@ bool SetBusyCursor(UINT message) {
 }
 HICON LargeIcon() { return large_icon; }
 HICON SmallIcon() { return small_icon; }
-
-int StartupShowCommand() {
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  ::GetStartupInfoW(&startup);
-  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
-}
-
-void MinimiseApplication(int show_command, HWND also_show) {
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        if (IsFormWindow(window) && ::IsWindowVisible(window)) {
-          shown_on_restore.push_back(window);
-          ::ShowWindow(window, SW_HIDE);
-        }
-        return TRUE;
-      },
-      0);
-  if (also_show != nullptr) shown_on_restore.push_back(also_show);
-  ::ShowWindow(application_window, show_command);
-}
 
 std::optional<TKeyEvent> KeyEventOf(const MSG& message) {
   const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
@@ -305,6 +271,31 @@ class Win32Backend : public TBackend {
   std::optional<TFont> SystemFont(TSystemFont kind) override { return win32::SystemFont(kind); }
 
   std::optional<int> TitleBarHeight() override { return ::GetSystemMetrics(SM_CYCAPTION); }
+
+  // The show command that the process was started with (STARTUPINFO).
+  TStartupShow StartupShow() override {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    ::GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return TStartupShow::kNormal;
+    switch (startup.wShowWindow) {
+      case SW_SHOWMAXIMIZED:
+        return TStartupShow::kMaximised;
+      case SW_SHOWMINNOACTIVE:
+        return TStartupShow::kMinimisedInactive;
+      case SW_SHOWMINIMIZED:
+      case SW_MINIMIZE:
+      case SW_FORCEMINIMIZE:
+        return TStartupShow::kMinimised;
+      default:
+        return TStartupShow::kNormal;
+    }
+  }
+
+  // The application window holds the taskbar button.
+  void MinimiseApplication(bool activate_another) override {
+    ::ShowWindow(win32::application_window, activate_another ? SW_MINIMIZE : SW_SHOWMINNOACTIVE);
+  }
 
   TForm* ActiveForm() override { return win32::FormOf(::GetActiveWindow()); }
 

@@ -32,15 +32,6 @@ HWND ApplicationWindow();
 HICON LargeIcon();
 HICON SmallIcon();
 
-/// The show command that the process was started with (STARTUPINFO), or
-/// SW_SHOWNORMAL when the starter gave none.
-int StartupShowCommand();
-/// Minimises the application to its taskbar button with `show_command`
-/// (SW_MINIMIZE or SW_SHOWMINNOACTIVE): its visible forms are hidden, and
-/// they and `also_show` (when not null) are shown again when the taskbar
-/// button restores the application.
-void MinimiseApplication(int show_command, HWND also_show = nullptr);
-
 /// Answers WM_SETCURSOR with the wait cursor while TBackend::ShowBusy has it
 /// shown: true when it did (the window's own answer is not given then).
 bool SetBusyCursor(UINT message);

@@ -116,6 +116,9 @@ class ControlPeer : public TControlPeer {
       case TChange::kProgress:
         ProgressChanged();
         break;
+      case TChange::kSelectAll:
+        ::SendMessageW(window_, EM_SETSEL, 0, -1);
+        break;
     }
   }
 
@@ -194,19 +197,18 @@ class FormPeer : public TFormPeer {
     }
   }
 
-  void Show() override {
-    if (first_show_) {
-      first_show_ = false;
-      focus_ = FirstTabStop();
-      if (&form_ == Application().MainForm()) {
-        ShowFirst(StartupShowCommand());
-        return;
-      }
-    }
-    ::ShowWindow(window_, SW_SHOWNORMAL);
+  void Show(TWindowState state) override {
+    ::ShowWindow(window_, state == TWindowState::kMaximised ? SW_SHOWMAXIMIZED
+                          : state == TWindowState::kAsItWas ? SW_SHOW
+                                                            : SW_SHOWNORMAL);
   }
 
   void Hide() override { ::ShowWindow(window_, SW_HIDE); }
+
+  void Focus(TControl& control) override {
+    // Every peer of this form's controls was made by PeerMaker.
+    ::SetFocus(static_cast<ControlPeer*>(control.Peer())->Window());
+  }
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (SetBusyCursor(message)) return TRUE;
@@ -222,12 +224,7 @@ class FormPeer : public TFormPeer {
         }
         return 0;
       case WM_SYSCOMMAND:
-        // The main form minimises the whole application to its taskbar
-        // button.
-        if ((wparam & 0xFFF0) == SC_MINIMIZE && &form_ == Application().MainForm()) {
-          MinimiseApplication(SW_MINIMIZE);
-          return 0;
-        }
+        if ((wparam & 0xFFF0) == SC_MINIMIZE && form_.UserMinimise()) return 0;
         // The close command (the system menu, Alt+F4, a window manager's
         // close) reaches the form also while a box has disabled the window:
         // the form keeps it for the end of the handler that shows the box.
@@ -239,7 +236,8 @@ class FormPeer : public TFormPeer {
       case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
           const HWND focus = ::GetFocus();
-          if (focus != nullptr && ::IsChild(window_, focus)) focus_ = focus;
+          form_.UserDeactivated(focus != nullptr && ::IsChild(window_, focus) ? ControlOf(focus)
+                                                                              : nullptr);
         } else if (!HIWORD(wparam)) {
           RestoreFocus();
         }
@@ -264,23 +262,6 @@ class FormPeer : public TFormPeer {
   TForm& Form() const { return form_; }
 
  private:
-  // The first show of the main form follows the start-up show command:
-  // maximised, minimised to the taskbar button without activation, or else
-  // normal.
-  void ShowFirst(int show_command) {
-    switch (show_command) {
-      case SW_SHOWMAXIMIZED:
-        ::ShowWindow(window_, SW_SHOWMAXIMIZED);
-        break;
-      case SW_SHOWMINNOACTIVE:
-        MinimiseApplication(SW_SHOWMINNOACTIVE, window_);
-        break;
-      default:
-        ::ShowWindow(window_, SW_SHOWNORMAL);
-        break;
-    }
-  }
-
   // The first dropped file, its path in UTF-8 like every other path;
   // whether the form takes it is the form's (TForm::TakesDrops).
   void TakeDrop(HDROP drop) {
@@ -294,26 +275,14 @@ class FormPeer : public TFormPeer {
     if (!path.empty()) form_.UserDropFile(Utf8FromWide(path));
   }
 
-  HWND FirstTabStop() const {
-    TControl* first = form_.FirstTabStop();
-    // Every peer of this form's controls was made by PeerMaker.
-    return first != nullptr ? static_cast<ControlPeer*>(first->Peer())->Window() : nullptr;
-  }
-
+  // The focus goes where the form says (TForm::FocusOnActivation).
   void RestoreFocus() {
-    HWND target = focus_;
-    if (target == nullptr || !::IsWindow(target) || !::IsWindowEnabled(target) ||
-        !::IsWindowVisible(target)) {
-      target = FirstTabStop();
-    }
-    if (target != nullptr) ::SetFocus(target);
+    if (TControl* control = form_.FocusOnActivation()) Focus(*control);
   }
 
   TForm& form_;
   TOwnedFont font_;
   HWND window_ = nullptr;
-  HWND focus_ = nullptr;
-  bool first_show_ = true;
   std::vector<ControlPeer*> controls_;
 };
 
@@ -382,7 +351,8 @@ class EditPeer : public ControlPeer {
  private:
   static constexpr wchar_t kEditProcProperty[] = L"QarvelEditProc";
 
-  // The focus received other than by a mouse click selects the whole text.
+  // The edit tells whether the focus came by a mouse click (TEdit::
+  // UserFocused): it selects its whole text otherwise.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     const auto original = reinterpret_cast<WNDPROC>(::GetPropW(window, kEditProcProperty));
     auto* peer = static_cast<EditPeer*>(PeerOf(window));
@@ -401,7 +371,10 @@ class EditPeer : public ControlPeer {
       }
       case WM_SETFOCUS: {
         const LRESULT result = ::CallWindowProcW(original, window, message, wparam, lparam);
-        if (!peer->mouse_down_) ::SendMessageW(window, EM_SETSEL, 0, -1);
+        KeepingFailures([&] {
+          peer->edit_.UserFocused(peer->mouse_down_);
+          return 0;
+        });
         return result;
       }
       default:

@@ -41,6 +41,10 @@ class TFakeBackend : public TBackend {
     return kind == TSystemFont::kMessage ? message_font : std::nullopt;
   }
   std::optional<int> TitleBarHeight() override { return title_bar_height; }
+  TStartupShow StartupShow() override { return startup_show; }
+  void MinimiseApplication(bool activate_another) override {
+    minimised_activating.push_back(activate_another);
+  }
   TForm* ActiveForm() override { return active_form; }
   std::optional<std::uint32_t> InputTime() override { return input_time; }
   void RunLoop(TApplication&) override {}
@@ -65,6 +69,9 @@ class TFakeBackend : public TBackend {
   std::optional<TFont> message_font;
   std::optional<int> title_bar_height;
   TForm* active_form = nullptr;
+  TStartupShow startup_show = TStartupShow::kNormal;
+  /// Each MinimiseApplication, whether it activated another window.
+  std::vector<bool> minimised_activating;
   std::optional<std::uint32_t> input_time;
 
   int starts = 0;
