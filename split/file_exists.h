@@ -1,5 +1,5 @@
 // Whether a file of a name is there, with the name as the file operations
-// take it: bytes as they are on POSIX, ANSI code page text on Windows.
+// take it: bytes as they are on POSIX, UTF-8 on Windows.
 #pragma once
 
 #include <string>
