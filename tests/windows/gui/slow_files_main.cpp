@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/start_sequence.h"
+#include "base/program_arguments.h"
 #include "split/feed_files.h"
 
 namespace {
@@ -36,9 +36,8 @@ class SlowFeedFiles : public qarvel::SystemFeedFiles {
 
 }  // namespace
 
+// The arguments as qarvel.exe takes them: the command line's own characters.
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   SlowFeedFiles files;
-  return qarvel::RunQarvel(arguments, &files);
+  return qarvel::RunQarvel(qarvel::ProgramArguments(argc, argv), &files);
 }
