@@ -58,10 +58,17 @@ std::string WindowSession::Start(const std::vector<std::string>& arguments,
   std::vector<std::string> argv = {QARVEL_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   fs::create_directory(Home());
+  // Its standard error in a file of the session's, for when it does not come
+  // up.
+  const fs::path errors = folder_ / "stderr";
   program_ = ChildProcess(argv, {"DISPLAY=" + x_.Display(), path, leaks, "HOME=" + Home().string()},
-                          folder_);
+                          folder_, -1, false, errors.string());
   window_ = client_->WaitForWindow(kMainTitle);
-  if (window_ == 0) return "the main window did not appear";
+  if (window_ == 0) {
+    return "the main window did not appear (running: " +
+           std::string(program_.Running() ? "yes" : "no") +
+           "; standard error: " + ReadFile(errors) + ")";
+  }
   scale_ = static_cast<double>(client_->SizeOf(window_).width) / kDesignWidth;
   return "";
 }
