@@ -4,7 +4,8 @@
 # feed named in Korean, with an emoji, with ß, in Chinese and in kana, and one
 # whose path is 300 characters long, each given on the command line, is split
 # under its own name; standard output lists the part files by their names in
-# UTF-8, and a missing source is named whole in its failure text.
+# UTF-8, and a missing source is named whole in its failure text; --code-page
+# 936 cuts no path otherwise.
 #
 #   names_wine.sh WINE_RUN PROGRAM
 set -uo pipefail
@@ -27,15 +28,28 @@ for source in "$work/한국/straße.xml" "$work/emoji😀/emoji😀.xml" "$work/
   "$wine_run" "$program" --quiet --lines 4 "$(windows_path "$source")" </dev/null \
     >"$work/out" 2>"$work/err" || status=$?
   ((status == 0)) || { fail "${source##*/}: exit status $status: $(cat "$work/err")"; continue; }
+  # Part 1 holds no item (the declaration, the header and an item are more
+  # than 4 lines), then one part file for each item.
   stem=${source%.xml}
-  for n in 1 2; do
+  for n in 1 2 3; do
     [[ -f ${stem}_$n.xml ]] || fail "${source##*/}: no part file ${stem##*/}_$n.xml"
   done
   expected=$(printf '%s\n' "$(windows_path "${stem}_1.xml")" "$(windows_path "${stem}_2.xml")" \
-    "行了，哥们")
+    "$(windows_path "${stem}_3.xml")" "行了，哥们")
   [[ $(tr -d '\r' <"$work/out") == "$expected" ]] || fail "${source##*/}: it listed $(cat -A "$work/out")"
 done
 (($(windows_path "$long_name" | wc -m) == 301)) || fail "the long path is not 300 characters long"
+
+# --code-page changes nothing here: read as code page 936 bytes, the UTF-8 of
+# 中 would hide the "\" after it, and the dot of a.b中 would end the name.
+mkdir -p "$work/a.b中"
+cp "$work/feed" "$work/a.b中/feed"
+status=0
+"$wine_run" "$program" --quiet --lines 4 --code-page 936 "$(windows_path "$work/a.b中/feed")" \
+  </dev/null >"$work/out" 2>"$work/err" || status=$?
+((status == 0)) || fail "--code-page 936: exit status $status: $(cat "$work/err")"
+[[ -f $work/a.b中/feed_3.xml && ! -e $work/a_1.xml ]] ||
+  fail "--code-page 936 cut the path otherwise: $(cd "$work" && find . -name '*_1.xml')"
 
 missing=$work/한국/missing😀.xml
 status=0
