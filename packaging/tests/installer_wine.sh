@@ -77,7 +77,7 @@ start_display
 
 echo "== Making the Wine prefix"
 timeout --kill-after=10 300 wineboot --init >/dev/null 2>&1 </dev/null
-pin_window_font || fail "cannot pin the window font"
+pin_installer_font || fail "cannot pin the window font and the installer's"
 settle
 unix_path() { winepath -u "$1" 2>/dev/null; }
 # The folders of both modes, as this prefix names them.
@@ -360,6 +360,16 @@ check_finish_page() {
 
 check_installer_window zh_CN.UTF-8 ""
 check_installer_window en_US.UTF-8 -1252
+# Under code page 1252 the license page is drawn as under 936, its heading,
+# its instruction and its buttons (the license's text box, where a caret
+# blinks, left out).
+for band in 1024x300+0+0 1024x298+0+470; do
+  convert "$artefacts/installer.png" -crop "$band" +repage "$work/band-936.png"
+  convert "$artefacts/installer-1252.png" -crop "$band" +repage "$work/band-1252.png"
+  differing=$(compare -metric AE "$work/band-936.png" "$work/band-1252.png" null: 2>&1) || true
+  [[ $differing == 0 ]] ||
+    fail "the license page under code page 1252 differs from 936's in $differing pixels ($band)"
+done
 check_mode CurrentUser HKCU "$local_app_data\\Programs" \
   "$app_data\\Microsoft\\Windows\\Start Menu\\Programs" HKLM
 check_mode AllUsers HKLM "$program_files" \
