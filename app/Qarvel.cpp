@@ -1,12 +1,6 @@
-// The program's entry. Its arguments are byte strings as the system gives
-// them: on Windows the C runtime's, split from the ANSI command line.
-#include <string>
-#include <vector>
-
+// The program's entry. Its arguments come as the system gives them
+// (ProgramArguments): on Windows the command line's own characters, in UTF-8.
 #include "app/start_sequence.h"
+#include "base/program_arguments.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return qarvel::RunQarvel(arguments);
-}
+int main(int argc, char** argv) { return qarvel::RunQarvel(qarvel::ProgramArguments(argc, argv)); }

@@ -19,6 +19,10 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments, boo
         start.version = true;
         continue;
       }
+      if (argument.size() > 1 && argument[0] == '-') {
+        if (!start.unknown_option) start.unknown_option = argument;
+        continue;
+      }
     }
     if (!start.path) start.path = argument;
     ++start.paths;
@@ -49,6 +53,7 @@ const std::string& HelpText() {
       "  0        the window was closed\n"
       "  1        the program could not start (the reason in a box, or without a\n"
       "           display on standard error)\n"
+      "  2        a usage error: an option it does not know\n"
       "  128 + N  ended by signal N; during a run the part file being written is\n"
       "           finished first\n";
   return text;
@@ -57,6 +62,12 @@ const std::string& HelpText() {
 const std::string& VersionText() {
   static const std::string text = std::string("qarvel ") + QARVEL_VERSION + "\n";
   return text;
+}
+
+std::string UsageErrorText(std::string_view option) {
+  const std::string name(option);
+  return "qarvel: unknown option '" + name + "'. To open a file of that name, write ./" + name +
+         " or -- " + name + "\nRun with --help for more information.\n";
 }
 
 std::string OneFileAtATimeText(std::size_t paths) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qarvel {
@@ -18,12 +19,18 @@ struct StartArguments {
   std::size_t paths = 0;
   bool help = false;     ///< print HelpText() and end with 0
   bool version = false;  ///< print VersionText() and end with 0
+  /// The first argument that looks like an option and is none (such as
+  /// "-x"): a usage error, UsageErrorText() on standard error and exit
+  /// status 2; nothing when there is none.
+  std::optional<std::string> unknown_option;
 };
 
 /// Reads `arguments` (those after the program's name). With `options`,
 /// "--help" and "--version" are options (help wins over version and over
-/// paths) and "--" ends them: every argument after it is a path, as is every
-/// other argument. Without `options` every argument is a path.
+/// paths), any other argument that starts with "-" and is more than "-" is
+/// an unknown option, and "--" ends them: every argument after it is a path,
+/// as is every argument that is no option. Without `options` every argument
+/// is a path.
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments, bool options);
 
 /// The help for --help: usage, what the program does with a path, the
@@ -31,6 +38,10 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments, boo
 const std::string& HelpText();
 /// "qarvel" and the version, for --version.
 const std::string& VersionText();
+
+/// What standard error says of the unknown option `option`: the option, how
+/// to open a file of that name, and where the help is.
+std::string UsageErrorText(std::string_view option);
 
 /// What the message box says when `paths` (more than one) were given.
 std::string OneFileAtATimeText(std::size_t paths);

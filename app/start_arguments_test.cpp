@@ -14,6 +14,7 @@ struct Case {
   std::size_t paths;
   bool help;
   bool version;
+  std::optional<std::string> unknown_option = std::nullopt;
 };
 
 TEST(StartArgumentsTest, PathsAndOptions) {
@@ -25,9 +26,13 @@ TEST(StartArgumentsTest, PathsAndOptions) {
       {{"--help"}, true, std::nullopt, 0, true, false},
       {{"--version"}, true, std::nullopt, 0, false, true},
       {{"a.xml", "--version", "--help"}, true, "a.xml", 1, true, false},
-      // After "--" everything is a path; an unknown option is one too.
+      // After "--" everything is a path; before it an argument that starts
+      // with "-" is an option, and one it does not know a usage error.
       {{"--", "--help", "-x"}, true, "--help", 2, false, false},
-      {{"-x", "--helpx"}, true, "-x", 2, false, false},
+      {{"-x", "a.xml", "--helpx"}, true, "a.xml", 1, false, false, "-x"},
+      {{"--helpx", "--", "-x"}, true, "-x", 1, false, false, "--helpx"},
+      {{"-"}, true, "-", 1, false, false},
+      {{"-x"}, false, "-x", 1, false, false},
       // Without options every argument is a path, "--" included.
       {{"--help", "--", "a.xml"}, false, "--help", 3, false, false},
   };
@@ -38,7 +43,11 @@ TEST(StartArgumentsTest, PathsAndOptions) {
     EXPECT_EQ(start.paths, c.paths);
     EXPECT_EQ(start.help, c.help);
     EXPECT_EQ(start.version, c.version);
+    EXPECT_EQ(start.unknown_option, c.unknown_option);
   }
+  EXPECT_EQ(UsageErrorText("-x"),
+            "qarvel: unknown option '-x'. To open a file of that name, write ./-x or -- -x\n"
+            "Run with --help for more information.\n");
 }
 
 // The help fits 80 columns, names both options and ends with the exit
@@ -54,7 +63,7 @@ TEST(StartArgumentsTest, TheHelpAndTheVersion) {
     if (last_heading == "Exit status:" && line.rfind("  ", 0) == 0 && line[2] != ' ') ++statuses;
   }
   EXPECT_EQ(last_heading, "Exit status:");
-  EXPECT_EQ(statuses, 3);
+  EXPECT_EQ(statuses, 4);
   EXPECT_NE(HelpText().find("  --help "), std::string::npos);
   EXPECT_NE(HelpText().find("  --version "), std::string::npos);
   EXPECT_EQ(VersionText(), std::string("qarvel ") + QARVEL_VERSION + "\n");

@@ -14,6 +14,7 @@
 #include "gui/dialogs.h"
 #include "gui/icon.h"
 #include "gui/jpeg_image.h"
+#include "split/part_file_name.h"
 #include "ui/QarvelMain.h"
 
 namespace qarvel {
@@ -31,7 +32,9 @@ void StartLibrary() {
   application.Initialize();
   application.SetIcon(TIcon::FromIcoBytes(MainIconData()));
   RegisterJpegImage();
-  const CodePage& code_page = SystemCodePage();
+  // A failure's text holds paths and the system's words, in the code page
+  // that the program holds paths in.
+  const CodePage& code_page = PathCodePage();
   application.FailureText = [&code_page](std::string_view text) {
     return WithFullStop(text, code_page);
   };
@@ -60,6 +63,11 @@ void Print(const std::string& text) {
 
 int RunQarvel(const std::vector<std::string>& arguments, FeedFiles* files) {
   const StartArguments start = ReadStartArguments(arguments, TakesOptions());
+  if (start.unknown_option && !start.help && !start.version) {
+    const std::string text = UsageErrorText(*start.unknown_option);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return 2;
+  }
   if (start.help || start.version) {
     Print(start.help ? HelpText() : VersionText());
     return 0;

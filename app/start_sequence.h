@@ -14,7 +14,9 @@ class FeedFiles;
 /// start-up failure report). `arguments` are those after the program's name
 /// (ReadStartArguments, with options where the platform takes them): for
 /// --help or --version their text goes to standard output and the program
-/// ends with 0 at once, without a window; otherwise the first path goes into
+/// ends with 0 at once, without a window; for an unknown option (and neither
+/// of those) UsageErrorText goes to standard error and it ends with 2, without
+/// a window; otherwise the first path goes into
 /// the path edit as if the user had typed it (the start button enabled when
 /// it is not empty, no run started) before the window is first shown, and
 /// with more than one the message box says, once the window is shown, that

@@ -129,6 +129,21 @@ TEST(StartSequenceTest, HelpAndVersionEndBeforeTheWindowWhereTheyAreOptions) {
   }
 }
 
+// An option that the program does not know ends it with 2 before the class
+// library starts where the platform takes options; elsewhere it is a path.
+TEST(StartSequenceTest, AnUnknownOptionIsAUsageErrorWhereThereAreOptions) {
+  ShowingBackend backend;
+  TScopedBackend scoped(backend);
+  if (TakesOptions()) {
+    EXPECT_EQ(RunQarvel({"-x", "feed.xml"}), 2);
+    EXPECT_EQ(backend.starts, 0);
+    EXPECT_EQ(backend.loops, 0);
+  } else {
+    EXPECT_EQ(RunQarvel({"-x", "feed.xml"}), 0);
+    EXPECT_EQ(backend.text, "-x");
+  }
+}
+
 class NoDisplayBackend : public TFakeBackend {
  public:
   void Start() override { throw EDisplayError("Can't open display: :99"); }

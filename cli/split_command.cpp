@@ -178,7 +178,7 @@ int RunSplitCommand(const Options& options, const CommandEnvironment& environmen
   }
   const std::function<int()> interruption =
       environment.interruption ? environment.interruption : std::function<int()>(Interruption);
-  const CodePage& code_page = options.code_page ? *options.code_page : SystemCodePage();
+  const CodePage& code_page = options.code_page ? *options.code_page : PathCodePage();
 
   std::optional<TerminalProgress> progress;
   if (!options.quiet && err == stderr && StandardErrorIsTerminal())

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/interruption.h"
-#include "split/path_rules.h"
+#include "split/part_file_name.h"
 #include "tests/support/memory_feed_files.h"
 
 namespace qarvel::cli {

@@ -1,12 +1,10 @@
 # The Windows build's settings, included by the top-level CMakeLists.txt right
 # after project() when building for Windows (the mingw-w64 cross build).
 #
-# - Sources are UTF-8; narrow string literals become code page 936 bytes (the
-#   compiler's GBK), so the program's texts are written once for both builds
-#   and a text with a character outside code page 936 does not compile. (For
-#   the same reason no source of ours may include <chrono>: libstdc++ spells a
-#   unit with a micro sign there. Should one need it, GB18030 gives the same
-#   bytes as code page 936 for its Chinese characters and punctuation.)
+# - Sources are UTF-8, and so are the narrow string literals: the program holds
+#   its texts and paths in UTF-8 on both builds and turns them into UTF-16 at
+#   the system's wide calls, whatever the system's ANSI code page.
+# - UNICODE: the system's macros and generic names are the wide ones.
 # - Programs go to bin/ of the build folder.
 # - Tests run under Wine through wine-run.sh; GoogleTest lists a program's
 #   tests when CTest runs, so that the Wine prefix and locale that the test run
@@ -19,8 +17,9 @@ include_guard(GLOBAL)
 enable_language(RC)
 
 set(QARVEL_CHARSET_OPTIONS
-    $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8$<SEMICOLON>-fexec-charset=GBK>)
+    $<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8$<SEMICOLON>-fexec-charset=UTF-8>)
 add_compile_options(${QARVEL_CHARSET_OPTIONS})
+add_compile_definitions(UNICODE _UNICODE)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 

@@ -38,13 +38,44 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) { forms_.push_back(std::
 
 void TApplication::Run(const std::function<void()>& first) {
   terminated_ = false;
-  if (MainForm() == nullptr) return;
-  MainForm()->Show();
+  TForm* main = MainForm();
+  if (main == nullptr) return;
+  switch (Backend().StartupShow()) {
+    case TStartupShow::kMaximised:
+      main->Show(TWindowState::kMaximised);
+      break;
+    case TStartupShow::kMinimisedInactive:
+      main->ShowMinimised();
+      break;
+    case TStartupShow::kNormal:
+    case TStartupShow::kMinimised:
+      main->Show();
+      break;
+  }
   if (first) HandleEvent(first);
   if (!terminated_) Backend().RunLoop(*this);
 }
 
+void TApplication::Minimise(bool activate_another) {
+  for (const auto& form : forms_) {
+    if (!form->Showing() || form->Peer() == nullptr) continue;
+    if (std::find(minimised_.begin(), minimised_.end(), form.get()) != minimised_.end()) continue;
+    form->Peer()->Hide();
+    minimised_.push_back(form.get());
+  }
+  Backend().MinimiseApplication(activate_another);
+}
+
+void TApplication::UserRestore() {
+  std::vector<TForm*> forms;
+  forms.swap(minimised_);
+  for (TForm* form : forms) {
+    if (form->Showing()) form->Show(TWindowState::kAsItWas);
+  }
+}
+
 void TApplication::DestroyForms() {
+  minimised_.clear();
   while (!forms_.empty()) forms_.pop_back();
 }
 
@@ -111,22 +142,35 @@ void TApplication::ShowFailure() {
   Backend().ErrorBox(box);
 }
 
+TApplication::TBusy::TBusy(TApplication& application) : application_(application) {
+  if (application_.busy_++ == 0) Backend().ShowBusy(true);
+}
+
+TApplication::TBusy::~TBusy() {
+  if (--application_.busy_ == 0) Backend().ShowBusy(false);
+}
+
 TApplication::TModal::TModal(TApplication& application, TKeySurface surface)
     : application_(application) {
   application_.modal_.push_back(surface);
-  application_.key_policy_.SurfaceChanged();
+  application_.modal_forms_.push_back(Backend().ActiveForm());
+  application_.key_policy_.SurfaceChanged(Backend().InputTime());
 }
 
 TApplication::TModal::~TModal() {
   application_.modal_.pop_back();
-  application_.key_policy_.SurfaceChanged();
+  application_.modal_forms_.pop_back();
+  application_.key_policy_.SurfaceChanged(Backend().InputTime());
 }
 
 TKeyAction TApplication::UserKey(const TKeyEvent& event, const TControl* target) {
   const TKeySurface surface = modal_.empty() ? TKeySurface::kForm : modal_.back();
   const bool on_enabled_button =
       dynamic_cast<const TButton*>(target) != nullptr && target->Enabled();
-  return key_policy_.Decide(event, surface, on_enabled_button);
+  const TKeyAction action = key_policy_.Decide(event, surface, on_enabled_button);
+  if (action != TKeyAction::kCloseEarlierForm) return action;
+  if (TForm* form = modal_forms_.back()) form->UserClose();
+  return TKeyAction::kDrop;
 }
 
 void TApplication::KeepFailure(std::exception_ptr failure) {

@@ -47,7 +47,10 @@ class TApplication {
   }
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-  /// Shows the main form and runs the message loop until Terminate(): each
+  /// Shows the main form as the system asks at the start (TBackend::
+  /// StartupShow: maximised; minimised to the taskbar button without being
+  /// activated; every other request in its normal state), and runs the
+  /// message loop until Terminate(): each
   /// event handler runs to its end before the next message is taken, and a
   /// failure escaping one is shown by the failure display, after which the
   /// loop goes on. `first`, when given, runs as the loop's first event handler
@@ -56,6 +59,13 @@ class TApplication {
   void Run(const std::function<void()>& first = {});
   /// Ends the loop after the current message.
   void Terminate() { terminated_ = true; }
+
+  /// Minimises the application to its taskbar button: the forms that are
+  /// showing are hidden, and shown again, as they were, when the user
+  /// restores it (UserRestore).
+  void Minimise(bool activate_another);
+  /// Backend: the user restored the application from its taskbar button.
+  void UserRestore();
   bool Terminated() const { return terminated_; }
   /// Destroys the forms, newest first.
   void DestroyForms();
@@ -76,6 +86,8 @@ class TApplication {
   void CloseAfterHandler(TForm& form);
   /// Forgets `form`'s request to close, as it goes (TForm's destructor).
   void ForgetCloseRequest(const TForm& form);
+  /// Forgets that Minimise hid `form`, as it goes (TForm's destructor).
+  void ForgetMinimised(const TForm& form) { std::erase(minimised_, &form); }
   /// The failure display for the exception being handled (call inside a
   /// catch block): its text, by FailureText, in a box (MakeBox) captioned
   /// with the title, with the error icon and the system's OK button, shown by
@@ -107,6 +119,23 @@ class TApplication {
   /// writes.
   bool SessionMayEnd() const { return !looking_; }
 
+  /// While it lives, an event handler holds the thread for long (a run):
+  /// the program's windows show the wait cursor (TBackend::ShowBusy), their
+  /// controls as they are; when the last one goes, the controls' own cursors
+  /// again.
+  class TBusy {
+   public:
+    explicit TBusy(TApplication& application);
+    ~TBusy();
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+   private:
+    TApplication& application_;
+  };
+  /// Whether a TBusy lives.
+  bool Busy() const { return busy_ > 0; }
+
   /// While it lives, one of the program's boxes or the open dialog is open
   /// (ShowMessage, ShowFailure, TOpenDialog::Execute make one around the
   /// backend's call): keys go to it, and no form takes a drop.
@@ -126,8 +155,13 @@ class TApplication {
   /// Backend: a key stroke reached one of the program's windows; `target` is
   /// the control of a form that takes it (null in a box or the dialog, or
   /// for none). Returns what the backend does with it, by the key policy
-  /// (TKeyPolicy) for the box or dialog open now, else for a form.
+  /// (TKeyPolicy) for the box or dialog open now, else for a form; an Alt+F4
+  /// meant for the form active when the box opened closes that form here
+  /// (TForm::UserClose) and goes no further.
   TKeyAction UserKey(const TKeyEvent& event, const TControl* target);
+  /// Backend: the system says that exactly the keys `codes` are down now
+  /// (TKeyPolicy::KeysDown).
+  void UserKeysDown(const std::vector<int>& codes) { key_policy_.KeysDown(codes); }
 
   /// Turns a failure's text into the text shown (the full-stop rule). By
   /// default the full-stop rule without double-byte characters; the program may put
@@ -155,7 +189,12 @@ class TApplication {
   bool looking_ = false;
   int handler_depth_ = 0;
   TQueueLook queue_look_;
+  // The forms that Minimise hid.
+  std::vector<TForm*> minimised_;
   std::vector<TKeySurface> modal_;
+  // The form active when each of them opened.
+  std::vector<TForm*> modal_forms_;
+  int busy_ = 0;
   TKeyPolicy key_policy_;
 };
 

@@ -7,6 +7,7 @@
 // that records the boxes, dialogs and shell calls and realises nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,6 @@
 
 namespace qarvel {
 
-class CodePage;
 class TApplication;
 class TForm;
 class TIcon;
@@ -32,6 +32,15 @@ struct TTextExtent {
   int height = 0;
   int line_height = 0;
   friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
+};
+
+/// How the system asks the program to show itself when it starts (on
+/// Windows the show command of the shortcut or of whoever started it).
+enum class TStartupShow {
+  kNormal,             ///< normally, or nothing asked
+  kMaximised,          ///< maximised
+  kMinimised,          ///< minimised and active
+  kMinimisedInactive,  ///< minimised, another window staying active
 };
 
 /// A backend turns the system's input into the class library's calls and the
@@ -76,9 +85,19 @@ class TBackend {
   /// The height of a window's title bar where the system tells it; nothing
   /// where a window manager of its own draws it.
   virtual std::optional<int> TitleBarHeight() = 0;
-  /// The characters of the texts that the backend draws: the system's ANSI
-  /// code page, or no double-byte one where it draws UTF-8.
-  virtual const CodePage& DrawnCodePage() = 0;
+  /// How the system asks the program to show itself at its start.
+  virtual TStartupShow StartupShow() = 0;
+  /// Minimises the application to its taskbar button (where the platform
+  /// gives it one; else the forms' windows each), activating another
+  /// program's window or not: the forms' windows are hidden already
+  /// (TApplication::Minimise). When the user restores it, the backend calls
+  /// TApplication::UserRestore.
+  virtual void MinimiseApplication(bool activate_another) = 0;
+  /// The form whose window is active (has the keyboard focus), or null.
+  virtual TForm* ActiveForm() = 0;
+  /// Now, on the clock that the system stamps key strokes with (TKeyEvent::
+  /// time); nothing where the backend gives keys no time.
+  virtual std::optional<std::uint32_t> InputTime() = 0;
   /// Takes and dispatches input until `application` is Terminated(), then
   /// returns after the current message. A failure kept meanwhile
   /// (TApplication::KeepFailure) is shown at the loop's next turn.
@@ -86,6 +105,11 @@ class TBackend {
   /// A failure was just kept: the loop is to turn soon, even without input,
   /// so that it is shown.
   virtual void WakeLoop() = 0;
+
+  /// Shows the wait cursor over every window of the program while `busy`
+  /// (TApplication::TBusy: a handler holds the thread for long), and the
+  /// cursors that the controls ask for again once not. Paints nothing else.
+  virtual void ShowBusy(bool busy) = 0;
 
   /// Looks at the message queue without taking anything from it (for
   /// TApplication::BusyStep, while a handler holds the thread): the system
@@ -96,14 +120,14 @@ class TBackend {
   virtual void LookAtQueue() = 0;
 
   /// The message box (see ShowMessage): `box` as laid out, modal, owned by
-  /// the application; returns when the user has closed it.
+  /// its owner form (TBox::owner; none: task-modal); returns when the user
+  /// has closed it.
   virtual void MessageBox(const TBox& box) = 0;
   /// The failure display: the system's modal error box with the error icon
   /// and one OK button where the system has one (then only the caption and
-  /// the broken text of `box` are used), else `box` with its icon; owned by
-  /// the application's active window (none: task-modal). Every window of the
-  /// application is disabled while it is open; afterwards the active window
-  /// and the focus are restored.
+  /// the broken text of `box` are used), else `box` with its icon; owned as
+  /// the message box is. Every window of the application is disabled while it
+  /// is open; afterwards the active window and the focus are restored.
   virtual void ErrorBox(const TBox& box) = 0;
   /// The start-up failure report: the system's task-modal error box without
   /// owner, captioned `caption`. When the window system could not be started,

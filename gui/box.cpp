@@ -1,6 +1,7 @@
 #include "gui/box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/application.h"
 #include "gui/backend.h"
@@ -50,6 +51,17 @@ TBoxMetrics Metrics(const TFont& font, TBoxIcon icon, int dots_per_inch) {
 
 }  // namespace
 
+std::string MoreLinesText(std::size_t count) { return "及另外 " + std::to_string(count) + " 行…"; }
+
+std::vector<std::string> WithinLines(std::vector<std::string> lines, int most) {
+  const std::size_t kept = static_cast<std::size_t>(std::max(most, 2)) - 1;
+  if (lines.size() <= kept + 1) return lines;
+  const std::size_t more = lines.size() - kept;
+  lines.resize(kept);
+  lines.push_back(MoreLinesText(more));
+  return lines;
+}
+
 std::string TBox::BrokenText() const {
   std::string broken;
   for (const std::string& line : lines) {
@@ -69,6 +81,12 @@ TFont MainWindowFont() {
 
 TFont BoxFont() { return Backend().SystemFont(TSystemFont::kMessage).value_or(MainWindowFont()); }
 
+TForm* BoxOwner() {
+  if (TForm* active = Backend().ActiveForm()) return active;
+  TForm* main = Application().MainForm();
+  return main != nullptr && main->Showing() ? main : nullptr;
+}
+
 TBox MakeBox(std::string_view caption, std::string_view text, TBoxIcon icon,
              std::string_view button) {
   TBackend& backend = Backend();
@@ -84,17 +102,25 @@ TBox MakeBox(std::string_view caption, std::string_view text, TBoxIcon icon,
   bold.system = TSystemFont::kNone;
   box.caption_font = backend.SystemFont(TSystemFont::kCaption).value_or(bold);
   box.area = backend.WorkArea(Application().MainForm());
+  box.owner = BoxOwner();
 
   const TBoxMetrics metrics = Metrics(box.font, icon, dots_per_inch);
   const int limit =
       BoxTextLimit(metrics, box.area.width, ScaledToDensity(kLeastTextWidth, dots_per_inch));
   const BackendMeasure measure(box.font);
-  box.lines = BreakBoxText(DrawableText(text), limit, measure, backend.DrawnCodePage());
+  box.lines = BreakBoxText(DrawableText(text), limit, measure);
+  const int line_height = backend.TextExtent(box.font, "").line_height;
+  const int caption_width = backend.TextExtent(box.caption_font, caption).width;
+  // The box without a line of text, its title bar and as much again for the
+  // frame; the rest of the work area's height is the text's.
+  const int frame =
+      LayOutBox(metrics, {}, caption_width).client.height + 2 * metrics.caption_height;
+  box.lines =
+      WithinLines(std::move(box.lines), (box.area.height - frame) / std::max(line_height, 1));
   int width = 0;
   for (const std::string& line : box.lines) width = std::max(width, measure.Width(line));
-  const int line_height = backend.TextExtent(box.font, "").line_height;
   const TSize text_size = {width, static_cast<int>(box.lines.size()) * line_height};
-  box.layout = LayOutBox(metrics, text_size, backend.TextExtent(box.caption_font, caption).width);
+  box.layout = LayOutBox(metrics, text_size, caption_width);
   return box;
 }
 

@@ -4,6 +4,7 @@
 // box of its own, hands the system the caption and the broken text).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,17 @@
 
 namespace qarvel {
 
+class TForm;
+
 /// The message box's one button.
 inline constexpr std::string_view kMessageBoxCaption = "OK";
 /// The system's OK button in the system's language, as the window's texts
 /// are (the failure display's button where the backend draws it, and the
 /// open dialog's question boxes).
 inline constexpr std::string_view kSystemOkCaption = "确定";
+/// The line that a box shows for `count` lines of its text that it has no
+/// room for, in the words of the window's texts.
+std::string MoreLinesText(std::size_t count);
 
 enum class TBoxIcon { kNone, kError };
 
@@ -38,7 +44,14 @@ struct TBox {
   /// The work area in which the box's window, frame and all, is centred
   /// (CentredIn).
   TRect area;
+  /// The form that the box belongs to (BoxOwner): modal over it, and over
+  /// the application's other windows too; null for none (task-modal).
+  TForm* owner = nullptr;
 };
+
+/// The form that a box opened now belongs to: the active one, else the main
+/// form while it is shown; null when there is neither (a start-up failure).
+TForm* BoxOwner();
 
 /// The font of the program's own windows: the main form's when it has been
 /// realised (scaled to the density), else the default font scaled to the
@@ -62,8 +75,16 @@ TFont BoxFont();
 /// - its text broken (BreakBoxText) so that the box is no wider than five
 ///   eighths of the work area (nor narrower than 200 pixels at 96 dots per
 ///   inch allow);
-/// - centred in the work area of the monitor that shows the main form.
+/// - no taller than the work area: with its title bar and as much again for
+///   the frame it keeps as many lines as fit (WithinLines);
+/// - centred in the work area of the monitor that shows the main form;
+/// - owned by BoxOwner().
 TBox MakeBox(std::string_view caption, std::string_view text, TBoxIcon icon,
              std::string_view button);
+
+/// `lines` as a box of room for `most` lines (at least two) shows them: all
+/// when they fit, else the first `most` - 1 and then MoreLinesText of the
+/// others.
+std::vector<std::string> WithinLines(std::vector<std::string> lines, int most);
 
 }  // namespace qarvel

@@ -37,7 +37,7 @@ TEST_F(BoxTest, AShortMessageIsLaidOutInDialogUnitsOfItsFont) {
   // Letters 7 pixels wide: a horizontal unit of 7 / 4, a vertical one of
   // 11 / 8.
   const TBoxLayout& layout = box.layout;
-  // (Its four characters are 12 bytes of UTF-8, 8 of code page 936.)
+  // (Its four characters are 12 bytes of UTF-8.)
   const int text_width = static_cast<int>(std::string("不用拆分").size()) * 7;
   EXPECT_EQ(layout.text, (TRect{14, 11, text_width, 11}));
   EXPECT_EQ(layout.button.width, 88);
@@ -108,6 +108,61 @@ TEST_F(BoxTest, CarriageReturnsEndLinesAsLineFeedsDo) {
   const TBox box = MakeBox("Zinnow", "one\r\ntwo\rthree\nfour", TBoxIcon::kNone, "OK");
   EXPECT_EQ(box.lines, (std::vector<std::string>{"one", "two", "three", "four"}));
   EXPECT_EQ(box.layout.text.height, 4 * 11);
+}
+
+// However many lines its text has, a box stays within the work area's
+// height, title bar and frame included: it shows the lines that fit and one
+// more that says how many it has no room for.
+TEST_F(BoxTest, ABoxNeverOutgrowsTheWorkArea) {
+  std::string text = "行了，哥们\n";
+  for (int part = 1; part <= 3000; ++part) text += "\ns_" + std::to_string(part) + ".xml";
+  for (const int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    backend.dots_per_inch = dpi;
+    backend.title_bar_height = dpi * 18 / 96;
+    const TBox box = MakeBox("Zinnow", text, TBoxIcon::kNone, "OK");
+    const int line_height = dpi == 96 ? 11 : 22;
+    ASSERT_GT(box.lines.size(), 10u);
+    EXPECT_LE(box.layout.client.height + 2 * *backend.title_bar_height, backend.work_area.height);
+    // One more line would not have fitted.
+    EXPECT_GT(box.layout.client.height + line_height + 2 * *backend.title_bar_height,
+              backend.work_area.height);
+    EXPECT_EQ(box.lines.front(), "行了，哥们");
+    EXPECT_EQ(box.lines.back(), MoreLinesText(3002 - (box.lines.size() - 1)));
+    EXPECT_EQ(box.layout.text.height, static_cast<int>(box.lines.size()) * line_height);
+    EXPECT_EQ(box.text, text);
+  }
+}
+
+// One rule for whom a box belongs to, on every backend: the form that is
+// active, else the main form while it is shown, else none.
+struct TMainForm : TForm {
+  TMainForm() : TForm("Main") {}
+};
+
+TEST_F(BoxTest, ABoxBelongsToTheActiveFormElseTheMainForm) {
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, nullptr);
+  TMainForm* main = nullptr;
+  application.CreateForm(main);
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, nullptr);
+  main->Show();
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kError, "OK").owner, main);
+  TForm other("Other");
+  backend.active_form = &other;
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, &other);
+  backend.active_form = nullptr;
+  main->Close();
+  EXPECT_EQ(MakeBox("Zinnow", "x", TBoxIcon::kNone, "OK").owner, nullptr);
+}
+
+TEST(WithinLinesTest, KeepsWhatFitsAndCountsTheRest) {
+  using Lines = std::vector<std::string>;
+  const Lines five = {"1", "2", "3", "4", "5"};
+  EXPECT_EQ(WithinLines(five, 10), five);
+  EXPECT_EQ(WithinLines(five, 5), five);
+  EXPECT_EQ(WithinLines(five, 4), (Lines{"1", "2", "3", MoreLinesText(2)}));
+  EXPECT_EQ(WithinLines(five, 0), (Lines{"1", MoreLinesText(4)}));
+  EXPECT_EQ(MoreLinesText(2), "及另外 2 行…");
 }
 
 // The message box and the failure display, as the program shows them.

@@ -12,16 +12,14 @@ struct Character {
   std::size_t size;
 };
 
-// The characters of one line of text, whole: a lead byte with the byte after
-// it, or a UTF-8 lead byte with the continuation bytes after it.
-std::vector<Character> Characters(std::string_view text, const CodePage& code_page) {
+// The characters of one line of text, whole: a UTF-8 lead byte with the
+// continuation bytes after it.
+std::vector<Character> Characters(std::string_view text) {
   std::vector<Character> characters;
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     std::size_t size = 1;
-    if (code_page.IsDoubleByte()) {
-      if (code_page.IsLeadByte(byte) && i + 1 < text.size()) size = 2;
-    } else if (byte >= 0xC0) {
+    if (byte >= 0xC0) {
       while (size < 4 && i + size < text.size() &&
              (static_cast<unsigned char>(text[i + size]) & 0xC0) == 0x80) {
         ++size;
@@ -35,12 +33,8 @@ std::vector<Character> Characters(std::string_view text, const CodePage& code_pa
 
 class LineBreaker {
  public:
-  LineBreaker(std::string_view text, int width_limit, const TTextMeasure& measure,
-              const CodePage& code_page)
-      : text_(text),
-        characters_(Characters(text, code_page)),
-        width_limit_(width_limit),
-        measure_(measure) {}
+  LineBreaker(std::string_view text, int width_limit, const TTextMeasure& measure)
+      : text_(text), characters_(Characters(text)), width_limit_(width_limit), measure_(measure) {}
 
   void BreakInto(std::vector<std::string>& lines) {
     std::size_t start = 0;
@@ -112,13 +106,13 @@ std::string DrawableText(std::string_view text) {
 int BoxWidthLimit(int screen_width, int least) { return std::max(screen_width * 5 / 8, least); }
 
 std::vector<std::string> BreakBoxText(std::string_view text, int width_limit,
-                                      const TTextMeasure& measure, const CodePage& code_page) {
+                                      const TTextMeasure& measure) {
   std::vector<std::string> lines;
   for (std::size_t start = 0;;) {
     const std::size_t end = text.find('\n', start);
     const std::string_view line =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    LineBreaker(line, width_limit, measure, code_page).BreakInto(lines);
+    LineBreaker(line, width_limit, measure).BreakInto(lines);
     if (end == std::string_view::npos) break;
     start = end + 1;
   }

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/code_page.h"
-
 namespace qarvel {
 
 /// The width in pixels of a text in the box's font, as the backend draws it.
@@ -29,11 +27,10 @@ std::string DrawableText(std::string_view text);
 /// as the system's message box breaks them: each line is filled as far as it
 /// goes, and a break falls after a blank (the blanks at the break are
 /// dropped), after "/" or "\", or between two characters either of which is
-/// a double-byte (on UTF-8 text: a multi-byte) character. A run without such
-/// a place that is wider on its own breaks wherever it must, never inside a
-/// character, and every line holds at least one character. Characters are
-/// those of `code_page` when it is a double-byte one, else of UTF-8.
+/// a multi-byte UTF-8 character. A run without such a place that is wider on
+/// its own breaks wherever it must, never inside a character, and every line
+/// holds at least one character.
 std::vector<std::string> BreakBoxText(std::string_view text, int width_limit,
-                                      const TTextMeasure& measure, const CodePage& code_page);
+                                      const TTextMeasure& measure);
 
 }  // namespace qarvel

@@ -23,7 +23,7 @@ class BreakBoxTextTest : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(BreakBoxTextTest, BreaksAsTheSystemsMessageBox) {
   const BreakCase& c = GetParam();
-  EXPECT_EQ(BreakBoxText(c.text, c.width_in_bytes * 7, TFakeTextMeasure(7), CodePage()), c.lines);
+  EXPECT_EQ(BreakBoxText(c.text, c.width_in_bytes * 7, TFakeTextMeasure(7)), c.lines);
 }
 
 // UTF-8 texts, as the Linux build shows them.
@@ -64,13 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   {"\xE6\x8B\x86", "\xE5\x88\x86"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(BreakBoxTextTest, UnderADoubleByteCodePageBreaksBetweenItsCharacters) {
-  // "拆分拆分" in code page 936; its second bytes may look like ASCII.
-  const std::string gbk = "\xB2\xF0\xB7\xD6\xB2\x5C\xB7\x2F";
-  const Lines lines = BreakBoxText(gbk, 5 * 7, TFakeTextMeasure(7), CodePage::Gbk());
-  EXPECT_EQ(lines, (Lines{"\xB2\xF0\xB7\xD6", "\xB2\x5C\xB7\x2F"}));
-}
 
 TEST(BoxWidthLimitTest, IsAFractionOfTheScreenButNeverBelowTheLeast) {
   EXPECT_EQ(BoxWidthLimit(800, 200), 500);

@@ -24,4 +24,9 @@ int ScaledToDensity(int design, int dots_per_inch) {
   return ScaleLength(design, TextHeightAt(dots_per_inch), kDesignTextHeight);
 }
 
+int DisplayDotsPerInch(std::optional<double> desktop, double screen) {
+  const double chosen = desktop && *desktop > 0 ? *desktop : screen;
+  return chosen > 0 ? static_cast<int>(std::lround(chosen)) : 0;
+}
+
 }  // namespace qarvel

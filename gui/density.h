@@ -2,6 +2,8 @@
 // dots per inch follows it.
 #pragma once
 
+#include <optional>
+
 #include "gui/rect.h"
 
 namespace qarvel {
@@ -27,5 +29,11 @@ int TextHeightAt(int dots_per_inch);
 /// A length of `design` pixels, designed at 96 dots per inch, at
 /// `dots_per_inch`, by the same rule as the windows.
 int ScaledToDensity(int design, int dots_per_inch);
+
+/// The density that a display gives the program: the one that the desktop
+/// asks for where it sets one (on X11 the resource Xft.dpi, which GNOME and
+/// KDE set for a scaled display), else the screen's own; rounded to a whole
+/// number, and 0 where neither is known.
+int DisplayDotsPerInch(std::optional<double> desktop, double screen);
 
 }  // namespace qarvel

@@ -69,5 +69,14 @@ TEST(DensityTest, AFormIsScaledToTheDisplaysDensityWhenFirstShown) {
   EXPECT_EQ(form.ClientWidth(), 752);
 }
 
+// The desktop's density (Xft.dpi) wins over the screen's where it is set.
+TEST(DisplayDotsPerInchTest, TheDesktopsDensityWinsWhereItIsSet) {
+  EXPECT_EQ(DisplayDotsPerInch(192.0, 96.0), 192);
+  EXPECT_EQ(DisplayDotsPerInch(143.6, 96.0), 144);
+  EXPECT_EQ(DisplayDotsPerInch(std::nullopt, 95.7), 96);
+  EXPECT_EQ(DisplayDotsPerInch(0.0, 120.0), 120);
+  EXPECT_EQ(DisplayDotsPerInch(std::nullopt, 0.0), 0);
+}
+
 }  // namespace
 }  // namespace qarvel

@@ -18,6 +18,10 @@ void TEdit::UserChangeText(std::string text) {
   Application().HandleEvent([this] { Change(); });
 }
 
+void TEdit::UserFocused(bool by_click) {
+  if (!by_click) NotifyPeer(TChange::kSelectAll);
+}
+
 void TEdit::Change() {
   if (OnChange) OnChange(this);
 }

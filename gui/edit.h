@@ -10,7 +10,7 @@ namespace qarvel {
 
 /// One line of editable text, without length limit, scrolling sideways when
 /// wider than the box. Receiving the focus other than by a mouse click selects
-/// its whole text (the backend's part).
+/// its whole text (UserFocused).
 class TEdit : public TControl {
  public:
   using TControl::TControl;
@@ -32,6 +32,10 @@ class TEdit : public TControl {
   /// paste, a cut) and it now reads `text`. Takes it and, if it differs,
   /// raises OnChange as an event of the message loop.
   void UserChangeText(std::string text);
+  /// Backend: the edit received the keyboard focus, `by_click` of the mouse
+  /// or otherwise (the Tab key, the window's activation). Otherwise its whole
+  /// text is selected (the peer is told TChange::kSelectAll).
+  void UserFocused(bool by_click);
 
  private:
   void Change();

@@ -22,4 +22,9 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+/// The height in pixels of `font`'s characters, for a backend that sizes
+/// fonts by it: the negative height's value, or four fifths of a positive
+/// (cell) height; at least 1.
+int CharacterHeight(const TFont& font);
+
 }  // namespace qarvel

@@ -12,6 +12,7 @@ TForm::TForm(std::string name) : name_(std::move(name)) {}
 
 TForm::~TForm() {
   Application().ForgetCloseRequest(*this);
+  Application().ForgetMinimised(*this);
   for (const auto& control : controls_) control->AttachPeer(nullptr);
   peer_.reset();
 }
@@ -89,14 +90,41 @@ void TForm::ScaleBy(int multiplier, int divisor) {
 
 void TForm::ScaleForTextHeight(int text_height) { ScaleBy(text_height, kDesignTextHeight); }
 
-void TForm::Show() {
-  if (!peer_) {
-    if (!density_applied_) ScaleForTextHeight(TextHeightAt(Backend().DotsPerInch()));
-    density_applied_ = true;
-    Backend().Realize(*this);
-  }
+void TForm::Realize() {
+  if (peer_) return;
+  if (!density_applied_) ScaleForTextHeight(TextHeightAt(Backend().DotsPerInch()));
+  density_applied_ = true;
+  Backend().Realize(*this);
+}
+
+void TForm::Show(TWindowState state) {
+  Realize();
   showing_ = true;
-  if (peer_) peer_->Show();
+  if (!peer_) return;
+  peer_->Show(state);
+  if (shown_once_) return;
+  shown_once_ = true;
+  if (TControl* first = FirstTabStop()) peer_->Focus(*first);
+}
+
+void TForm::ShowMinimised() {
+  Realize();
+  showing_ = true;
+  Application().Minimise(/*activate_another=*/false);
+}
+
+bool TForm::UserMinimise() {
+  if (Application().MainForm() != this) return false;
+  Application().Minimise(/*activate_another=*/true);
+  return true;
+}
+
+TControl* TForm::FocusOnActivation() const {
+  const bool owned = std::any_of(
+      controls_.begin(), controls_.end(),
+      [this](const std::unique_ptr<TControl>& control) { return control.get() == focused_; });
+  if (owned && focused_->CanFocus() && focused_->Enabled() && focused_->Visible()) return focused_;
+  return FirstTabStop();
 }
 
 void TForm::Close() {

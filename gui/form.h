@@ -85,10 +85,15 @@ class TForm : public TObject {
   /// form by `text_height` / kDesignTextHeight.
   void ScaleForTextHeight(int text_height);
 
-  /// Shows the form. The first time, the form is scaled to the display's
-  /// density (ScaleForTextHeight with TextHeightAt of the backend's
-  /// DotsPerInch) and the backend realises it. Returns at once.
-  void Show();
+  /// Shows the form in `state`. The first time, the form is scaled to the
+  /// display's density (ScaleForTextHeight with TextHeightAt of the backend's
+  /// DotsPerInch), the backend realises it, and the focus goes to its first
+  /// tab stop (FirstTabStop). Returns at once.
+  void Show(TWindowState state = TWindowState::kNormal);
+  /// Shows the form minimised with the application to its taskbar button,
+  /// without activating it (TApplication::Minimise): its window appears when
+  /// the button restores the application.
+  void ShowMinimised();
   /// Hides the form. For the application's main form this ends the message
   /// loop (TApplication::Terminate).
   void Close();
@@ -96,6 +101,19 @@ class TForm : public TObject {
 
   /// Raised by Close() before the form is hidden.
   TNotifyEvent OnClose;
+  /// Backend: the user minimised the window (its minimise button, its system
+  /// menu). The main form minimises the whole application to its taskbar
+  /// button (TApplication::Minimise) and returns true; for another form it
+  /// returns false, and the system minimises its window as it does.
+  bool UserMinimise();
+  /// Backend: the window was deactivated while `focused` (one of its
+  /// controls, or null) had the keyboard focus.
+  void UserDeactivated(TControl* focused) { focused_ = focused; }
+  /// The control that takes the focus when the window is activated: the one
+  /// that had it when the window was last deactivated, if it can take it now
+  /// (enabled, visible, a kind that takes the focus), else FirstTabStop().
+  TControl* FocusOnActivation() const;
+
   /// Backend: the user closed the window (close button, system menu, the
   /// window manager's close command). Closes the form at once, without a
   /// question, as an event of the message loop; while an event handler is
@@ -124,6 +142,9 @@ class TForm : public TObject {
   TFormPeer* Peer() const { return peer_.get(); }
 
  private:
+  // Scales the form to the display's density, once, and has the backend
+  // make its window.
+  void Realize();
   void NotifyPeer(TChange change);
 
   std::string name_;
@@ -133,6 +154,8 @@ class TForm : public TObject {
   TFont font_;
   bool showing_ = false;
   bool density_applied_ = false;
+  bool shown_once_ = false;
+  TControl* focused_ = nullptr;
   // The destructor takes the controls' peers away first, then the form's.
   std::vector<std::unique_ptr<TControl>> controls_;
   std::vector<std::unique_ptr<TObject>> components_;

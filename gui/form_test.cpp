@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <variant>
+#include <vector>
+
 #include "gui/application.h"
 #include "gui/backend.h"
 #include "gui/button.h"
@@ -13,6 +17,7 @@
 #include "gui/open_dialog.h"
 #include "gui/progress_bar.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/recording_peer.h"
 
 namespace qarvel {
 namespace {
@@ -67,6 +72,124 @@ TEST(FormTest, NoDropIsTakenWhileABoxOrTheDialogIsOpen) {
   EXPECT_TRUE(form.TakesDrops());
   form.UserDropFile("/data/feed.xml");
   EXPECT_EQ(dropped, std::vector<std::string>{"/data/feed.xml"});
+}
+
+using testing::RecordingFormPeer;
+using Calls = std::vector<RecordingFormPeer::Call>;
+
+// The main form of an application of a test's own, its window recorded.
+class TShownForm : public TForm {
+ public:
+  TShownForm() : TForm("Shown") {
+    button = Create<TButton>("Button", {0, 0, 75, 25});
+    button->SetTabOrder(0);
+    edit = Create<TEdit>("Edit", {0, 30, 300, 21});
+    edit->SetTabOrder(1);
+  }
+  TButton* button;
+  TEdit* edit;
+};
+
+class FormShowTest : public ::testing::Test {
+ protected:
+  FormShowTest() {
+    application.CreateForm(form);
+    form->AttachPeer(std::make_unique<RecordingFormPeer>(calls));
+  }
+  TFakeBackend backend;
+  TScopedBackend scoped{backend};
+  TApplication application;
+  TScopedApplication scoped_application{application};
+  TShownForm* form = nullptr;
+  Calls calls;
+};
+
+// The start-up show command, as the system gives it: maximised shows the main
+// form maximised; minimised without activation leaves the application a
+// taskbar button whose restoring shows the form; every other in the normal
+// state. The first show puts the focus on the first tab stop.
+TEST_F(FormShowTest, TheMainFormFollowsTheStartupShowCommand) {
+  const struct {
+    TStartupShow startup;
+    Calls first;
+    std::vector<bool> minimised;
+  } kCases[] = {
+      {TStartupShow::kNormal, {TWindowState::kNormal, nullptr}, {}},
+      {TStartupShow::kMaximised, {TWindowState::kMaximised, nullptr}, {}},
+      {TStartupShow::kMinimised, {TWindowState::kNormal, nullptr}, {}},
+      {TStartupShow::kMinimisedInactive, {RecordingFormPeer::Hidden{}}, {false}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.startup));
+    TFakeBackend fresh;
+    TScopedBackend scoped_fresh{fresh};
+    TApplication started;
+    TScopedApplication scoped_started{started};
+    TShownForm* main = nullptr;
+    started.CreateForm(main);
+    Calls log;
+    main->AttachPeer(std::make_unique<RecordingFormPeer>(log));
+    fresh.startup_show = c.startup;
+    started.Run();
+    Calls expected = c.first;
+    for (auto& call : expected) {
+      if (std::holds_alternative<const TControl*>(call)) call = main->button;
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(fresh.minimised_activating, c.minimised);
+    EXPECT_TRUE(main->Showing());
+    log.clear();
+    started.UserRestore();
+    if (c.startup == TStartupShow::kMinimisedInactive) {
+      EXPECT_EQ(log, (Calls{TWindowState::kAsItWas, main->button}));
+    } else {
+      EXPECT_EQ(log, Calls{});
+    }
+  }
+}
+
+// Minimising the main form minimises the whole application to its taskbar
+// button; restoring it shows the form as it was.
+TEST_F(FormShowTest, MinimisingTheMainFormMinimisesTheApplication) {
+  form->Show();
+  calls.clear();
+  EXPECT_TRUE(form->UserMinimise());
+  EXPECT_EQ(calls, Calls{RecordingFormPeer::Hidden{}});
+  EXPECT_EQ(backend.minimised_activating, std::vector<bool>{true});
+  calls.clear();
+  application.UserRestore();
+  EXPECT_EQ(calls, Calls{TWindowState::kAsItWas});
+  TForm other("Other");
+  EXPECT_FALSE(other.UserMinimise());
+  EXPECT_EQ(backend.minimised_activating.size(), 1u);
+}
+
+// Activated again, the window gives the focus back to the control that had
+// it, while that one can take it; else to the first tab stop.
+TEST_F(FormShowTest, TheFocusComesBackWhereItWas) {
+  EXPECT_EQ(form->FocusOnActivation(), form->button);
+  form->UserDeactivated(form->edit);
+  EXPECT_EQ(form->FocusOnActivation(), form->edit);
+  form->edit->SetEnabled(false);
+  EXPECT_EQ(form->FocusOnActivation(), form->button);
+  form->edit->SetEnabled(true);
+  form->UserDeactivated(nullptr);
+  EXPECT_EQ(form->FocusOnActivation(), form->button);
+  TForm other("Other");
+  TButton* stranger = other.Create<TButton>("Stranger", {0, 0, 75, 25});
+  form->UserDeactivated(stranger);
+  EXPECT_EQ(form->FocusOnActivation(), form->button);
+}
+
+// The edit selects its whole text when the focus comes other than by a
+// click.
+TEST_F(FormShowTest, TheEditSelectsItsTextWhenTheFocusComesOtherThanByAClick) {
+  std::vector<TChange> changes;
+  form->edit->AttachPeer(std::make_unique<testing::RecordingPeer>(changes));
+  form->edit->UserFocused(/*by_click=*/true);
+  EXPECT_EQ(changes, std::vector<TChange>{});
+  form->edit->UserFocused(/*by_click=*/false);
+  EXPECT_EQ(changes, std::vector<TChange>{TChange::kSelectAll});
 }
 
 }  // namespace

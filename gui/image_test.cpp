@@ -54,7 +54,9 @@ TEST(ImageTest, ThePictureCoversItsControlAtEveryDensityAsAtTheDesignOne) {
     EXPECT_EQ(drawn->rgb[drawn->rgb.size() / 2], 0x80);
     // Scaled once: the next draw gets the very same pixels.
     EXPECT_EQ(image->DrawableBitmap(), drawn);
-    if (c.text_height == 13) EXPECT_EQ(drawn, &image->Picture().Graphic()->Bitmap());
+    if (c.text_height == 13) {
+      EXPECT_EQ(drawn, &image->Picture().Graphic()->Bitmap());
+    }
   }
 }
 

@@ -27,9 +27,17 @@ TKeyAction DecideOwn(const TKeyEvent& event, TKeySurface surface, bool on_enable
 
 }  // namespace
 
-TKeyAction TKeyPolicy::Decide(const TKeyEvent& event, TKeySurface surface, bool on_enabled_button) {
+TKeyAction TKeyPolicy::Decide(const TKeyEvent& received, TKeySurface surface,
+                              bool on_enabled_button) {
+  TKeyEvent event = received;
+  if (event.stroke == TKeyStroke::kDown)
+    event.stroke = held_.contains(event.code) ? TKeyStroke::kRepeat : TKeyStroke::kPress;
   if (event.stroke == TKeyStroke::kPress) {
     held_[event.code] = surface_serial_;
+    if (surface != TKeySurface::kForm && event.key == TKey::kF4 && event.alt && event.time &&
+        changed_at_ && static_cast<std::int32_t>(*event.time - *changed_at_) < 0) {
+      return TKeyAction::kCloseEarlierForm;
+    }
   } else {
     const auto held = held_.find(event.code);
     const bool own = held != held_.end() && held->second == surface_serial_;
@@ -37,6 +45,15 @@ TKeyAction TKeyPolicy::Decide(const TKeyEvent& event, TKeySurface surface, bool 
     if (!own) return TKeyAction::kDrop;
   }
   return DecideOwn(event, surface, on_enabled_button);
+}
+
+void TKeyPolicy::KeysDown(const std::vector<int>& codes) {
+  std::map<int, int> held;
+  for (const int code : codes) {
+    const auto known = held_.find(code);
+    held[code] = known != held_.end() ? known->second : kElsewhere;
+  }
+  held_.swap(held);
 }
 
 }  // namespace qarvel

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -24,17 +26,23 @@ constexpr int kReturn = 36;
 constexpr int kLetter = 38;
 
 TKeyEvent Enter(TKeyStroke stroke, bool alt = false) {
-  return {kReturn, TKey::kEnter, stroke, alt};
+  return {kReturn, TKey::kEnter, stroke, alt, std::nullopt};
 }
-TKeyEvent Escape(TKeyStroke stroke) { return {9, TKey::kEscape, stroke, false}; }
-TKeyEvent Letter(TKeyStroke stroke) { return {kLetter, TKey::kOther, stroke, false}; }
+TKeyEvent Escape(TKeyStroke stroke) { return {9, TKey::kEscape, stroke, false, std::nullopt}; }
+TKeyEvent Letter(TKeyStroke stroke) { return {kLetter, TKey::kOther, stroke, false, std::nullopt}; }
+// Alt+F4 pressed at `time` (nothing: no time known).
+TKeyEvent AltF4(std::optional<std::uint32_t> time) {
+  return {115, TKey::kF4, TKeyStroke::kPress, true, time};
+}
 
 constexpr TKeyStroke kPress = TKeyStroke::kPress;
 constexpr TKeyStroke kRepeat = TKeyStroke::kRepeat;
 constexpr TKeyStroke kRelease = TKeyStroke::kRelease;
+constexpr TKeyStroke kDown = TKeyStroke::kDown;
 constexpr TKeyAction kNative = TKeyAction::kNative;
 constexpr TKeyAction kPressButton = TKeyAction::kPressButton;
 constexpr TKeyAction kDrop = TKeyAction::kDrop;
+constexpr TKeyAction kCloseEarlierForm = TKeyAction::kCloseEarlierForm;
 
 // One stroke of a scenario: a surface that opens or closes before it, the
 // stroke, where it arrives and what the policy must decide.
@@ -103,6 +111,14 @@ TEST(KeyPolicyTest, Scenarios) {
         {false, Enter(kRepeat), kDialog, false, kDrop},
         {false, Escape(kPress), kDialog, false, kNative},
         {true, Escape(kRelease), kForm, true, kDrop}}},
+      {"where the backend cannot tell a repeat, a key that goes down while held is one",
+       {{false, Enter(kDown), kForm, true, kPressButton},
+        {false, Enter(kDown), kForm, true, kDrop},
+        {false, Enter(kRelease), kForm, true, kNative},
+        {false, Enter(kDown), kForm, true, kPressButton},
+        {true, Enter(kDown), kBox, false, kDrop},
+        {false, Letter(kDown), kForm, false, kNative},
+        {false, Letter(kDown), kForm, false, kNative}}},
   };
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
@@ -114,6 +130,51 @@ TEST(KeyPolicyTest, Scenarios) {
           << "step " << index;
       ++index;
     }
+  }
+}
+
+// The system's word on which keys are down (when a window gets the focus)
+// settles what the program's windows could not see: a key pressed elsewhere
+// is not pressed here, and one released elsewhere is not held any more.
+TEST(KeyPolicyTest, TheKeysDownAsTheSystemSaysThem) {
+  TKeyPolicy policy;
+  policy.KeysDown({kReturn});
+  EXPECT_EQ(policy.Decide(Enter(kDown), kForm, true), kDrop);
+  EXPECT_EQ(policy.Decide(Enter(kRelease), kForm, true), kDrop);
+  EXPECT_EQ(policy.Decide(Enter(kDown), kForm, true), kPressButton);
+  // Released while another program had the focus: the next one is a press.
+  policy.KeysDown({});
+  EXPECT_EQ(policy.Decide(Enter(kDown), kForm, true), kPressButton);
+  // Held all along in the window: it stays the window's.
+  policy.KeysDown({kReturn});
+  EXPECT_EQ(policy.Decide(Enter(kRelease), kForm, true), kNative);
+}
+
+// An Alt+F4 pressed before the box opened (while the handler that opens it
+// held the thread) is for the form that was active, not for the box; one
+// pressed once it is open, or without a time, is the box's.
+TEST(KeyPolicyTest, AnAltF4PressedBeforeTheBoxOpenedClosesTheFormInstead) {
+  const struct {
+    std::optional<std::uint32_t> opened;
+    std::optional<std::uint32_t> pressed;
+    TKeySurface surface;
+    TKeyAction expected;
+  } kCases[] = {
+      {1000, 990, kBox, kCloseEarlierForm},
+      {1000, 990, kDialog, kCloseEarlierForm},
+      {1000, 1010, kBox, kNative},
+      {1000, 1000, kBox, kNative},
+      {5, 0xFFFFFFF0, kBox, kCloseEarlierForm},  // the clock wrapped since
+      {0xFFFFFFF0, 5, kBox, kNative},
+      {1000, std::nullopt, kBox, kNative},
+      {std::nullopt, 990, kBox, kNative},
+      {1000, 990, kForm, kNative},
+  };
+  for (const auto& c : kCases) {
+    TKeyPolicy policy;
+    policy.SurfaceChanged(c.opened);
+    EXPECT_EQ(policy.Decide(AltF4(c.pressed), c.surface, false), c.expected)
+        << c.opened.value_or(0) << " " << c.pressed.value_or(0);
   }
 }
 
@@ -150,6 +211,25 @@ TEST_F(ApplicationKeysTest, AKeyPressedInTheMessageBoxNeverReachesTheWindow) {
   EXPECT_EQ(application.UserKey(Enter(kRelease), go), kDrop);
   // A new, deliberate press presses the start button, as a click would.
   EXPECT_EQ(application.UserKey(Enter(kPress), go), kPressButton);
+}
+
+// The Alt+F4 that the user pressed during a run, read once the run's box is
+// open, closes the window that was active, after the handler; the box stays.
+TEST_F(ApplicationKeysTest, AnAltF4PressedBeforeTheBoxOpenedClosesTheActiveForm) {
+  form.Show();
+  backend.active_form = &form;
+  backend.input_time = 1000;
+  std::vector<TKeyAction> in_box;
+  bool showing_in_box = false;
+  backend.while_message_box_open = [&] {
+    in_box.push_back(application.UserKey(AltF4(900), nullptr));
+    in_box.push_back(application.UserKey(AltF4(1100), nullptr));
+    showing_in_box = form.Showing();
+  };
+  application.HandleEvent([] { ShowMessage("行了，哥们"); });
+  EXPECT_EQ(in_box, (std::vector<TKeyAction>{kDrop, kNative}));
+  EXPECT_TRUE(showing_in_box);
+  EXPECT_FALSE(form.Showing());
 }
 
 TEST_F(ApplicationKeysTest, OnlyAnEnabledButtonIsPressedByEnter) {

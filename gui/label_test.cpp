@@ -17,18 +17,12 @@
 namespace qarvel {
 namespace {
 
-struct QuietFormPeer final : TFormPeer {
-  void Changed(TChange) override {}
-  void Show() override {}
-  void Hide() override {}
-};
-
 class LabelFitTest : public ::testing::Test {
  protected:
   LabelFitTest() : label(*form.Create<TLabel>("Label1", {24, 16, 112, 13})) {}
 
   void Realize() {
-    form.AttachPeer(std::make_unique<QuietFormPeer>());
+    form.AttachPeer(std::make_unique<testing::RecordingFormPeer>(form_calls));
     label.AttachPeer(std::make_unique<testing::RecordingPeer>(changes));
   }
 
@@ -37,6 +31,7 @@ class LabelFitTest : public ::testing::Test {
   TForm form{"Form"};
   TLabel& label;
   std::vector<TChange> changes;
+  std::vector<testing::RecordingFormPeer::Call> form_calls;
 };
 
 TEST_F(LabelFitTest, ARealisedLabelTakesItsCaptionsExtentAtItsCorner) {

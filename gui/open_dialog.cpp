@@ -1,8 +1,10 @@
 #include "gui/open_dialog.h"
 
+#include "base/utf16.h"
 #include "gui/application.h"
 #include "gui/backend.h"
 #include "gui/box.h"
+#include "gui/density.h"
 
 namespace qarvel {
 
@@ -25,7 +27,7 @@ bool TOpenDialog::Execute() {
   }
   if (!chosen || chosen->empty()) return false;
   std::string path = ApplyDefaultExtension(*chosen, default_ext_);
-  if (path.size() > kMaxPath) return false;
+  if (Utf16Length(path) > kMaxPath) return false;
   file_name_ = std::move(path);
   return true;
 }
@@ -40,6 +42,18 @@ std::string ApplyDefaultExtension(std::string_view path, std::string_view extens
   result += '.';
   result += extension;
   return result;
+}
+
+TChooserMeasures ChooserMeasures(int dots_per_inch) {
+  auto scaled = [dots_per_inch](int design) { return ScaledToDensity(design, dots_per_inch); };
+  return {{scaled(490), scaled(380)}, scaled(16), scaled(10)};
+}
+
+TRect RoomForLeftLabel(const TRect& widget, int label_width, int margin) {
+  const int needed = margin + label_width + margin / 2;
+  if (needed <= widget.left) return widget;
+  const int shift = needed - widget.left;
+  return {widget.left + shift, widget.top, widget.width - shift, widget.height};
 }
 
 TPlacement PlaceDialog(const TRect& area, TSize dialog) {

@@ -17,8 +17,9 @@ class TForm;
 /// offers it again as the initial file name on each opening.
 class TOpenDialog : public TObject {
  public:
-  /// A chosen path can hold at most this many characters (a buffer of 260
-  /// with its terminating zero).
+  /// A chosen path can hold at most this many characters, counted in UTF-16
+  /// as the system's dialog counts them (a buffer of 260 with its
+  /// terminating zero).
   static constexpr std::size_t kMaxPath = 259;
 
   TOpenDialog(TForm& owner, std::string name);
@@ -74,6 +75,26 @@ struct TPlacement {
 /// two thirds below. Coordinates may be negative when the dialog is larger
 /// than the area.
 TPlacement PlaceDialog(const TRect& area, TSize dialog);
+
+/// The measures of an open dialog of the backend's own (where the system has
+/// none that can be placed and take names of files that do not exist) at
+/// `dots_per_inch`: designed at 96 dots per inch (490 x 380 pixels, scroll
+/// bars of 16, a margin of 10 for a label left of its widget) and scaled as
+/// the windows are (ScaledToDensity). Its widgets' places scale by the same
+/// rule (ScaleEdges by TextHeightAt against kDesignTextHeight).
+struct TChooserMeasures {
+  TSize size;
+  int scrollbar = 0;
+  int label_margin = 0;
+  friend bool operator==(const TChooserMeasures&, const TChooserMeasures&) = default;
+};
+TChooserMeasures ChooserMeasures(int dots_per_inch);
+
+/// Where a widget whose label, `label_width` wide, is drawn left of it goes:
+/// where it is when the label fits between `margin` from the window's edge
+/// and half that from the widget; else narrowed from the left by the room
+/// the label lacks.
+TRect RoomForLeftLabel(const TRect& widget, int label_width, int margin);
 
 /// What a dialog of the backend's own (where the system has none that can
 /// be placed and take names of files that do not exist) shows: the words of

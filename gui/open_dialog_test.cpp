@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/font.h"
 #include "gui/form.h"
 #include "tests/support/fake_backend.h"
 
@@ -55,13 +56,40 @@ TEST_F(OpenDialogTest, AppliesTheDefaultExtension) {
   EXPECT_EQ(dialog.FileName(), "/data/new.xml");
 }
 
+// Characters as the system's dialog counts them (UTF-16 code units), not
+// bytes: 259 Chinese characters fit, as does an emoji for two.
 TEST_F(OpenDialogTest, TakesAtMost259Characters) {
   const std::string longest = "/" + std::string(254, 'a') + ".xml";  // 259
-  backend.dialog_answers = {longest, longest + "x"};
-  ASSERT_TRUE(dialog.Execute());
-  EXPECT_EQ(dialog.FileName(), longest);
+  std::string chinese = "/";
+  for (int i = 0; i < 254; ++i) chinese += "拆";
+  chinese += ".xml";                                                // 259 characters, 767 bytes
+  const std::string emoji = "/" + std::string(252, 'a') + "😀.xml";  // 259 code units
+  backend.dialog_answers = {longest, chinese, emoji, longest + "x", "/😀" + chinese.substr(1)};
+  for (const std::string& taken : {longest, chinese, emoji}) {
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), taken);
+  }
   EXPECT_FALSE(dialog.Execute());
-  EXPECT_EQ(dialog.FileName(), longest);
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName(), emoji);
+}
+
+TEST(ChooserMeasuresTest, TheDesignScaledAsTheWindowsAre) {
+  EXPECT_EQ(ChooserMeasures(96), (TChooserMeasures{{490, 380}, 16, 10}));
+  EXPECT_EQ(ChooserMeasures(144), (TChooserMeasures{{754, 585}, 25, 15}));
+  EXPECT_EQ(ChooserMeasures(192), (TChooserMeasures{{980, 760}, 32, 20}));
+}
+
+TEST(ChooserMeasuresTest, AWidgetGivesRoomToItsLabelOnItsLeft) {
+  EXPECT_EQ(RoomForLeftLabel({65, 10, 215, 25}, 40, 10), (TRect{65, 10, 215, 25}));
+  EXPECT_EQ(RoomForLeftLabel({65, 10, 215, 25}, 50, 10), (TRect{65, 10, 215, 25}));
+  EXPECT_EQ(RoomForLeftLabel({65, 10, 215, 25}, 60, 10), (TRect{75, 10, 205, 25}));
+}
+
+TEST(CharacterHeightTest, FromTheCharacterOrTheCellHeight) {
+  EXPECT_EQ(CharacterHeight({"Tahoma", -11}), 11);
+  EXPECT_EQ(CharacterHeight({"Tahoma", 20}), 16);
+  EXPECT_EQ(CharacterHeight({"Tahoma", 1}), 1);
 }
 
 }  // namespace

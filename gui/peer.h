@@ -22,9 +22,10 @@ enum class TChange {
   kVisible,
   kFont,
   kCursor,
-  kPicture,   ///< A picture control's picture.
-  kProgress,  ///< What a progress bar draws (its filled width). Must be painted
-              ///< at once, before Changed() returns, without dispatching input.
+  kPicture,    ///< A picture control's picture.
+  kProgress,   ///< What a progress bar draws (its filled width). Must be painted
+               ///< at once, before Changed() returns, without dispatching input.
+  kSelectAll,  ///< An edit's whole text is to be selected now.
 };
 
 /// The native counterpart of one control or form. Owned by its control.
@@ -57,14 +58,22 @@ class TPeerMaker {
   virtual std::unique_ptr<TControlPeer> MakePlain(TControl& control) = 0;
 };
 
+/// How a form's window is shown.
+enum class TWindowState {
+  kNormal,     ///< restored to its own size
+  kMaximised,  ///< maximised
+  kAsItWas,    ///< as it was before it was hidden (maximised or not)
+};
+
 /// The native counterpart of a form: a top-level window.
 class TFormPeer : public TControlPeer {
  public:
-  /// Shows the window in its normal state and, the first time, puts the
-  /// keyboard focus on the first control of the form's tab order.
-  virtual void Show() = 0;
+  /// Shows the window in `state`.
+  virtual void Show(TWindowState state) = 0;
   /// Hides the window; it may be shown again.
   virtual void Hide() = 0;
+  /// Puts the keyboard focus on `control`, one of the form's, in the window.
+  virtual void Focus(TControl& control) = 0;
 };
 
 }  // namespace qarvel

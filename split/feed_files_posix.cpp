@@ -44,6 +44,8 @@ namespace qarvel {
 
 const PathRules& SystemPathRules() { return kPosixPathRules; }
 
+const CodePage& PathCodePage() { return SystemCodePage(); }
+
 namespace {
 
 // ---- Descriptors and failures

@@ -29,15 +29,7 @@ using testing::ReadBytes;
 using testing::ScopedTempDir;
 using testing::WriteBytes;
 
-// Every line of the source as the run counted them, to be read from it.
-LineStretch AllLines(const SourceLines& source) {
-  LineStretch lines;
-  lines.end = source.measure.length;
-  lines.lines = source.size();
-  lines.lone_ends = source.measure.counts.lone();
-  lines.last_unended = source.size() > source.measure.counts.ends();
-  return lines;
-}
+using testing::AllLines;
 
 std::string Cwd() { return std::filesystem::current_path().string(); }
 

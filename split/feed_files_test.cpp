@@ -22,7 +22,7 @@ using testing::WriteBytes;
 std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder) {
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().string().ends_with(kTemporarySuffix)) found.push_back(entry.path());
+    if (entry.path().string().ends_with(kTemporarySuffix)) found.push_back(entry.path().string());
   return found;
 }
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "split/byte_buffer.h"
+#include "split/machine.h"
 #include "split/text_store.h"
 
 namespace qarvel {

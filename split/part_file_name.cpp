@@ -49,7 +49,7 @@ std::string PartFileName(std::string_view source_path, std::int64_t part_number,
 }
 
 std::string PartFileName(std::string_view source_path, std::int64_t part_number) {
-  return PartFileName(source_path, part_number, SystemCodePage(), SystemPathRules());
+  return PartFileName(source_path, part_number, PathCodePage(), SystemPathRules());
 }
 
 std::string RunPartStem(std::string_view source_path, const RunSettings& settings) {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "split/byte_buffer.h"
+#include "split/machine.h"
 #include "split/line_list.h"
 #include "split/run_threads.h"
 #include "split/text_store.h"

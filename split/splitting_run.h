@@ -10,7 +10,7 @@
 
 #include "base/code_page.h"
 #include "split/feed_files.h"
-#include "split/path_rules.h"
+#include "split/part_file_name.h"
 #include "split/run_report.h"
 
 namespace qarvel {
@@ -121,13 +121,14 @@ struct RunSettings {
   /// any), instead of kDeclarationLine followed by it. Strict XML readers
   /// refuse a declaration anywhere but at the start.
   bool one_declaration = false;
-  /// Lead bytes for the path rules; null means the system's.
+  /// Lead bytes for the path rules; null means those of paths as the program
+  /// holds them (PathCodePage).
   const CodePage* code_page = nullptr;
   /// Null means the system's.
   const PathRules* path_rules = nullptr;
   /// The lead bytes and the path rules that part files are named by, and
   /// the folder found: those given, or the system's.
-  const CodePage& CodePageOfPaths() const { return code_page ? *code_page : SystemCodePage(); }
+  const CodePage& CodePageOfPaths() const { return code_page ? *code_page : PathCodePage(); }
   const PathRules& PathRulesOfPaths() const { return path_rules ? *path_rules : SystemPathRules(); }
   /// The threads that count, scan and write, the calling thread among them;
   /// 0 means one per processor the process may use, 1 that the calling

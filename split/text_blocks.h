@@ -11,7 +11,7 @@
 #include <functional>
 #include <string_view>
 
-#include "split/byte_buffer.h"
+#include "split/machine.h"
 #include "split/text_store.h"
 
 namespace qarvel {

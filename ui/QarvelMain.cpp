@@ -94,6 +94,8 @@ void TFormQarvel::ButtonGOClick(TObject*) {
   FormRunReceiver receiver(*pbWork);
   RunResult result;
   {
+    // The run holds the thread: the window shows the wait cursor meanwhile.
+    const TApplication::TBusy busy(Application());
     // A request to stop during the run (a signal) lets the part file being
     // written finish and starts no other; the program then ends as the
     // request would have ended it. Outside a run requests act as always.
@@ -110,7 +112,7 @@ void TFormQarvel::ButtonGOClick(TObject*) {
   // The run has let go of its lines and of the source: the message with what
   // the run has to tell, then, once the user has closed it, the folder.
   const std::vector<RunFinding> findings = RunFindings(source_path, result, settings);
-  ShowMessage(RunMessageText(OutcomeMessage(result.outcome), findings, SystemCodePage(),
+  ShowMessage(RunMessageText(OutcomeMessage(result.outcome), findings, settings.CodePageOfPaths(),
                              settings.PathRulesOfPaths()));
   if (result.outcome == RunOutcome::Completed) ShellOpen(result.folder);
 }

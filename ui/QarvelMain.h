@@ -40,8 +40,10 @@ class TFormQarvel : public TForm {
   /// Runs one splitting run on the edit's text, verbatim: the maximum and the
   /// positions go to pbWork, the message to the message box (with what the
   /// run has to tell below it, RunMessageText), the folder to the shell.
-  /// Nothing is reset before or after; a failure ends the handler where it
-  /// stands and passes on unchanged.
+  /// While the run works the window shows the wait cursor
+  /// (TApplication::TBusy), not while the box is open. Nothing is reset
+  /// before or after; a failure ends the handler where it stands and passes
+  /// on unchanged.
   void ButtonGOClick(TObject* Sender);
   /// Enables ButtonGO when the edit's text is not empty; never disables it.
   void EditOpenFileChange(TObject* Sender);

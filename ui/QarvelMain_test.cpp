@@ -1,9 +1,6 @@
 #include "ui/QarvelMain.h"
 
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -181,19 +178,11 @@ TEST_F(QarvelMainTest, TheLayoutHoldsAtEveryDensity) {
   }
 }
 
-// `characters` (Unicode code points, each below 0x10000) in the bytes of
-// the build's texts: UTF-8, or on Windows code page 936, which the compiler
-// makes of the sources' UTF-8.
+// `characters` (Unicode code points, each below 0x10000) in UTF-8, the
+// bytes of the program's texts on both builds.
 std::string Bytes(std::u16string_view characters) {
   std::string bytes;
   for (const char16_t c : characters) {
-#ifdef _WIN32
-    char encoded[4] = {};
-    const wchar_t wide = static_cast<wchar_t>(c);
-    const int length =
-        ::WideCharToMultiByte(936, 0, &wide, 1, encoded, sizeof encoded, nullptr, nullptr);
-    bytes.append(encoded, length > 0 ? length : 0);
-#else
     if (c < 0x80) {
       bytes += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -204,7 +193,6 @@ std::string Bytes(std::u16string_view characters) {
       bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
       bytes += static_cast<char>(0x80 | (c & 0x3F));
     }
-#endif
   }
   return bytes;
 }
@@ -401,6 +389,33 @@ TEST_F(QarvelMainTest, WhatIsSentToTheWindowDuringARunReachesNoHandler) {
   EXPECT_TRUE(backend.dialog_initial_names.empty());
   EXPECT_EQ(form->EditOpenFile->Text(), Data("feed.xml"));
   EXPECT_TRUE(backend.error_boxes.empty());
+  Application().SetBusyClock(SteadyMilliseconds);
+}
+
+// While the run works the window shows the wait cursor, and only then: the
+// box after the run and the failure display come with the controls' own
+// cursors.
+TEST_F(QarvelMainTest, TheWaitCursorShowsWhileTheRunWorks) {
+  files.sources[Data("feed.xml")] = Feed(2000, 5);
+  std::int64_t now = 0;
+  Application().SetBusyClock([&now] { return now += 1000; });
+  std::vector<bool> busy_while_looking;
+  backend.while_looking = [&] { busy_while_looking.push_back(backend.busy); };
+  bool busy_in_box = true;
+  backend.while_message_box_open = [&] { busy_in_box = backend.busy; };
+  bool busy_in_failure = true;
+  backend.while_error_box_open = [&] { busy_in_failure = backend.busy; };
+  form->EditOpenFile->UserChangeText(Data("feed.xml"));
+  form->ButtonGO->UserClick();
+  ASSERT_FALSE(busy_while_looking.empty());
+  EXPECT_EQ(busy_while_looking, std::vector<bool>(busy_while_looking.size(), true));
+  EXPECT_FALSE(busy_in_box);
+  EXPECT_EQ(backend.busy_changes, (std::vector<bool>{true, false}));
+  form->EditOpenFile->UserChangeText(Data("missing.xml"));
+  form->ButtonGO->UserClick();
+  ASSERT_EQ(backend.error_boxes.size(), 1u);
+  EXPECT_FALSE(busy_in_failure);
+  EXPECT_EQ(backend.busy_changes, (std::vector<bool>{true, false, true, false}));
   Application().SetBusyClock(SteadyMilliseconds);
 }
 

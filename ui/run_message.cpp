@@ -1,6 +1,9 @@
 #include "ui/run_message.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <ranges>
+#include <span>
 
 #include "split/part_file_name.h"
 
@@ -48,6 +51,13 @@ std::string Words(const LinesLeftOut& left_out, const Names&) {
          lines + " 行" + (more ? "等" : "");
 }
 
+// "6003 行", or "6003 到 6010 行" for a range.
+std::string Span(std::int64_t least, std::int64_t most, std::string_view unit) {
+  std::string text = Number(least);
+  if (most != least) text += " 到 " + Number(most);
+  return text + " " + std::string(unit);
+}
+
 std::string Words(const LargePart& large, const Names& name) {
   const std::string size =
       large.over_line_limit
@@ -57,6 +67,29 @@ std::string Words(const LargePart& large, const Names& name) {
                               ? "头部本身就这么大"
                               : "其中一个 item 就有 " + Number(large.item_lines) + " 行";
   return name(large.part) + " 有 " + size + "：" + why;
+}
+
+// Large part files next to each other for the same reason, the header or one
+// item (a header of more lines than the limit makes every part file large):
+// one line that names their range and spans their sizes.
+std::string Words(std::span<const LargePart> run, const Names& name) {
+  if (run.size() == 1) return Words(run.front(), name);
+  const LargePart& first = run.front();
+  auto least = [&run](auto size) { return std::ranges::min(run | std::views::transform(size)); };
+  auto most = [&run](auto size) { return std::ranges::max(run | std::views::transform(size)); };
+  auto lines = [](const LargePart& part) { return part.file_lines; };
+  auto bytes = [](const LargePart& part) { return static_cast<std::int64_t>(part.bytes); };
+  auto item = [](const LargePart& part) { return part.item_lines; };
+  const std::string size = first.over_line_limit
+                               ? Span(least(lines), most(lines), "行") + "，超过 " +
+                                     Number(first.line_limit) + " 行的上限"
+                               : Span(least(bytes), most(bytes), "字节") + "，超过 " +
+                                     Number(first.max_bytes) + " 字节的上限";
+  const std::string why = first.item_lines == 0
+                              ? "头部本身就这么大"
+                              : "每个里都有一个 item 就有 " + Span(least(item), most(item), "行");
+  return name(first.part) + " 到 " + name(run.back().part) + " 这 " +
+         Number(static_cast<std::uint64_t>(run.size())) + " 个拆分文件各有 " + size + "：" + why;
 }
 
 std::string Words(const FirstPartEmpty& empty, const Names& name) {
@@ -86,18 +119,45 @@ std::string Words(const StaleParts& stale, const Names& name) {
          name(stale.parts.back()) + "（没有改动）";
 }
 
+// Whether `a` and `b` are large part files for the same reason.
+bool SameKind(const LargePart& a, const LargePart& b) {
+  return a.over_line_limit == b.over_line_limit && (a.item_lines == 0) == (b.item_lines == 0);
+}
+
+// One line for each finding, but one for each run of large part files.
+std::vector<std::string> NoteLines(const std::vector<RunFinding>& findings, const Names& names) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < findings.size();) {
+    if (const auto* large = std::get_if<LargePart>(&findings[i])) {
+      std::vector<LargePart> run{*large};
+      for (++i; i < findings.size(); ++i) {
+        const auto* next = std::get_if<LargePart>(&findings[i]);
+        if (next == nullptr || !SameKind(*next, run.front())) break;
+        run.push_back(*next);
+      }
+      lines.push_back(Words(std::span<const LargePart>(run), names));
+      continue;
+    }
+    lines.push_back(
+        std::visit([&](const auto& record) { return Words(record, names); }, findings[i]));
+    ++i;
+  }
+  return lines;
+}
+
 }  // namespace
+
+std::string MoreNotesText(std::size_t count) { return "及另外 " + std::to_string(count) + " 个…"; }
 
 std::string RunMessageText(std::string_view message, const std::vector<RunFinding>& findings,
                            const CodePage& code_page, const PathRules& rules) {
   std::string text(message);
   if (findings.empty()) return text;
-  const Names names(code_page, rules);
+  const std::vector<std::string> lines = NoteLines(findings, Names(code_page, rules));
   text += "\n";
-  for (const RunFinding& finding : findings) {
-    text += '\n';
-    text += std::visit([&](const auto& record) { return Words(record, names); }, finding);
-  }
+  const std::size_t shown = std::min(lines.size(), kMostNoteLines);
+  for (std::size_t i = 0; i < shown; ++i) text += "\n" + lines[i];
+  if (lines.size() > shown) text += "\n" + MoreNotesText(lines.size() - shown);
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,51 @@ TEST(RunMessageTest, EachFindingIsOneLineBelowTheMessage) {
   }
   EXPECT_EQ(Text({EmptySource{}, StaleParts{{"/in/feed_1.xml"}}}),
             "行了，哥们\n\n源文件是空的\n旁边还有一个不是这次写的拆分文件：feed_1.xml（没有改动）");
+}
+
+// A header longer than the limit makes every part file large: the part files
+// next to each other for the same reason are one line that names their range
+// (their sizes spanned), so that the box does not grow by a line for each.
+TEST(RunMessageTest, LargePartFilesNextToEachOtherAreOneLine) {
+  std::vector<RunFinding> header;
+  for (int part = 1; part <= 3000; ++part) {
+    header.push_back(LargePart{"/in/s_" + std::to_string(part) + ".xml", true, 6003 + part % 3,
+                               60000, 0, 5000, 0});
+  }
+  EXPECT_EQ(Text(header),
+            "行了，哥们\n\ns_1.xml 到 s_3000.xml 这 3000 个拆分文件各有 6003 到 6005 行，超过 "
+            "5000 行的上限：头部本身就这么大");
+  const std::vector<RunFinding> mixed = {
+      LargePart{"/in/s_1.xml", true, 6010, 0, 0, 5000, 0},
+      LargePart{"/in/s_2.xml", true, 6010, 0, 0, 5000, 0},
+      LargePart{"/in/s_3.xml", true, 7000, 0, 6990, 5000, 0},
+      LargePart{"/in/s_5.xml", true, 8000, 0, 7990, 5000, 0},
+      LargePart{"/in/s_6.xml", false, 12, 900, 9, 20, 500},
+      StaleParts{{"/in/s_7.xml"}},
+  };
+  EXPECT_EQ(Text(mixed),
+            "行了，哥们\n\n"
+            "s_1.xml 到 s_2.xml 这 2 个拆分文件各有 6010 行，超过 5000 行的上限：头部本身就这么大\n"
+            "s_3.xml 到 s_5.xml 这 2 个拆分文件各有 7000 到 8000 行，超过 5000 行的上限：每个里都有"
+            "一个 item 就有 6990 到 7990 行\n"
+            "s_6.xml 有 900 字节，超过 500 字节的上限：其中一个 item 就有 9 行\n"
+            "旁边还有一个不是这次写的拆分文件：s_7.xml（没有改动）");
+}
+
+// Past kMostNoteLines lines of notes, one line says how many more there are.
+TEST(RunMessageTest, TheNotesStopAfterAScreenfulWithOneLineForTheRest) {
+  std::vector<RunFinding> alternating;
+  for (int part = 1; part <= 25; ++part) {
+    alternating.push_back(
+        LargePart{"/in/s_" + std::to_string(part) + ".xml", part % 2 == 0, 9, 900, 8, 5, 500});
+  }
+  const std::string text = Text(alternating);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 20);
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), "及另外 5 个…");
+  EXPECT_NE(text.find("s_20.xml"), std::string::npos);
+  EXPECT_EQ(text.find("s_21.xml"), std::string::npos);
+  alternating.resize(20);
+  EXPECT_EQ(Text(alternating).find("及另外"), std::string::npos);
 }
 
 // The folder is cut as the run's rules cut it: under the Windows rules and

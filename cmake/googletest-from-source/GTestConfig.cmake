@@ -15,14 +15,4 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${QARVEL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/third_party/googletest
                  EXCLUDE_FROM_ALL SYSTEM)
-# GoogleTest keeps the compiler's default execution charset: its strings are
-# ASCII, and gtest.cc includes libstdc++'s <chrono>, whose C++20 unit names
-# hold a micro sign that code page 936 lacks.
-foreach(target gtest gtest_main gmock gmock_main)
-  get_target_property(options ${target} COMPILE_OPTIONS)
-  if(options AND QARVEL_CHARSET_OPTIONS)
-    list(REMOVE_ITEM options "${QARVEL_CHARSET_OPTIONS}")
-    set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS "${options}")
-  endif()
-endforeach()
 set(GTest_FOUND TRUE)

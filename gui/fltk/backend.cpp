@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
 #include "base/current_folder.h"
 #include "gui/application.h"
 #include "gui/box.h"
@@ -49,6 +48,7 @@ void FatalHandler(const char* format, ...) {
 class FltkBackend : public TBackend {
  public:
   void Start() override {
+    fltk::KeepNoPreferences();
     Fl::fatal = FatalHandler;
     starting = true;
     try {
@@ -98,11 +98,15 @@ class FltkBackend : public TBackend {
   // manager draws the title bars.
   std::optional<TFont> SystemFont(TSystemFont) override { return std::nullopt; }
   std::optional<int> TitleBarHeight() override { return std::nullopt; }
-  // FLTK draws UTF-8, whatever the locale's character set.
-  const CodePage& DrawnCodePage() override {
-    static const CodePage utf8;
-    return utf8;
-  }
+  TForm* ActiveForm() override { return fltk::FocusedForm(); }
+  // X has no show command for a program's start.
+  TStartupShow StartupShow() override { return TStartupShow::kNormal; }
+  // No taskbar button of the application's own: the forms' windows, hidden
+  // already, go to the window manager as icons.
+  void MinimiseApplication(bool) override { fltk::IconifyForms(); }
+  // The window manager takes Alt+F4 and the like: the keys that reach the
+  // program need no time.
+  std::optional<std::uint32_t> InputTime() override { return std::nullopt; }
 
   void RunLoop(TApplication& application) override {
     while (!application.Terminated() && Fl::first_window() != nullptr) {
@@ -117,15 +121,25 @@ class FltkBackend : public TBackend {
         0.0, [](void*) {}, nullptr);
   }
 
+  // The cursor of each window of the program: X shows it without the
+  // program taking any event.
+  void ShowBusy(bool busy) override {
+    for (Fl_Window* window = Fl::first_window(); window != nullptr;
+         window = Fl::next_window(window)) {
+      window->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    }
+    XFlush(fl_display);
+  }
+
   // Nothing to do: X has no notion of a thread that takes no events, and a
   // window manager's _NET_WM_PING, the one check of the kind, is asked for
   // only by windows that announce it, which FLTK 1.3's do not. FLTK's own
   // Fl::check() would take the user's input, which a run must leave queued.
   void LookAtQueue() override {}
 
-  void MessageBox(const TBox& box) override { fltk::RunBox(box, true); }
+  void MessageBox(const TBox& box) override { fltk::RunBox(box); }
 
-  void ErrorBox(const TBox& box) override { fltk::RunBox(box, true); }
+  void ErrorBox(const TBox& box) override { fltk::RunBox(box); }
 
   void StartupFailureBox(std::string_view caption, std::string_view text) override {
     if (!started_) {
@@ -134,7 +148,9 @@ class FltkBackend : public TBackend {
       std::fflush(stderr);
       return;
     }
-    fltk::RunBox(MakeBox(caption, text, TBoxIcon::kError, kSystemOkCaption), false);
+    TBox box = MakeBox(caption, text, TBoxIcon::kError, kSystemOkCaption);
+    box.owner = nullptr;
+    fltk::RunBox(box);
   }
 
   std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) override {

@@ -60,10 +60,9 @@ testing::XvfbServer* FltkBackendTest::server_ = nullptr;
 TEST_F(FltkBackendTest, TheDisplaysFactsAreTheServers) {
   EXPECT_EQ(Backend().DotsPerInch(), 144);
   EXPECT_EQ(Backend().WorkArea(nullptr), (TRect{0, 0, 1024, 768}));
-  // X names no fonts for boxes or title bars, and FLTK draws UTF-8.
+  // X names no fonts for boxes or title bars.
   EXPECT_FALSE(Backend().SystemFont(TSystemFont::kMessage).has_value());
   EXPECT_FALSE(Backend().TitleBarHeight().has_value());
-  EXPECT_FALSE(Backend().DrawnCodePage().IsDoubleByte());
 }
 
 TEST_F(FltkBackendTest, ATextsExtentGrowsWithItsTextAndItsFont) {

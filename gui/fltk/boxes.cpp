@@ -72,12 +72,19 @@ void PublishText(Fl_Window& window, const char* name, std::string_view text) {
 // the button does. Its text and then its button's caption are published once
 // it has first been drawn, so that whoever reads the caption knows that the
 // box is on the screen whole.
+//
+// A box is never minimised: a window manager that still offers it (openbox
+// offers minimise on every dialog, whatever its hints say) hides the box and
+// its owner with it, and the program would wait for a box that nobody sees.
+// Hidden other than by its own close, the box shows itself again at once.
 class BoxWindow : public Fl_Window {
  public:
   BoxWindow(int w, int h, std::string_view text, std::string_view button)
       : Fl_Window(w, h), text_(text), button_(button) {
     callback(CloseBox);
   }
+  ~BoxWindow() override { Fl::remove_timeout(ShowAgain, this); }
+
   void draw() override {
     Fl_Window::draw();
     if (published_) return;
@@ -86,10 +93,23 @@ class BoxWindow : public Fl_Window {
     PublishText(*this, "_QARVEL_BUTTON", button_);
   }
 
+  int handle(int event) override {
+    if (event == FL_HIDE && shown() && !closing_) Fl::add_timeout(0.0, ShowAgain, this);
+    return Fl_Window::handle(event);
+  }
+
+  void hide() override {
+    closing_ = true;
+    Fl_Window::hide();
+  }
+
  private:
+  static void ShowAgain(void* window) { static_cast<BoxWindow*>(window)->show(); }
+
   std::string text_;
   std::string button_;
   bool published_ = false;
+  bool closing_ = false;
 };
 
 // Marks the shown `window` as a dialog of `owner` (none: of nobody):
@@ -98,7 +118,8 @@ class BoxWindow : public Fl_Window {
 // as it creates it, so the properties follow the map; window managers read
 // them again when they change. Some keep their own say: openbox 3.6 offers
 // no maximise or resize for the fixed-size box but keeps minimise for every
-// dialog whatever the Motif functions say.
+// dialog whatever the Motif functions say (BoxWindow answers it), and it
+// draws a maximise button that does nothing wherever minimise is drawn.
 void MarkAsDialog(Fl_Window& window, Fl_Window* owner) {
   const Window xid = fl_xid(&window);
   if (xid == 0) return;
@@ -120,20 +141,10 @@ void MarkAsDialog(Fl_Window& window, Fl_Window* owner) {
   XFlush(fl_display);
 }
 
-// The top-level window of the application that has the focus, else the
-// first one shown: the owner of a box.
-Fl_Window* OwnerWindow() {
-  if (Fl_Widget* focus = Fl::focus()) {
-    if (Fl_Window* window = focus->top_window(); window != nullptr && window->shown())
-      return window;
-  }
-  return Fl::first_window();
-}
-
 }  // namespace
 
-void RunBox(const TBox& box, bool owned) {
-  Fl_Window* owner = owned ? OwnerWindow() : nullptr;
+void RunBox(const TBox& box) {
+  auto* owner = box.owner != nullptr ? static_cast<Fl_Window*>(WindowOf(*box.owner)) : nullptr;
   const FontChoice font = ChooseFont(box.font);
   const TBoxLayout& layout = box.layout;
   const int width = layout.client.width;

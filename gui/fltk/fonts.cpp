@@ -1,23 +1,51 @@
 // The fonts of the FLTK backend and the display's density: the faces named
-// for the class library's fonts, the density the X server gives, and the
-// extent of a text as a label draws it.
+// for the class library's fonts, the density that the desktop or the X
+// server gives, and the extent of a text as a label draws it.
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xresource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "gui/density.h"
 #include "gui/fltk/internal.h"
 
 namespace qarvel::fltk {
+
+namespace {
+
+// Xft.dpi in the resource database that the display was opened with (the
+// root window's RESOURCE_MANAGER, as xrdb and the desktops set it).
+std::optional<double> ResourceDotsPerInch() {
+  const char* resources = XResourceManagerString(fl_display);
+  if (resources == nullptr) return std::nullopt;
+  XrmInitialize();
+  const XrmDatabase database = XrmGetStringDatabase(resources);
+  std::optional<double> dpi;
+  char* type = nullptr;
+  XrmValue value = {};
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+    char* end = nullptr;
+    const double read = std::strtod(value.addr, &end);
+    if (end != value.addr) dpi = read;
+  }
+  XrmDestroyDatabase(database);
+  return dpi;
+}
+
+}  // namespace
 
 int DotsPerInch() {
   float horizontal = 0;
   float vertical = 0;
   Fl::screen_dpi(horizontal, vertical);
-  return vertical > 0 ? static_cast<int>(std::lround(vertical)) : 0;
+  return DisplayDotsPerInch(ResourceDotsPerInch(), vertical);
 }
 
 FontChoice ChooseFont(const TFont& font) {
@@ -38,8 +66,7 @@ FontChoice ChooseFont(const TFont& font) {
     }
     found = faces.emplace(font.name, face).first;
   }
-  const int size = font.height < 0 ? -font.height : std::max(font.height * 4 / 5, 1);
-  return {found->second + (font.bold ? FL_BOLD : 0), size};
+  return {found->second + (font.bold ? FL_BOLD : 0), CharacterHeight(font)};
 }
 
 TTextExtent TextExtent(const TFont& font, std::string_view text) {

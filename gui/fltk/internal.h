@@ -30,7 +30,9 @@ struct FontChoice {
 };
 FontChoice ChooseFont(const TFont& font);
 
-/// The display's vertical density in dots per inch, as the X server gives it.
+/// The display's density in dots per inch: Xft.dpi where the desktop sets
+/// it, else the screen's vertical density as the X server gives it
+/// (DisplayDotsPerInch).
 int DotsPerInch();
 /// The extent of `text` in `font` as a label draws it (TBackend::TextExtent).
 TTextExtent TextExtent(const TFont& font, std::string_view text);
@@ -39,6 +41,13 @@ TTextExtent TextExtent(const TFont& font, std::string_view text);
 void RealizeForm(TForm& form);
 /// The control whose widget `widget` is (null for none of ours).
 TControl* ControlOf(const void* widget);
+/// Iconifies the window of every form that is showing (TApplication::Minimise
+/// hid them); the window manager restores them (TApplication::UserRestore).
+void IconifyForms();
+/// The form whose window holds the keyboard focus, or null.
+TForm* FocusedForm();
+/// The window of a realised form (an Fl_Window), or null.
+void* WindowOf(const TForm& form);
 /// Presses the push button `control` as a click does (it is one of ours).
 void PressButton(TControl& control);
 /// FLTK's dispatch of `event` to `window` (an Fl_Window) drops a form's close
@@ -55,14 +64,19 @@ TRect MonitorAround(const TRect& window);
 /// The work area of the primary monitor.
 TRect PrimaryMonitor();
 
-/// Shows `box` as a small modal window of its own, owned by the window that
-/// has the focus (`owned`) or by nobody; returns when it has been closed.
-void RunBox(const TBox& box, bool owned);
+/// Shows `box` as a small modal window of its own, owned by the window of
+/// `box.owner` (none: by nobody); returns when it has been closed.
+void RunBox(const TBox& box);
 /// Presses the one button of the box that is open, if one is: it closes.
 bool PressOpenBox();
 
 /// The open dialog with the settings of `dialog`.
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog);
+
+/// Lets nothing of FLTK read or write its preference files (its options take
+/// FLTK's defaults; its file chooser keeps nothing). Called once, before any
+/// window is made.
+void KeepNoPreferences();
 
 /// Turns the key events of every window into the key policy's
 /// (TApplication::UserKey) and performs what it decides. Called once, when

@@ -8,7 +8,7 @@
 #include <FL/x.H>
 #include <X11/XKBlib.h>
 
-#include <bitset>
+#include <vector>
 
 #include "gui/application.h"
 #include "gui/fltk/internal.h"
@@ -17,17 +17,18 @@ namespace qarvel::fltk {
 
 namespace {
 
-// The keys held down, by X key code, as the program's windows saw them.
-std::bitset<256> held;
-
+// The key codes that an X keymap (a bit for each) holds down.
 void TakeKeymap(const char keys[32]) {
-  for (int code = 0; code < 256; ++code) held[code] = (keys[code / 8] >> (code % 8)) & 1;
+  std::vector<int> down;
+  for (int code = 0; code < 256; ++code)
+    if ((keys[code / 8] >> (code % 8)) & 1) down.push_back(code);
+  Application().UserKeysDown(down);
 }
 
 // The server tells a window that gets the input focus or the pointer which
 // keys are down at that moment (KeymapNotify, in order with the key
-// events): keys pressed or released meanwhile in another program are taken
-// as it has them.
+// events): the key policy learns of keys pressed or released meanwhile in
+// another program.
 int TakeServersKeys(void* event, void*) {
   const auto* x_event = static_cast<const XEvent*>(event);
   if (x_event->type == KeymapNotify) TakeKeymap(x_event->xkeymap.key_vector);
@@ -37,6 +38,7 @@ int TakeServersKeys(void* event, void*) {
 TKey KeyOf(int key) {
   if (key == FL_Enter || key == FL_KP_Enter) return TKey::kEnter;
   if (key == FL_Escape) return TKey::kEscape;
+  if (key == FL_F + 4) return TKey::kF4;
   return TKey::kOther;
 }
 
@@ -47,22 +49,17 @@ int Dispatch(int event, Fl_Window* window) {
   if (!key_event) return Fl::handle_(event, window);
 
   // A held key repeats as presses without releases (the server's detectable
-  // auto-repeat, or FLTK's joining of the release with the press after it).
-  const int code = static_cast<int>(fl_xevent->xkey.keycode & 0xFF);
+  // auto-repeat, or FLTK's joining of the release with the press after it):
+  // which a press is, the key policy tells.
   TKeyEvent key;
-  key.code = code;
+  key.code = static_cast<int>(fl_xevent->xkey.keycode & 0xFF);
   key.key = KeyOf(Fl::event_key());
   key.alt = (Fl::event_state() & (FL_ALT | FL_META)) != 0;
-  if (event == FL_KEYUP) {
-    key.stroke = TKeyStroke::kRelease;
-    held[code] = false;
-  } else {
-    key.stroke = held[code] ? TKeyStroke::kRepeat : TKeyStroke::kPress;
-    held[code] = true;
-  }
+  key.stroke = event == FL_KEYUP ? TKeyStroke::kRelease : TKeyStroke::kDown;
   TControl* target = Fl::modal() == nullptr ? ControlOf(Fl::focus()) : nullptr;
   switch (Application().UserKey(key, target)) {
     case TKeyAction::kDrop:
+    case TKeyAction::kCloseEarlierForm:  // never: X keys carry no time here
       return 1;
     case TKeyAction::kPressButton:
       if (!PressOpenBox() && target != nullptr) PressButton(*target);

@@ -27,12 +27,6 @@ namespace qarvel::fltk {
 
 namespace {
 
-// The chooser's own size at 96 dots per inch, and its lists' scroll bars.
-constexpr int kDesignWidth = 490;
-constexpr int kDesignHeight = 380;
-constexpr int kScrollbarSize = 16;
-constexpr int kLabelMargin = 10;
-
 // The chooser keeps its texts in static members, and the buttons of its
 // question boxes in fl_ok and fl_cancel, and reads them when it is made.
 void SetTexts() {
@@ -54,9 +48,6 @@ void SetTexts() {
   fl_ok = texts.ok;
   fl_cancel = texts.cancel;
 }
-
-// A length designed at 96 dots per inch at the display's density.
-int Scaled(int design) { return ScaledToDensity(design, DotsPerInch()); }
 
 // The size of FLTK's widgets that set none of their own, for the chooser's
 // other windows (its favourites and question boxes), while it lives.
@@ -111,10 +102,10 @@ void ApplyFont(Fl_Window& window, FontChoice font) {
 }
 
 // The window's layout, designed at 96 dots per inch, at the display's
-// density: each widget's edges are scaled where they stand (a group's
-// resize would move its children by its own rules), then the groups learn
-// their new sizes for later resizing.
-void ScaleLayout(Fl_Window& window) {
+// density (ChooserMeasures, ScaleEdges): each widget's edges are scaled where
+// they stand (a group's resize would move its children by its own rules),
+// then the groups learn their new sizes for later resizing.
+void ScaleLayout(Fl_Window& window, const TChooserMeasures& measures, int text_height) {
   struct Place {
     Fl_Widget* widget;
     int x, y, w, h;
@@ -124,15 +115,14 @@ void ScaleLayout(Fl_Window& window) {
     places.push_back({&widget, widget.x(), widget.y(), widget.w(), widget.h()});
   });
   for (const Place& place : places) {
-    const int left = Scaled(place.x);
-    const int top = Scaled(place.y);
-    place.widget->Fl_Widget::resize(left, top, Scaled(place.x + place.w) - left,
-                                    Scaled(place.y + place.h) - top);
+    const TRect scaled =
+        ScaleEdges({place.x, place.y, place.w, place.h}, text_height, kDesignTextHeight);
+    place.widget->Fl_Widget::resize(scaled.left, scaled.top, scaled.width, scaled.height);
     if (auto* browser = dynamic_cast<Fl_Browser_*>(place.widget)) {
-      browser->scrollbar_size(Scaled(kScrollbarSize));
+      browser->scrollbar_size(measures.scrollbar);
     }
   }
-  window.Fl_Widget::resize(window.x(), window.y(), Scaled(kDesignWidth), Scaled(kDesignHeight));
+  window.Fl_Widget::resize(window.x(), window.y(), measures.size.width, measures.size.height);
   for (const Place& place : places) {
     if (Fl_Group* group = place.widget->as_group()) group->init_sizes();
   }
@@ -141,17 +131,15 @@ void ScaleLayout(Fl_Window& window) {
 }
 
 // A label drawn outside, to the left of its widget (the file types' list),
-// keeps a margin from the window's edge: the widget gives up room on its
-// left when the label is wider than the room designed for it.
-void FitLeftLabels(Fl_Window& window) {
-  const int margin = Scaled(kLabelMargin);
+// keeps its room (RoomForLeftLabel).
+void FitLeftLabels(Fl_Window& window, int margin) {
   ForEachDescendant(window, [margin](Fl_Widget& widget) {
     if (widget.label() == nullptr || widget.align() != FL_ALIGN_LEFT) return;
     fl_font(widget.labelfont(), widget.labelsize());
-    const int needed = margin + static_cast<int>(fl_width(widget.label()) + 0.5) + margin / 2;
-    if (needed <= widget.x()) return;
-    const int shift = needed - widget.x();
-    widget.resize(widget.x() + shift, widget.y(), widget.w() - shift, widget.h());
+    const TRect place = RoomForLeftLabel({widget.x(), widget.y(), widget.w(), widget.h()},
+                                         static_cast<int>(fl_width(widget.label()) + 0.5), margin);
+    if (place.left == widget.x()) return;
+    widget.resize(place.left, place.top, place.width, place.height);
     if (Fl_Group* parent = widget.parent()) parent->init_sizes();
   });
 }
@@ -193,9 +181,11 @@ std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
   Fl_File_Chooser chooser(".", filter.c_str(), Fl_File_Chooser::CREATE, OpenDialogTexts().title);
   chooser.ok_label(OpenDialogTexts().open_button);
   if (Fl_Window* window = ChooserWindow(chooser)) {
-    ScaleLayout(*window);
+    const int dots_per_inch = DotsPerInch();
+    const TChooserMeasures measures = ChooserMeasures(dots_per_inch);
+    ScaleLayout(*window, measures, TextHeightAt(dots_per_inch));
     ApplyFont(*window, font);
-    FitLeftLabels(*window);
+    FitLeftLabels(*window, measures.label_margin);
   }
   // Without the preview the file list takes the whole (scaled) width.
   chooser.preview(0);

@@ -69,6 +69,12 @@ class FormWindow : public Fl_Double_Window {
         return 1;
       case FL_PASTE:
         return TakeDrop(Fl::event_text()) ? 1 : 0;
+      case FL_SHOW: {
+        // Mapped again, as from an icon: the application is restored.
+        const int handled = Fl_Double_Window::handle(event);
+        Application().UserRestore();
+        return handled;
+      }
       default:
         break;
     }
@@ -84,6 +90,10 @@ class FormWindow : public Fl_Double_Window {
 
   bool TakesDrops() const { return form_.TakesDrops(); }
 
+ public:
+  TForm& Form() const { return form_; }
+
+ private:
   // FLTK asks the source for plain text when it offers that, else for its
   // text/uri-list; only the file URIs in it, as a file manager names files,
   // are taken for files.
@@ -109,21 +119,16 @@ class ProgressWidget : public Fl_Widget {
   // two thirds as wide as they are high, two pixels apart.
   void draw() override {
     draw_box(FL_THIN_DOWN_BOX, FL_BACKGROUND_COLOR);
-    drawn_blocks_ = Blocks();
-    if (drawn_blocks_ == 0) return;
+    const int blocks = Blocks();
+    if (blocks == 0) return;
     const int inner_h = h() - 4;
     fl_push_clip(x() + 2, y() + 2, w() - 4, inner_h);
     fl_color(kHighlight);
-    for (int i = 0; i < drawn_blocks_; ++i)
-      fl_rectf(x() + 2 + i * Step(), y() + 2, Block(), inner_h);
+    for (int i = 0; i < blocks; ++i) fl_rectf(x() + 2 + i * Step(), y() + 2, Block(), inner_h);
     fl_pop_clip();
   }
 
   int handle(int) override { return 0; }
-
-  /// Whether the bar would look other than it was last drawn: only a new
-  /// block, not every filled pixel, changes what it shows.
-  bool LooksChanged() const { return Blocks() != drawn_blocks_; }
 
  private:
   int Block() const { return std::max(((h() - 4) * 2 + 1) / 3, 1); }
@@ -136,7 +141,6 @@ class ProgressWidget : public Fl_Widget {
   }
 
   TProgressBar& bar_;
-  int drawn_blocks_ = -1;
 };
 
 class ImageWidget : public Fl_Widget {
@@ -255,6 +259,13 @@ class EditWidget : public Fl_Input {
         &edit_);
   }
 
+  // A click gives the focus from within the press of the button.
+  int handle(int event) override {
+    const int handled = Fl_Input::handle(event);
+    if (event == FL_FOCUS) edit_.UserFocused(Fl::event() == FL_PUSH);
+    return handled;
+  }
+
  private:
   TEdit& edit_;
 };
@@ -304,6 +315,9 @@ class ControlPeer : public TControlPeer {
         widget_.redraw();
         Fl::flush();
         break;
+      case TChange::kSelectAll:
+        SelectAll();
+        break;
     }
   }
 
@@ -319,6 +333,7 @@ class ControlPeer : public TControlPeer {
 
  protected:
   virtual void TextChanged() {}
+  virtual void SelectAll() {}
   virtual void FontChanged() {
     const FontChoice font = ChooseFont(control_.Owner().Font());
     widget_.labelfont(font.face);
@@ -333,21 +348,6 @@ class ControlPeer : public TControlPeer {
 
   TControl& control_;
   Fl_Widget& widget_;
-};
-
-class ProgressPeer : public ControlPeer {
- public:
-  ProgressPeer(TProgressBar& bar, ProgressWidget& widget)
-      : ControlPeer(bar, widget), widget_(widget) {}
-
-  void Changed(TChange change) override {
-    // A new filled width that starts no block draws the same bar: no paint.
-    if (change == TChange::kProgress && !widget_.LooksChanged()) return;
-    ControlPeer::Changed(change);
-  }
-
- private:
-  ProgressWidget& widget_;
 };
 
 class ButtonPeer : public ControlPeer {
@@ -369,6 +369,8 @@ class EditPeer : public ControlPeer {
   void TextChanged() override {
     if (edit_.Text() != input_.value()) input_.value(edit_.Text().c_str(), edit_.Text().size());
   }
+  // The cursor after the text, the mark before it.
+  void SelectAll() override { input_.position(input_.size(), 0); }
   void FontChanged() override {
     ControlPeer::FontChanged();
     const FontChoice font = ChooseFont(control_.Owner().Font());
@@ -398,7 +400,7 @@ class PeerMaker final : public TPeerMaker {
     return Realized(std::make_unique<EditPeer>(edit, *widget));
   }
   std::unique_ptr<TControlPeer> MakeProgressBar(TProgressBar& bar) override {
-    return Realized(std::make_unique<ProgressPeer>(bar, *new ProgressWidget(bar)));
+    return Realized(std::make_unique<ControlPeer>(bar, *new ProgressWidget(bar)));
   }
   std::unique_ptr<TControlPeer> MakeImage(TImage& image) override {
     return Realized(std::make_unique<ControlPeer>(image, *new ImageWidget(image)));
@@ -437,17 +439,19 @@ class FormPeer : public TFormPeer {
     }
   }
 
-  void Show() override {
+  // X programs are not started maximised: every state shows the window as
+  // the window manager places it.
+  void Show(TWindowState) override {
     window_->show();
     PublishTitle();
-    if (!first_show_) return;
-    first_show_ = false;
-    // Every peer of this form's controls was made by PeerMaker.
-    if (TControl* first = form_.FirstTabStop())
-      static_cast<ControlPeer*>(first->Peer())->Widget().take_focus();
   }
 
   void Hide() override { window_->hide(); }
+
+  void Focus(TControl& control) override {
+    // Every peer of this form's controls was made by PeerMaker.
+    static_cast<ControlPeer*>(control.Peer())->Widget().take_focus();
+  }
 
   FormWindow& Window() { return *window_; }
 
@@ -471,7 +475,6 @@ class FormPeer : public TFormPeer {
 
   TForm& form_;
   std::unique_ptr<FormWindow> window_;
-  bool first_show_ = true;
 };
 
 }  // namespace
@@ -505,6 +508,26 @@ TControl* ControlOf(const void* widget) {
 void PressButton(TControl& control) {
   // Every peer of a button was made by PeerMaker, with a ButtonWidget.
   static_cast<ButtonWidget&>(static_cast<ControlPeer*>(control.Peer())->Widget()).Press();
+}
+
+void IconifyForms() {
+  for (const auto& [widget, control] : Controls()) {
+    (void)widget;
+    TForm& form = control->Owner();
+    auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+    if (peer != nullptr && form.Showing() && !peer->Window().shown()) peer->Window().iconize();
+  }
+}
+
+TForm* FocusedForm() {
+  Fl_Widget* focus = Fl::focus();
+  auto* window = focus != nullptr ? dynamic_cast<FormWindow*>(focus->top_window()) : nullptr;
+  return window != nullptr ? &window->Form() : nullptr;
+}
+
+void* WindowOf(const TForm& form) {
+  auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+  return peer != nullptr ? &peer->Window() : nullptr;
 }
 
 TRect MonitorOf(const TForm* form) {

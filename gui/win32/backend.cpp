@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
+#include "base/wide_text.h"
 #include "gui/application.h"
 #include "gui/backend.h"
 #include "gui/failure.h"
@@ -22,23 +22,12 @@ namespace win32 {
 
 namespace {
 
-constexpr char kApplicationClass[] = "TApplication";
+constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 HWND application_window = nullptr;
+bool busy_cursor = false;
 HICON large_icon = nullptr;
 HICON small_icon = nullptr;
-// The forms that the taskbar button shows again when it restores the
-// application.
-std::vector<HWND> shown_on_restore;
-
-void RestoreApplication() {
-  std::vector<HWND> windows;
-  windows.swap(shown_on_restore);
-  for (HWND window : windows) {
-    if (::IsWindow(window)) ::ShowWindow(window, SW_SHOW);
-  }
-}
-
 // The form to give the focus to when the application window receives it.
 HWND FormToActivate() {
   TForm* main = Application().MainForm();
@@ -55,17 +44,17 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     case WM_SYSCOMMAND:
       if ((wparam & 0xFFF0) == SC_MINIMIZE) {
-        MinimiseApplication(SW_MINIMIZE);
+        Application().Minimise(/*activate_another=*/true);
         return 0;
       }
       if ((wparam & 0xFFF0) == SC_RESTORE) {
-        const LRESULT result = ::DefWindowProcA(window, message, wparam, lparam);
-        RestoreApplication();
+        const LRESULT result = ::DefWindowProcW(window, message, wparam, lparam);
+        Application().UserRestore();
         return result;
       }
       break;
     case WM_SIZE:
-      if (wparam != SIZE_MINIMIZED) RestoreApplication();
+      if (wparam != SIZE_MINIMIZED) Application().UserRestore();
       break;
     case WM_SETFOCUS:
       if (HWND form = FormToActivate()) ::SetFocus(form);
@@ -76,7 +65,7 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wparam, LPARA
     default:
       break;
   }
-  return ::DefWindowProcA(window, message, wparam, lparam);
+  return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -85,20 +74,20 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARA
 
 void SetIcons(HWND window) {
   if (large_icon != nullptr) {
-    ::SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
+    ::SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
   }
   if (small_icon != nullptr) {
-    ::SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
+    ::SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
   }
 }
 
 // An icon of the executable's resource MAINICON, or else one made from the
 // first image of `icon`'s file, at `size` pixels.
 HICON LoadApplicationIcon(const TIcon& icon, int size) {
-  const HINSTANCE instance = ::GetModuleHandleA(nullptr);
-  if (::FindResourceA(instance, "MAINICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */)) {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  if (::FindResourceW(instance, L"MAINICON", RT_GROUP_ICON)) {
     if (auto loaded = static_cast<HICON>(
-            ::LoadImageA(instance, "MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR))) {
+            ::LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR))) {
       return loaded;
     }
   }
@@ -141,30 +130,14 @@ LRESULT CALLBACK ModalKeys(int code, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 HWND ApplicationWindow() { return application_window; }
+
+bool SetBusyCursor(UINT message) {
+  if (message != WM_SETCURSOR || !busy_cursor) return false;
+  ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+  return true;
+}
 HICON LargeIcon() { return large_icon; }
 HICON SmallIcon() { return small_icon; }
-
-int StartupShowCommand() {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  ::GetStartupInfoA(&startup);
-  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
-}
-
-void MinimiseApplication(int show_command, HWND also_show) {
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        if (IsFormWindow(window) && ::IsWindowVisible(window)) {
-          shown_on_restore.push_back(window);
-          ::ShowWindow(window, SW_HIDE);
-        }
-        return TRUE;
-      },
-      0);
-  if (also_show != nullptr) shown_on_restore.push_back(also_show);
-  ::ShowWindow(application_window, show_command);
-}
 
 std::optional<TKeyEvent> KeyEventOf(const MSG& message) {
   const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
@@ -176,10 +149,12 @@ std::optional<TKeyEvent> KeyEventOf(const MSG& message) {
   key.code = static_cast<int>(message.wParam & 0xFF) | (extended ? 0x100 : 0);
   key.key = message.wParam == VK_RETURN   ? TKey::kEnter
             : message.wParam == VK_ESCAPE ? TKey::kEscape
+            : message.wParam == VK_F4     ? TKey::kF4
                                           : TKey::kOther;
   key.stroke = up ? TKeyStroke::kRelease : was_down ? TKeyStroke::kRepeat : TKeyStroke::kPress;
   // The context flag: Alt was held (F10 alone also comes as a system key).
   key.alt = (message.lParam & (LPARAM{1} << 29)) != 0;
+  key.time = message.time;
   return key;
 }
 
@@ -188,6 +163,7 @@ void DispatchInput(MSG& message) {
     TControl* target = ControlOf(message.hwnd);
     switch (Application().UserKey(*key, target)) {
       case TKeyAction::kDrop:
+      case TKeyAction::kCloseEarlierForm:  // never from UserKey: it closes the form
         return;
       case TKeyAction::kPressButton:
         PressButton(message.hwnd);
@@ -198,15 +174,15 @@ void DispatchInput(MSG& message) {
   }
   if (IsTabKey(message)) {
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-    if (root != nullptr && IsFormWindow(root) && ::IsDialogMessageA(root, &message)) return;
+    if (root != nullptr && IsFormWindow(root) && ::IsDialogMessageW(root, &message)) return;
   }
   ::TranslateMessage(&message);
-  ::DispatchMessageA(&message);
+  ::DispatchMessageW(&message);
 }
 
 void FilterModalKeys() {
   if (modal_keys_hook != nullptr) return;
-  modal_keys_hook = ::SetWindowsHookExA(WH_MSGFILTER, ModalKeys, nullptr, ::GetCurrentThreadId());
+  modal_keys_hook = ::SetWindowsHookExW(WH_MSGFILTER, ModalKeys, nullptr, ::GetCurrentThreadId());
 }
 
 }  // namespace win32
@@ -230,19 +206,19 @@ class Win32Backend : public TBackend {
     // program in the middle of a part file.
     ::DisableProcessWindowsGhosting();
 
-    WNDCLASSEXA window_class = {};
+    WNDCLASSEXW window_class = {};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = win32::ApplicationProc;
-    window_class.hInstance = ::GetModuleHandleA(nullptr);
-    window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     window_class.lpszClassName = win32::kApplicationClass;
-    if (!::RegisterClassExA(&window_class) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (!::RegisterClassExW(&window_class) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
       throw EDisplayError("Cannot register the application window class");
     }
     // Zero-sized at the screen's centre: it is never seen, but being visible
     // and unowned it has the taskbar button.
     win32::application_window =
-        ::CreateWindowExA(0, win32::kApplicationClass, title_.c_str(),
+        ::CreateWindowExW(0, win32::kApplicationClass, WideFromUtf8(title_).c_str(),
                           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                           ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2,
                           0, 0, nullptr, nullptr, window_class.hInstance, nullptr);
@@ -266,7 +242,7 @@ class Win32Backend : public TBackend {
   void SetApplicationTitle(std::string_view title) override {
     title_ = std::string(title);
     if (win32::application_window != nullptr) {
-      ::SetWindowTextA(win32::application_window, title_.c_str());
+      ::SetWindowTextW(win32::application_window, WideFromUtf8(title_).c_str());
     }
   }
 
@@ -285,7 +261,7 @@ class Win32Backend : public TBackend {
                                  : ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info = {};
     info.cbSize = sizeof info;
-    if (!::GetMonitorInfoA(monitor, &info)) {
+    if (!::GetMonitorInfoW(monitor, &info)) {
       return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     }
     const RECT& area = info.rcWork;
@@ -296,12 +272,40 @@ class Win32Backend : public TBackend {
 
   std::optional<int> TitleBarHeight() override { return ::GetSystemMetrics(SM_CYCAPTION); }
 
-  const CodePage& DrawnCodePage() override { return SystemCodePage(); }
+  // The show command that the process was started with (STARTUPINFO).
+  TStartupShow StartupShow() override {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    ::GetStartupInfoW(&startup);
+    if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return TStartupShow::kNormal;
+    switch (startup.wShowWindow) {
+      case SW_SHOWMAXIMIZED:
+        return TStartupShow::kMaximised;
+      case SW_SHOWMINNOACTIVE:
+        return TStartupShow::kMinimisedInactive;
+      case SW_SHOWMINIMIZED:
+      case SW_MINIMIZE:
+      case SW_FORCEMINIMIZE:
+        return TStartupShow::kMinimised;
+      default:
+        return TStartupShow::kNormal;
+    }
+  }
+
+  // The application window holds the taskbar button.
+  void MinimiseApplication(bool activate_another) override {
+    ::ShowWindow(win32::application_window, activate_another ? SW_MINIMIZE : SW_SHOWMINNOACTIVE);
+  }
+
+  TForm* ActiveForm() override { return win32::FormOf(::GetActiveWindow()); }
+
+  // The messages' time (MSG::time) is this clock's.
+  std::optional<std::uint32_t> InputTime() override { return ::GetTickCount(); }
 
   void RunLoop(TApplication& application) override {
     MSG message;
     while (!application.Terminated()) {
-      const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+      const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
       win32::DispatchInput(message);
       application.ShowKeptFailure();
@@ -310,7 +314,20 @@ class Win32Backend : public TBackend {
 
   // A failure is kept inside a dispatch, and shown after it; a message makes
   // sure there is one to come back from.
-  void WakeLoop() override { ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+  void WakeLoop() override { ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+  // The cursor changes at once where the pointer is over one of the
+  // program's windows; the windows answer WM_SETCURSOR by it meanwhile.
+  void ShowBusy(bool busy) override {
+    win32::busy_cursor = busy;
+    POINT pointer;
+    if (!::GetCursorPos(&pointer)) return;
+    const HWND under = ::WindowFromPoint(pointer);
+    if (under == nullptr || ::GetWindowThreadProcessId(under, nullptr) != ::GetCurrentThreadId())
+      return;
+    ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
 
   // Any PeekMessage tells the system that the thread takes its messages; with
   // PM_NOREMOVE the input and the posted messages stay queued for after the
@@ -319,7 +336,7 @@ class Win32Backend : public TBackend {
   // nothing but the bar, which paints itself, is drawn.
   void LookAtQueue() override {
     MSG message;
-    ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
   }
 
   void MessageBox(const TBox& box) override { win32::RunMessageBox(box); }
@@ -327,7 +344,7 @@ class Win32Backend : public TBackend {
   void ErrorBox(const TBox& box) override { win32::RunErrorBox(box); }
 
   void StartupFailureBox(std::string_view caption, std::string_view text) override {
-    ::MessageBoxA(nullptr, std::string(text).c_str(), std::string(caption).c_str(),
+    ::MessageBoxW(nullptr, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(),
                   MB_ICONERROR | MB_OK | MB_TASKMODAL);
   }
 

@@ -1,6 +1,6 @@
 // The modal boxes: the message box, our own dialog made from a template in
 // memory and laid out as the class library lays it out (MakeBox), and the
-// failure display, the system's MessageBoxA. While one is open every other
+// failure display, the system's MessageBoxW. While one is open every other
 // window of the application is disabled.
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "gui/box.h"
 #include "gui/box_layout.h"
 #include "gui/win32/gdi.h"
@@ -21,7 +22,7 @@ constexpr int kTextId = 100;
 constexpr DWORD kBoxStyle = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 // The dialog and its two items, the text and the OK button, with every
-// string empty: the texts are set with the ANSI calls once the dialog exists.
+// string empty: the texts are set once the dialog exists.
 // Sizes come later too, in pixels of the message font.
 std::vector<WORD> BoxTemplate() {
   std::vector<WORD> words;
@@ -55,13 +56,13 @@ struct Box {
 // has them; the dialog, frame and all, is centred in the layout's area.
 void LayOut(HWND dialog, const Box& box) {
   const TBox& layout = box.layout;
-  ::SetWindowTextA(dialog, layout.caption.c_str());
+  ::SetWindowTextW(dialog, WideFromUtf8(layout.caption).c_str());
   const HWND text = ::GetDlgItem(dialog, kTextId);
   const HWND ok = ::GetDlgItem(dialog, IDOK);
-  ::SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
-  ::SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
-  ::SetWindowTextA(text, layout.BrokenText().c_str());
-  ::SetWindowTextA(ok, layout.button.c_str());
+  ::SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
+  ::SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(box.font.Get()), FALSE);
+  ::SetWindowTextW(text, WideFromUtf8(layout.BrokenText()).c_str());
+  ::SetWindowTextW(ok, WideFromUtf8(layout.button).c_str());
   const TRect& text_place = layout.layout.text;
   const TRect& button_place = layout.layout.button;
   ::MoveWindow(text, text_place.left, text_place.top, text_place.width, text_place.height, FALSE);
@@ -69,8 +70,8 @@ void LayOut(HWND dialog, const Box& box) {
                FALSE);
 
   RECT frame = {0, 0, layout.layout.client.width, layout.layout.client.height};
-  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongA(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(::GetWindowLongA(dialog, GWL_EXSTYLE)));
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(dialog, GWL_EXSTYLE)));
   const TRect place = CentredIn(layout.area, {static_cast<int>(frame.right - frame.left),
                                               static_cast<int>(frame.bottom - frame.top)});
   ::SetWindowPos(dialog, nullptr, place.left, place.top, place.width, place.height,
@@ -84,7 +85,7 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
   try {
     switch (message) {
       case WM_INITDIALOG:
-        ::SetWindowLongPtrA(dialog, DWLP_USER, lparam);
+        ::SetWindowLongPtrW(dialog, DWLP_USER, lparam);
         LayOut(dialog, *reinterpret_cast<Box*>(lparam));
         ::SetForegroundWindow(dialog);
         return TRUE;  // the focus goes to the OK button
@@ -92,7 +93,7 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
         if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
           // The other windows are enabled before the box goes, so that the
           // system does not activate another program's window meanwhile.
-          reinterpret_cast<Box*>(::GetWindowLongPtrA(dialog, DWLP_USER))->disabled->Restore();
+          reinterpret_cast<Box*>(::GetWindowLongPtrW(dialog, DWLP_USER))->disabled->Restore();
           ::EndDialog(dialog, LOWORD(wparam));
           return TRUE;
         }
@@ -106,46 +107,10 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
   return FALSE;
 }
 
-// While a box is open: an Alt+F4 that the user pressed before the box opened,
-// while the handler that opens it held the thread (a run), was meant for the
-// window that was active then, not for the box that now has the focus. It
-// goes to that window, which asks its form to close (the class library keeps
-// that close for the handler's end, TForm::UserClose); the box stays for the
-// user. Keys pressed once the box is open are the box's.
-class TEarlierCloseKeys {
- public:
-  explicit TEarlierCloseKeys(HWND meant_for)
-      : previous_(current_), meant_for_(meant_for), opened_at_(::GetTickCount()) {
-    current_ = this;
-    hook_ = ::SetWindowsHookExA(WH_GETMESSAGE, &TEarlierCloseKeys::Hook, nullptr,
-                                ::GetCurrentThreadId());
-  }
-  ~TEarlierCloseKeys() {
-    if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
-    current_ = previous_;
-  }
-  TEarlierCloseKeys(const TEarlierCloseKeys&) = delete;
-  TEarlierCloseKeys& operator=(const TEarlierCloseKeys&) = delete;
-
- private:
-  static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lparam) {
-    auto* message = reinterpret_cast<MSG*>(lparam);
-    const TEarlierCloseKeys* keys = current_;
-    if (code == HC_ACTION && removed == PM_REMOVE && keys != nullptr &&
-        message->message == WM_SYSKEYDOWN && message->wParam == VK_F4 &&
-        static_cast<LONG>(message->time - keys->opened_at_) < 0 && keys->meant_for_ != nullptr &&
-        IsFormWindow(keys->meant_for_)) {
-      message->hwnd = keys->meant_for_;
-    }
-    return ::CallNextHookEx(nullptr, code, removed, lparam);
-  }
-
-  static inline TEarlierCloseKeys* current_ = nullptr;
-  TEarlierCloseKeys* previous_;
-  HWND meant_for_;
-  DWORD opened_at_;
-  HHOOK hook_ = nullptr;
-};
+// The window of the box's owner form, or none.
+HWND OwnerWindow(const TBox& box) {
+  return box.owner != nullptr ? FormWindow(*box.owner) : nullptr;
+}
 
 }  // namespace
 
@@ -176,22 +141,21 @@ void TDisabledWindows::Restore() {
 }
 
 void RunMessageBox(const TBox& layout) {
-  const HWND owner = ApplicationWindow();
-  const TEarlierCloseKeys close_keys(::GetActiveWindow());
+  const HWND owner = OwnerWindow(layout);
   TDisabledWindows disabled(owner);
   Box box = {layout, MakeFont(layout.font), &disabled};
   const std::vector<WORD> dialog = BoxTemplate();
-  ::DialogBoxIndirectParamA(::GetModuleHandleA(nullptr),
-                            reinterpret_cast<LPCDLGTEMPLATEA>(dialog.data()), owner, BoxProc,
+  ::DialogBoxIndirectParamW(::GetModuleHandleW(nullptr),
+                            reinterpret_cast<LPCDLGTEMPLATEW>(dialog.data()), owner, BoxProc,
                             reinterpret_cast<LPARAM>(&box));
 }
 
 void RunErrorBox(const TBox& box) {
-  const HWND owner = ::GetActiveWindow();
-  const TEarlierCloseKeys close_keys(owner);
+  const HWND owner = OwnerWindow(box);
   TDisabledWindows disabled(owner);
   const UINT flags = MB_ICONERROR | MB_OK | (owner == nullptr ? MB_TASKMODAL : 0);
-  ::MessageBoxA(owner, box.BrokenText().c_str(), box.caption.c_str(), flags);
+  ::MessageBoxW(owner, WideFromUtf8(box.BrokenText()).c_str(), WideFromUtf8(box.caption).c_str(),
+                flags);
 }
 
 }  // namespace qarvel::win32

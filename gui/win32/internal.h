@@ -1,5 +1,7 @@
-// Pieces of the Win32 backend that its files share. Every call is the ANSI
-// (...A) form: the program's texts are byte strings of the ANSI code page.
+// Pieces of the Win32 backend that its files share. Every call is the wide
+// (...W) form: the class library's texts are UTF-8, turned into UTF-16 at the
+// call (base/wide_text.h), so that they read the same under every ANSI code
+// page.
 #pragma once
 
 #include <windows.h>
@@ -30,14 +32,9 @@ HWND ApplicationWindow();
 HICON LargeIcon();
 HICON SmallIcon();
 
-/// The show command that the process was started with (STARTUPINFO), or
-/// SW_SHOWNORMAL when the starter gave none.
-int StartupShowCommand();
-/// Minimises the application to its taskbar button with `show_command`
-/// (SW_MINIMIZE or SW_SHOWMINNOACTIVE): its visible forms are hidden, and
-/// they and `also_show` (when not null) are shown again when the taskbar
-/// button restores the application.
-void MinimiseApplication(int show_command, HWND also_show = nullptr);
+/// Answers WM_SETCURSOR with the wait cursor while TBackend::ShowBusy has it
+/// shown: true when it did (the window's own answer is not given then).
+bool SetBusyCursor(UINT message);
 
 /// Makes the form's window and its controls' windows and attaches the peers.
 void RealizeForm(TForm& form);
@@ -45,6 +42,8 @@ void RealizeForm(TForm& form);
 HWND FormWindow(const TForm& form);
 /// Whether `window` is the top-level window of one of the program's forms.
 bool IsFormWindow(HWND window);
+/// The form whose top-level window `window` is, or null.
+TForm* FormOf(HWND window);
 
 /// Runs `handle` for a window or dialog procedure: its result, or, when it
 /// throws, a zero result. A window procedure must not let a C++ exception
@@ -103,11 +102,12 @@ class TDisabledWindows {
 };
 
 /// The message box: our own modal dialog laid out as `box` (ShowMessage in
-/// gui/dialogs.h).
+/// gui/dialogs.h), owned by the window of `box.owner`.
 void RunMessageBox(const TBox& box);
-/// The failure display: the system's error box owned by the active window,
-/// with `box`'s caption and its text as broken (MessageBoxA breaks only at
-/// blanks, so a long path would leave the screen).
+/// The failure display: the system's error box owned by the window of
+/// `box.owner` (none: task-modal), with `box`'s caption and its text as broken
+/// (MessageBoxW breaks only at blanks, so a long path would leave the
+/// screen).
 void RunErrorBox(const TBox& box);
 
 /// The system's open dialog with the settings of `dialog`.

@@ -1,13 +1,14 @@
-// The open dialog: GetOpenFileNameA, Explorer style, with a hook that places
-// the dialog once it has opened.
+// The open dialog: GetOpenFileNameW, Explorer style, with a hook that places
+// the dialog once it has opened. Its texts and the path chosen are UTF-16 at
+// the call and UTF-8 in the class library.
 #include <windows.h>
 // Needs windows.h first.
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
+#include "base/wide_text.h"
 #include "gui/win32/internal.h"
 
 namespace qarvel::win32 {
@@ -22,17 +23,17 @@ constexpr DWORD kBufferSize = TOpenDialog::kMaxPath + 1;
 // of the real one; the form's window comes in lCustData.
 UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lparam) {
   if (message == WM_INITDIALOG) {
-    const auto* settings = reinterpret_cast<const OPENFILENAMEA*>(lparam);
-    ::SetWindowLongPtrA(hook, DWLP_USER, settings->lCustData);
+    const auto* settings = reinterpret_cast<const OPENFILENAMEW*>(lparam);
+    ::SetWindowLongPtrW(hook, DWLP_USER, settings->lCustData);
     return 0;
   }
   if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lparam)->code == CDN_INITDONE) {
     const HWND dialog = ::GetParent(hook);
-    const auto form = reinterpret_cast<HWND>(::GetWindowLongPtrA(hook, DWLP_USER));
+    const auto form = reinterpret_cast<HWND>(::GetWindowLongPtrW(hook, DWLP_USER));
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
     RECT frame;
-    if (::GetMonitorInfoA(
+    if (::GetMonitorInfoW(
             ::MonitorFromWindow(form != nullptr ? form : dialog, MONITOR_DEFAULTTONEAREST),
             &monitor) &&
         ::GetWindowRect(dialog, &frame)) {
@@ -51,26 +52,27 @@ UINT_PTR CALLBACK PlacingHook(HWND hook, UINT message, WPARAM, LPARAM lparam) {
 
 std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
   // One entry, "description\0pattern\0", and the list's closing zero.
-  std::string filter = dialog.FilterDescription();
-  filter.push_back('\0');
-  filter += dialog.FilterPattern();
-  filter.push_back('\0');
-  filter.push_back('\0');
+  std::wstring filter = WideFromUtf8(dialog.FilterDescription());
+  filter.push_back(L'\0');
+  filter += WideFromUtf8(dialog.FilterPattern());
+  filter.push_back(L'\0');
+  filter.push_back(L'\0');
 
   // The last chosen path is the initial file name.
-  char file[kBufferSize] = {};
-  const std::string& last = dialog.FileName();
-  std::memcpy(file, last.data(), std::min<std::size_t>(last.size(), kBufferSize - 1));
+  wchar_t file[kBufferSize] = {};
+  const std::wstring last = WideFromUtf8(dialog.FileName());
+  std::copy_n(last.begin(), std::min<std::size_t>(last.size(), kBufferSize - 1), file);
+  const std::wstring extension = WideFromUtf8(dialog.DefaultExt());
 
   const HWND form = FormWindow(dialog.Owner());
-  OPENFILENAMEA settings = {};
+  OPENFILENAMEW settings = {};
   settings.lStructSize = sizeof settings;
   settings.hwndOwner = form;
   settings.lpstrFilter = filter.c_str();
   settings.nFilterIndex = 1;
   settings.lpstrFile = file;
   settings.nMaxFile = kBufferSize;
-  settings.lpstrDefExt = dialog.DefaultExt().empty() ? nullptr : dialog.DefaultExt().c_str();
+  settings.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   // No OFN_FILEMUSTEXIST or OFN_PATHMUSTEXIST: a typed name need not exist.
   settings.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_ENABLEHOOK;
   settings.lpfnHook = PlacingHook;
@@ -78,8 +80,8 @@ std::optional<std::string> ExecuteOpenDialog(const TOpenDialog& dialog) {
 
   // The dialog disables its owner; the other windows are disabled here.
   TDisabledWindows disabled(form);
-  if (!::GetOpenFileNameA(&settings)) return std::nullopt;
-  return std::string(file);
+  if (!::GetOpenFileNameW(&settings)) return std::nullopt;
+  return Utf8FromWide(file);
 }
 
 }  // namespace qarvel::win32

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "gui/application.h"
 #include "gui/button.h"
 #include "gui/edit.h"
@@ -29,9 +30,9 @@ namespace qarvel::win32 {
 
 namespace {
 
-constexpr char kPeerProperty[] = "QarvelPeer";
-constexpr char kFormProperty[] = "QarvelForm";
-constexpr char kImageClass[] = "TImage";
+constexpr wchar_t kPeerProperty[] = L"QarvelPeer";
+constexpr wchar_t kFormProperty[] = L"QarvelForm";
+constexpr wchar_t kImageClass[] = L"TImage";
 // Control identifiers start above IDOK and IDCANCEL, which the dialog
 // manager may send for Enter and Esc.
 constexpr int kFirstControlId = 100;
@@ -51,10 +52,14 @@ std::string WithoutAccelerator(const std::string& caption) {
 }
 
 std::string WindowText(HWND window) {
-  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-  const int length = ::GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+  const int length = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
   text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return text;
+  return Utf8FromWide(text);
+}
+
+void SetText(HWND window, const std::string& text) {
+  ::SetWindowTextW(window, WideFromUtf8(text).c_str());
 }
 
 class FormPeer;
@@ -65,22 +70,22 @@ class ControlPeer : public TControlPeer {
   ControlPeer(TControl& control, FormPeer& form) : control_(control), form_(form) {}
   ~ControlPeer() override {
     if (window_ == nullptr) return;
-    ::RemovePropA(window_, kPeerProperty);
+    ::RemovePropW(window_, kPeerProperty);
     ::DestroyWindow(window_);
   }
 
   /// Makes the window as a child of `parent`.
-  void Create(HWND parent, int id, const char* window_class, const char* text, DWORD style,
-              DWORD ex_style = 0) {
+  void Create(HWND parent, int id, const wchar_t* window_class, const std::string& text,
+              DWORD style, DWORD ex_style = 0) {
     const TRect& bounds = control_.Bounds();
     if (!control_.Enabled()) style |= WS_DISABLED;
     if (control_.Visible()) style |= WS_VISIBLE;
-    window_ = ::CreateWindowExA(ex_style, window_class, text, WS_CHILD | style, bounds.left,
-                                bounds.top, bounds.width, bounds.height, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                ::GetModuleHandleA(nullptr), nullptr);
+    window_ = ::CreateWindowExW(
+        ex_style, window_class, WideFromUtf8(text).c_str(), WS_CHILD | style, bounds.left,
+        bounds.top, bounds.width, bounds.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) throw EDisplayError("Cannot create the window of " + control_.Name());
-    ::SetPropA(window_, kPeerProperty, this);
+    ::SetPropW(window_, kPeerProperty, this);
     Created();
   }
 
@@ -111,6 +116,9 @@ class ControlPeer : public TControlPeer {
       case TChange::kProgress:
         ProgressChanged();
         break;
+      case TChange::kSelectAll:
+        ::SendMessageW(window_, EM_SETSEL, 0, -1);
+        break;
     }
   }
 
@@ -133,7 +141,7 @@ class ControlPeer : public TControlPeer {
 };
 
 ControlPeer* PeerOf(HWND window) {
-  return static_cast<ControlPeer*>(::GetPropA(window, kPeerProperty));
+  return static_cast<ControlPeer*>(::GetPropW(window, kPeerProperty));
 }
 
 class FormPeer : public TFormPeer {
@@ -141,25 +149,25 @@ class FormPeer : public TFormPeer {
   explicit FormPeer(TForm& form) : form_(form), font_(MakeFont(form.Font())) {}
   ~FormPeer() override {
     if (window_ == nullptr) return;
-    ::RemovePropA(window_, kFormProperty);
+    ::RemovePropW(window_, kFormProperty);
     ::DestroyWindow(window_);
   }
 
-  void Create(const std::string& window_class) {
+  void Create(const std::wstring& window_class) {
     RECT frame = {0, 0, form_.ClientWidth(), form_.ClientHeight()};
     ::AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    window_ = ::CreateWindowExA(kFormExStyle, window_class.c_str(), form_.Caption().c_str(),
-                                kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                                frame.bottom - frame.top, ApplicationWindow(), nullptr,
-                                ::GetModuleHandleA(nullptr), nullptr);
+    window_ = ::CreateWindowExW(kFormExStyle, window_class.c_str(),
+                                WideFromUtf8(form_.Caption()).c_str(), kFormStyle, CW_USEDEFAULT,
+                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                                ApplicationWindow(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr) throw EDisplayError("Cannot create the window of " + form_.Name());
-    ::SetPropA(window_, kFormProperty, this);
+    ::SetPropW(window_, kFormProperty, this);
     if (form_.OnDropFile) ::DragAcceptFiles(window_, TRUE);
     if (LargeIcon()) {
-      ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LargeIcon()));
+      ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LargeIcon()));
     }
     if (SmallIcon()) {
-      ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon()));
+      ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon()));
     }
   }
 
@@ -168,7 +176,7 @@ class FormPeer : public TFormPeer {
   void Changed(TChange change) override {
     switch (change) {
       case TChange::kText:
-        ::SetWindowTextA(window_, form_.Caption().c_str());
+        SetText(window_, form_.Caption());
         break;
       case TChange::kBounds: {
         RECT frame = {0, 0, form_.ClientWidth(), form_.ClientHeight()};
@@ -189,21 +197,21 @@ class FormPeer : public TFormPeer {
     }
   }
 
-  void Show() override {
-    if (first_show_) {
-      first_show_ = false;
-      focus_ = FirstTabStop();
-      if (&form_ == Application().MainForm()) {
-        ShowFirst(StartupShowCommand());
-        return;
-      }
-    }
-    ::ShowWindow(window_, SW_SHOWNORMAL);
+  void Show(TWindowState state) override {
+    ::ShowWindow(window_, state == TWindowState::kMaximised ? SW_SHOWMAXIMIZED
+                          : state == TWindowState::kAsItWas ? SW_SHOW
+                                                            : SW_SHOWNORMAL);
   }
 
   void Hide() override { ::ShowWindow(window_, SW_HIDE); }
 
+  void Focus(TControl& control) override {
+    // Every peer of this form's controls was made by PeerMaker.
+    ::SetFocus(static_cast<ControlPeer*>(control.Peer())->Window());
+  }
+
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (SetBusyCursor(message)) return TRUE;
     switch (message) {
       case WM_CLOSE:
         form_.UserClose();
@@ -216,12 +224,7 @@ class FormPeer : public TFormPeer {
         }
         return 0;
       case WM_SYSCOMMAND:
-        // The main form minimises the whole application to its taskbar
-        // button.
-        if ((wparam & 0xFFF0) == SC_MINIMIZE && &form_ == Application().MainForm()) {
-          MinimiseApplication(SW_MINIMIZE);
-          return 0;
-        }
+        if ((wparam & 0xFFF0) == SC_MINIMIZE && form_.UserMinimise()) return 0;
         // The close command (the system menu, Alt+F4, a window manager's
         // close) reaches the form also while a box has disabled the window:
         // the form keeps it for the end of the handler that shows the box.
@@ -233,7 +236,8 @@ class FormPeer : public TFormPeer {
       case WM_ACTIVATE:
         if (LOWORD(wparam) == WA_INACTIVE) {
           const HWND focus = ::GetFocus();
-          if (focus != nullptr && ::IsChild(window_, focus)) focus_ = focus;
+          form_.UserDeactivated(focus != nullptr && ::IsChild(window_, focus) ? ControlOf(focus)
+                                                                              : nullptr);
         } else if (!HIWORD(wparam)) {
           RestoreFocus();
         }
@@ -250,73 +254,45 @@ class FormPeer : public TFormPeer {
       default:
         break;
     }
-    return ::DefWindowProcA(window_, message, wparam, lparam);
+    return ::DefWindowProcW(window_, message, wparam, lparam);
   }
 
   HWND Window() const { return window_; }
   HFONT Font() const { return font_.Get(); }
+  TForm& Form() const { return form_; }
 
  private:
-  // The first show of the main form follows the start-up show command:
-  // maximised, minimised to the taskbar button without activation, or else
-  // normal.
-  void ShowFirst(int show_command) {
-    switch (show_command) {
-      case SW_SHOWMAXIMIZED:
-        ::ShowWindow(window_, SW_SHOWMAXIMIZED);
-        break;
-      case SW_SHOWMINNOACTIVE:
-        MinimiseApplication(SW_SHOWMINNOACTIVE, window_);
-        break;
-      default:
-        ::ShowWindow(window_, SW_SHOWNORMAL);
-        break;
-    }
-  }
-
-  // The first dropped file, its path in the ANSI code page like every
-  // other path; whether the form takes it is the form's (TForm::TakesDrops).
+  // The first dropped file, its path in UTF-8 like every other path;
+  // whether the form takes it is the form's (TForm::TakesDrops).
   void TakeDrop(HDROP drop) {
     struct Finish {
       HDROP drop;
       ~Finish() { ::DragFinish(drop); }
     } finish{drop};
-    if (::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) == 0) return;
-    std::string path(::DragQueryFileA(drop, 0, nullptr, 0) + 1, '\0');
-    path.resize(::DragQueryFileA(drop, 0, path.data(), static_cast<UINT>(path.size())));
-    if (!path.empty()) form_.UserDropFile(path);
+    if (::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0) return;
+    std::wstring path(::DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+    path.resize(::DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+    if (!path.empty()) form_.UserDropFile(Utf8FromWide(path));
   }
 
-  HWND FirstTabStop() const {
-    TControl* first = form_.FirstTabStop();
-    // Every peer of this form's controls was made by PeerMaker.
-    return first != nullptr ? static_cast<ControlPeer*>(first->Peer())->Window() : nullptr;
-  }
-
+  // The focus goes where the form says (TForm::FocusOnActivation).
   void RestoreFocus() {
-    HWND target = focus_;
-    if (target == nullptr || !::IsWindow(target) || !::IsWindowEnabled(target) ||
-        !::IsWindowVisible(target)) {
-      target = FirstTabStop();
-    }
-    if (target != nullptr) ::SetFocus(target);
+    if (TControl* control = form_.FocusOnActivation()) Focus(*control);
   }
 
   TForm& form_;
   TOwnedFont font_;
   HWND window_ = nullptr;
-  HWND focus_ = nullptr;
-  bool first_show_ = true;
   std::vector<ControlPeer*> controls_;
 };
 
 void ControlPeer::FontChanged() {
-  ::SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), TRUE);
+  ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), TRUE);
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* peer = static_cast<FormPeer*>(::GetPropA(window, kFormProperty));
-  if (peer == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
+  auto* peer = static_cast<FormPeer*>(::GetPropW(window, kFormProperty));
+  if (peer == nullptr) return ::DefWindowProcW(window, message, wparam, lparam);
   return KeepingFailures([&] { return peer->Handle(message, wparam, lparam); });
 }
 
@@ -327,7 +303,7 @@ class LabelPeer : public ControlPeer {
   LabelPeer(TLabel& label, FormPeer& form) : ControlPeer(label, form), label_(label) {}
 
  protected:
-  void TextChanged() override { ::SetWindowTextA(window_, label_.Caption().c_str()); }
+  void TextChanged() override { SetText(window_, label_.Caption()); }
 
  private:
   TLabel& label_;
@@ -343,9 +319,7 @@ class ButtonPeer : public ControlPeer {
   }
 
  protected:
-  void TextChanged() override {
-    ::SetWindowTextA(window_, WithoutAccelerator(button_.Caption()).c_str());
-  }
+  void TextChanged() override { SetText(window_, WithoutAccelerator(button_.Caption())); }
 
  private:
   TButton& button_;
@@ -365,42 +339,46 @@ class EditPeer : public ControlPeer {
  protected:
   void Created() override {
     ControlPeer::Created();
-    ::SendMessageA(window_, EM_LIMITTEXT, 0, 0);  // no length limit
-    ::SetPropA(window_, kEditProcProperty,
-               reinterpret_cast<HANDLE>(::SetWindowLongPtrA(
+    ::SendMessageW(window_, EM_LIMITTEXT, 0, 0);  // no length limit
+    ::SetPropW(window_, kEditProcProperty,
+               reinterpret_cast<HANDLE>(::SetWindowLongPtrW(
                    window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditPeer::Proc))));
   }
   void TextChanged() override {
-    if (WindowText(window_) != edit_.Text()) ::SetWindowTextA(window_, edit_.Text().c_str());
+    if (WindowText(window_) != edit_.Text()) SetText(window_, edit_.Text());
   }
 
  private:
-  static constexpr char kEditProcProperty[] = "QarvelEditProc";
+  static constexpr wchar_t kEditProcProperty[] = L"QarvelEditProc";
 
-  // The focus received other than by a mouse click selects the whole text.
+  // The edit tells whether the focus came by a mouse click (TEdit::
+  // UserFocused): it selects its whole text otherwise.
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    const auto original = reinterpret_cast<WNDPROC>(::GetPropA(window, kEditProcProperty));
+    const auto original = reinterpret_cast<WNDPROC>(::GetPropW(window, kEditProcProperty));
     auto* peer = static_cast<EditPeer*>(PeerOf(window));
     if (message == WM_NCDESTROY) {
-      ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-      ::RemovePropA(window, kEditProcProperty);
+      ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+      ::RemovePropW(window, kEditProcProperty);
     }
-    if (peer == nullptr) return ::CallWindowProcA(original, window, message, wparam, lparam);
+    if (peer == nullptr) return ::CallWindowProcW(original, window, message, wparam, lparam);
     switch (message) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK: {
         peer->mouse_down_ = true;
-        const LRESULT result = ::CallWindowProcA(original, window, message, wparam, lparam);
+        const LRESULT result = ::CallWindowProcW(original, window, message, wparam, lparam);
         peer->mouse_down_ = false;
         return result;
       }
       case WM_SETFOCUS: {
-        const LRESULT result = ::CallWindowProcA(original, window, message, wparam, lparam);
-        if (!peer->mouse_down_) ::SendMessageA(window, EM_SETSEL, 0, -1);
+        const LRESULT result = ::CallWindowProcW(original, window, message, wparam, lparam);
+        KeepingFailures([&] {
+          peer->edit_.UserFocused(peer->mouse_down_);
+          return 0;
+        });
         return result;
       }
       default:
-        return ::CallWindowProcA(original, window, message, wparam, lparam);
+        return ::CallWindowProcW(original, window, message, wparam, lparam);
     }
   }
 
@@ -418,9 +396,9 @@ class ProgressPeer : public ControlPeer {
   void Created() override { ProgressChanged(); }
   void FontChanged() override {}
   void ProgressChanged() override {
-    ::SendMessageA(window_, PBM_SETRANGE32, static_cast<WPARAM>(bar_.Min()),
+    ::SendMessageW(window_, PBM_SETRANGE32, static_cast<WPARAM>(bar_.Min()),
                    static_cast<LPARAM>(bar_.Max()));
-    ::SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(bar_.Position()), 0);
+    ::SendMessageW(window_, PBM_SETPOS, static_cast<WPARAM>(bar_.Position()), 0);
     ::UpdateWindow(window_);
   }
 
@@ -437,7 +415,7 @@ class ImagePeer : public ControlPeer {
 
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* peer = static_cast<ImagePeer*>(PeerOf(window));
-    if (peer == nullptr) return ::DefWindowProcA(window, message, wparam, lparam);
+    if (peer == nullptr) return ::DefWindowProcW(window, message, wparam, lparam);
     return KeepingFailures([&] { return peer->Handle(message, wparam, lparam); });
   }
 
@@ -450,6 +428,7 @@ class ImagePeer : public ControlPeer {
 
  private:
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (SetBusyCursor(message)) return TRUE;
     switch (message) {
       case WM_ERASEBKGND:
         return 1;  // WM_PAINT covers the whole control.
@@ -458,7 +437,7 @@ class ImagePeer : public ControlPeer {
         return 0;
       case WM_SETCURSOR:
         if (LOWORD(lparam) == HTCLIENT) {
-          ::SetCursor(::LoadCursorA(nullptr,
+          ::SetCursor(::LoadCursorW(nullptr,
                                     image_.Cursor() == TCursor::kHandPoint ? IDC_HAND : IDC_ARROW));
           return TRUE;
         }
@@ -484,7 +463,7 @@ class ImagePeer : public ControlPeer {
       default:
         break;
     }
-    return ::DefWindowProcA(window_, message, wparam, lparam);
+    return ::DefWindowProcW(window_, message, wparam, lparam);
   }
 
   // The picture's pixels as a top-down 24-bit DIB (blue, green, red; rows
@@ -544,19 +523,19 @@ class ImagePeer : public ControlPeer {
   std::vector<std::uint8_t> pixels_;
 };
 
-void RegisterClassOnce(const char* name, WNDPROC procedure, HBRUSH background) {
-  WNDCLASSEXA existing = {};
+void RegisterClassOnce(const std::wstring& name, WNDPROC procedure, HBRUSH background) {
+  WNDCLASSEXW existing = {};
   existing.cbSize = sizeof existing;
-  if (::GetClassInfoExA(::GetModuleHandleA(nullptr), name, &existing)) return;
-  WNDCLASSEXA window_class = {};
+  if (::GetClassInfoExW(::GetModuleHandleW(nullptr), name.c_str(), &existing)) return;
+  WNDCLASSEXW window_class = {};
   window_class.cbSize = sizeof window_class;
   window_class.lpfnWndProc = procedure;
-  window_class.hInstance = ::GetModuleHandleA(nullptr);
-  window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hInstance = ::GetModuleHandleW(nullptr);
+  window_class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = background;
-  window_class.lpszClassName = name;
-  if (!::RegisterClassExA(&window_class)) {
-    throw EDisplayError(std::string("Cannot register the window class ") + name);
+  window_class.lpszClassName = name.c_str();
+  if (!::RegisterClassExW(&window_class)) {
+    throw EDisplayError("Cannot register the window class " + Utf8FromWide(name));
   }
 }
 
@@ -566,31 +545,31 @@ class PeerMaker final : public TPeerMaker {
   explicit PeerMaker(FormPeer& form) : form_(form) {}
 
   std::unique_ptr<TControlPeer> MakeLabel(TLabel& label) override {
-    return Made(std::make_unique<LabelPeer>(label, form_), "STATIC", label.Caption(),
+    return Made(std::make_unique<LabelPeer>(label, form_), L"STATIC", label.Caption(),
                 SS_LEFT | SS_NOPREFIX);
   }
   std::unique_ptr<TControlPeer> MakeButton(TButton& button) override {
-    return Made(std::make_unique<ButtonPeer>(button, form_), "BUTTON",
+    return Made(std::make_unique<ButtonPeer>(button, form_), L"BUTTON",
                 WithoutAccelerator(button.Caption()), BS_PUSHBUTTON | WS_TABSTOP);
   }
   std::unique_ptr<TControlPeer> MakeEdit(TEdit& edit) override {
-    return Made(std::make_unique<EditPeer>(edit, form_), "EDIT", edit.Text(),
+    return Made(std::make_unique<EditPeer>(edit, form_), L"EDIT", edit.Text(),
                 ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
   }
   std::unique_ptr<TControlPeer> MakeProgressBar(TProgressBar& bar) override {
-    return Made(std::make_unique<ProgressPeer>(bar, form_), PROGRESS_CLASSA, "", 0);
+    return Made(std::make_unique<ProgressPeer>(bar, form_), PROGRESS_CLASSW, "", 0);
   }
   std::unique_ptr<TControlPeer> MakeImage(TImage& image) override {
     return Made(std::make_unique<ImagePeer>(image, form_), kImageClass, "", 0);
   }
   std::unique_ptr<TControlPeer> MakePlain(TControl& control) override {
-    return Made(std::make_unique<ControlPeer>(control, form_), "STATIC", "", 0);
+    return Made(std::make_unique<ControlPeer>(control, form_), L"STATIC", "", 0);
   }
 
  private:
-  std::unique_ptr<TControlPeer> Made(std::unique_ptr<ControlPeer> peer, const char* window_class,
+  std::unique_ptr<TControlPeer> Made(std::unique_ptr<ControlPeer> peer, const wchar_t* window_class,
                                      const std::string& text, DWORD style, DWORD ex_style = 0) {
-    peer->Create(form_.Window(), next_id_++, window_class, text.c_str(), style, ex_style);
+    peer->Create(form_.Window(), next_id_++, window_class, text, style, ex_style);
     form_.AddControl(*peer);
     return peer;
   }
@@ -602,8 +581,8 @@ class PeerMaker final : public TPeerMaker {
 }  // namespace
 
 void RealizeForm(TForm& form) {
-  const std::string window_class = "T" + form.Name();
-  RegisterClassOnce(window_class.c_str(), FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  const std::wstring window_class = L"T" + WideFromUtf8(form.Name());
+  RegisterClassOnce(window_class, FormProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   RegisterClassOnce(kImageClass, &ImagePeer::Proc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 
   auto peer = std::make_unique<FormPeer>(form);
@@ -621,13 +600,19 @@ HWND FormWindow(const TForm& form) {
   return peer != nullptr ? peer->Window() : nullptr;
 }
 
-bool IsFormWindow(HWND window) { return ::GetPropA(window, kFormProperty) != nullptr; }
+bool IsFormWindow(HWND window) { return ::GetPropW(window, kFormProperty) != nullptr; }
+
+TForm* FormOf(HWND window) {
+  auto* peer =
+      window != nullptr ? static_cast<FormPeer*>(::GetPropW(window, kFormProperty)) : nullptr;
+  return peer != nullptr ? &peer->Form() : nullptr;
+}
 
 TControl* ControlOf(HWND window) {
   ControlPeer* peer = window != nullptr ? PeerOf(window) : nullptr;
   return peer != nullptr ? &peer->Control() : nullptr;
 }
 
-void PressButton(HWND window) { ::SendMessageA(window, BM_CLICK, 0, 0); }
+void PressButton(HWND window) { ::SendMessageW(window, BM_CLICK, 0, 0); }
 
 }  // namespace qarvel::win32

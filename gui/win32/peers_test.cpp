@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "gui/application.h"
 #include "gui/backend.h"
 #include "gui/button.h"
@@ -31,7 +32,7 @@ namespace {
 class TTestForm : public TForm {
  public:
   TTestForm() : TForm("TestForm") {
-    SetCaption("Test");
+    SetCaption("Test 한국 😀");
     SetClientSize(489, 133);
     label = Create<TLabel>("Label1", {24, 16, 112, 13});
     label->SetCaption("选择要拆分的xml文件");
@@ -68,18 +69,21 @@ class TTestForm : public TForm {
 };
 
 std::string ClassOf(HWND window) {
-  char name[64] = {};
-  ::GetClassNameA(window, name, sizeof name);
-  return name;
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  return Utf8FromWide(name);
 }
 
-std::string TextOf(HWND window) {
-  char text[256] = {};
-  ::GetWindowTextA(window, text, sizeof text);
+// The window's text as the system holds it, in UTF-16.
+std::wstring WideTextOf(HWND window) {
+  wchar_t text[256] = {};
+  ::GetWindowTextW(window, text, 256);
   return text;
 }
 
-LONG_PTR Style(HWND window) { return ::GetWindowLongPtrA(window, GWL_STYLE); }
+std::string TextOf(HWND window) { return Utf8FromWide(WideTextOf(window)); }
+
+LONG_PTR Style(HWND window) { return ::GetWindowLongPtrW(window, GWL_STYLE); }
 
 class Win32PeersTest : public ::testing::Test {
  protected:
@@ -120,21 +124,21 @@ TEST_F(Win32PeersTest, TheApplicationWindowHoldsTheTaskbarButton) {
   EXPECT_EQ(TextOf(application), "Zinnow");
   EXPECT_TRUE(::IsWindowVisible(application));
   EXPECT_EQ(::GetWindow(application, GW_OWNER), nullptr);
-  EXPECT_FALSE(::GetWindowLongPtrA(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_FALSE(::GetWindowLongPtrW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
   RECT frame;
   ::GetWindowRect(application, &frame);
   EXPECT_EQ(frame.right - frame.left, 0);
   EXPECT_EQ(frame.bottom - frame.top, 0);
   // The form is owned by it and so has no button of its own.
   EXPECT_EQ(::GetWindow(window, GW_OWNER), application);
-  EXPECT_FALSE(::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+  EXPECT_FALSE(::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 }
 
 TEST_F(Win32PeersTest, TheFormIsAnOverlappedWindowOfTheDesignedClientSize) {
   EXPECT_EQ(ClassOf(window), "TTestForm");
-  EXPECT_EQ(TextOf(window), "Test");
+  EXPECT_EQ(TextOf(window), "Test 한국 😀");
   EXPECT_EQ(Style(window) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
-  EXPECT_EQ(::GetClassLongPtrA(window, GCLP_HBRBACKGROUND), ULONG_PTR{COLOR_BTNFACE + 1});
+  EXPECT_EQ(::GetClassLongPtrW(window, GCLP_HBRBACKGROUND), ULONG_PTR{COLOR_BTNFACE + 1});
   RECT client;
   ::GetClientRect(window, &client);
   // The density rule may have scaled the form; the window follows it.
@@ -162,11 +166,13 @@ TEST_F(Win32PeersTest, EachControlIsTheNativeControlWithItsSettings) {
     EXPECT_EQ(Style(c.window) & c.style_set, c.style_set) << c.window_class;
     EXPECT_EQ(Style(c.window) & c.style_clear, 0) << c.window_class;
   }
-  EXPECT_TRUE(::GetWindowLongPtrA(Edit(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
-  // "&" is no accelerator mark: the button shows it as it is.
-  EXPECT_EQ(TextOf(Open()), "浏览 && co");
-  EXPECT_EQ(TextOf(Label()), "选择要拆分的xml文件");
-  EXPECT_EQ(::SendMessageA(Edit(), EM_GETLIMITTEXT, 0, 0), LRESULT{0x7FFFFFFE});
+  EXPECT_TRUE(::GetWindowLongPtrW(Edit(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  // "&" is no accelerator mark: the button shows it as it is. The texts are
+  // the characters themselves, whatever the ANSI code page.
+  EXPECT_EQ(WideTextOf(Open()), L"浏览 && co");
+  EXPECT_EQ(WideTextOf(Label()), L"选择要拆分的xml文件");
+  EXPECT_EQ(WideTextOf(window), L"Test 한국 😀");
+  EXPECT_EQ(::SendMessageW(Edit(), EM_GETLIMITTEXT, 0, 0), LRESULT{0x7FFFFFFE});
 }
 
 TEST_F(Win32PeersTest, TheTabKeyFollowsTheTabOrderAndSkipsTheDisabledButton) {
@@ -191,10 +197,10 @@ TEST_F(Win32PeersTest, TheProgressBarTakesA32BitRange) {
   form.bar->SetRange(0, 100'000);
   form.bar->SetPosition(70'000);
   PBRANGE range = {};
-  ::SendMessageA(Bar(), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+  ::SendMessageW(Bar(), PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
   EXPECT_EQ(range.iLow, 0);
   EXPECT_EQ(range.iHigh, 100'000);
-  EXPECT_EQ(::SendMessageA(Bar(), PBM_GETPOS, 0, 0), LRESULT{70'000});
+  EXPECT_EQ(::SendMessageW(Bar(), PBM_GETPOS, 0, 0), LRESULT{70'000});
 }
 
 TEST_F(Win32PeersTest, TheEditRaisesOneChangeEventPerChange) {
@@ -204,14 +210,22 @@ TEST_F(Win32PeersTest, TheEditRaisesOneChangeEventPerChange) {
   form.edit->SetText("Z:\\a.xml");
   EXPECT_EQ(form.changes, 1);
   // A typed character, as the user types it.
-  ::SendMessageA(Edit(), EM_SETSEL, 8, 8);
-  ::SendMessageA(Edit(), WM_CHAR, 'x', 0);
+  ::SendMessageW(Edit(), EM_SETSEL, 8, 8);
+  ::SendMessageW(Edit(), WM_CHAR, 'x', 0);
   EXPECT_EQ(form.edit->Text(), "Z:\\a.xmlx");
   EXPECT_EQ(form.changes, 2);
-  // Text that the window itself is given comes back once too.
-  ::SetWindowTextA(Edit(), "");
-  EXPECT_EQ(form.edit->Text(), "");
+  // A character outside every ANSI code page, typed (as an IME or the
+  // keyboard of another language gives it), arrives whole.
+  ::SendMessageW(Edit(), WM_CHAR, 0xD55C, 0);  // 한
+  EXPECT_EQ(form.edit->Text(), "Z:\\a.xmlx한");
   EXPECT_EQ(form.changes, 3);
+  // Text that the window itself is given comes back once too.
+  ::SetWindowTextW(Edit(), L"Z:\\straße\\😀.xml");
+  EXPECT_EQ(form.edit->Text(), "Z:\\straße\\😀.xml");
+  EXPECT_EQ(form.changes, 4);
+  form.edit->SetText("Z:\\한국.xml");
+  EXPECT_EQ(WideTextOf(Edit()), L"Z:\\한국.xml");
+  EXPECT_EQ(form.changes, 5);
 }
 
 TEST_F(Win32PeersTest, TheFocusOtherThanByAClickSelectsTheWholeText) {
@@ -221,15 +235,15 @@ TEST_F(Win32PeersTest, TheFocusOtherThanByAClickSelectsTheWholeText) {
   ::SetFocus(Edit());
   DWORD start = 1;
   DWORD end = 0;
-  ::SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+  ::SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 11u);
 
   ::SetFocus(Open());
-  ::SendMessageA(Edit(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
-  ::SendMessageA(Edit(), WM_LBUTTONUP, 0, MAKELPARAM(2, 5));
-  ::SendMessageA(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+  ::SendMessageW(Edit(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+  ::SendMessageW(Edit(), WM_LBUTTONUP, 0, MAKELPARAM(2, 5));
+  ::SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(::GetFocus(), Edit());
   EXPECT_EQ(start, end);
@@ -237,19 +251,19 @@ TEST_F(Win32PeersTest, TheFocusOtherThanByAClickSelectsTheWholeText) {
 }
 
 TEST_F(Win32PeersTest, AButtonClicksOnlyWhileEnabled) {
-  ::SendMessageA(Open(), BM_CLICK, 0, 0);
+  ::SendMessageW(Open(), BM_CLICK, 0, 0);
   EXPECT_EQ(form.open_clicks, 1);
-  ::SendMessageA(Go(), BM_CLICK, 0, 0);
+  ::SendMessageW(Go(), BM_CLICK, 0, 0);
   EXPECT_EQ(form.go_clicks, 0);
   form.go->SetEnabled(true);
-  ::SendMessageA(Go(), BM_CLICK, 0, 0);
+  ::SendMessageW(Go(), BM_CLICK, 0, 0);
   EXPECT_EQ(form.go_clicks, 1);
 }
 
 // Enter pressed with the focus on `window`, as the loop takes it from the
 // queue: Return, or the keypad's Enter (an extended key), or Return held down.
 void PressEnter(HWND window, LPARAM flags = 0) {
-  const LPARAM scan_code = ::MapVirtualKeyA(VK_RETURN, MAPVK_VK_TO_VSC);
+  const LPARAM scan_code = ::MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
   MSG message = {window, WM_KEYDOWN, VK_RETURN, 1 | (scan_code << 16) | flags, 0, {}};
   win32::DispatchInput(message);
   message.message = WM_KEYUP;
@@ -294,7 +308,7 @@ TEST_F(Win32PeersTest, TheDisplaysFactsAreTheSystems) {
   EXPECT_EQ(Backend().DotsPerInch(), ::GetDeviceCaps(screen, LOGPIXELSY));
   ::ReleaseDC(nullptr, screen);
   RECT work = {};
-  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   EXPECT_EQ(Backend().WorkArea(nullptr),
             (TRect{work.left, work.top, work.right - work.left, work.bottom - work.top}));
   const std::optional<TFont> message = Backend().SystemFont(TSystemFont::kMessage);
@@ -351,16 +365,32 @@ TEST_F(Win32PeersTest, KeyMessagesAreTranslatedForTheKeyPolicy) {
 TEST_F(Win32PeersTest, ThePictureShowsTheHandAndRaisesItsClick) {
   int clicks = 0;
   form.image->OnClick = [&clicks](TObject*) { ++clicks; };
-  ::SendMessageA(Image(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Image()),
+  ::SendMessageW(Image(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Image()),
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, IDC_HAND));
-  ::SendMessageA(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-  ::SendMessageA(Image(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+  ::SendMessageW(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  ::SendMessageW(Image(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
   EXPECT_EQ(clicks, 1);
   // Released outside: no click.
-  ::SendMessageA(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
-  ::SendMessageA(Image(), WM_LBUTTONUP, 0, MAKELPARAM(500, 10));
+  ::SendMessageW(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  ::SendMessageW(Image(), WM_LBUTTONUP, 0, MAKELPARAM(500, 10));
   EXPECT_EQ(clicks, 1);
+}
+
+// While the wait cursor is shown, the form and each control answer the
+// system's question for the cursor with it; afterwards with their own.
+TEST_F(Win32PeersTest, TheWaitCursorIsEveryWindowsAnswerWhileShown) {
+  auto cursor_over = [](HWND target) {
+    ::SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  Backend().ShowBusy(true);
+  for (HWND target : {window, Open(), Edit(), Image(), Bar()})
+    EXPECT_EQ(cursor_over(target), ::LoadCursorW(nullptr, IDC_WAIT)) << ClassOf(target);
+  Backend().ShowBusy(false);
+  EXPECT_EQ(cursor_over(Image()), ::LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_EQ(cursor_over(Edit()), ::LoadCursorW(nullptr, IDC_IBEAM));
 }
 
 // What the shell hands a window that takes dropped files: a DROPFILES
@@ -394,35 +424,33 @@ HGLOBAL MakeAnsiDrop(const std::string& name) {
   return drop;
 }
 
-std::string Ansi(const std::wstring& text) {
-  std::string ansi(text.size() * 2 + 1, '\0');
-  ansi.resize(::WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
-                                    ansi.data(), static_cast<int>(ansi.size()), nullptr, nullptr));
-  return ansi;
-}
-
-TEST_F(Win32PeersTest, TheFormTakesTheFirstDroppedFileInTheAnsiCodePage) {
-  EXPECT_TRUE(::GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+// A dropped name reaches the form with its own characters, in UTF-8, under
+// every ANSI code page.
+TEST_F(Win32PeersTest, TheFormTakesTheFirstDroppedFileByItsTrueName) {
+  EXPECT_TRUE(::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
   // The window frees the drop (DragFinish).
-  const std::wstring chinese = L"Z:\\\u6570\u636e\\feed.xml";
-  ::SendMessageA(window, WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(MakeDrop({chinese, L"Z:\\second.xml"})), 0);
-  ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\a.xml")), 0);
-  EXPECT_EQ(form.dropped, (std::vector<std::string>{Ansi(chinese), "Z:\\a.xml"}));
+  const std::wstring names[] = {L"Z:\\数据\\feed.xml", L"Z:\\한국\\emoji😀.xml", L"Z:\\straße.xml"};
+  for (const std::wstring& name : names) {
+    ::SendMessageW(window, WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(MakeDrop({name, L"Z:\\second.xml"})), 0);
+  }
+  ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\a.xml")), 0);
+  EXPECT_EQ(form.dropped, (std::vector<std::string>{"Z:\\数据\\feed.xml", "Z:\\한국\\emoji😀.xml",
+                                                    "Z:\\straße.xml", "Z:\\a.xml"}));
 
   // While a box is open it takes none.
   {
     const TApplication::TModal box(Application(), TKeySurface::kBox);
-    ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\b.xml")), 0);
+    ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeAnsiDrop("Z:\\b.xml")), 0);
   }
-  EXPECT_EQ(form.dropped.size(), 2u);
+  EXPECT_EQ(form.dropped.size(), 4u);
 }
 
 TEST_F(Win32PeersTest, AFormWithoutADropHandlerTakesNoFiles) {
   TForm bare("Bare");
   bare.SetClientSize(100, 50);
   Backend().Realize(bare);
-  EXPECT_FALSE(::GetWindowLongPtrA(win32::FormWindow(bare), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  EXPECT_FALSE(::GetWindowLongPtrW(win32::FormWindow(bare), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 // A graphic whose pixels cannot be decoded.

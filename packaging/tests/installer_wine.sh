@@ -5,8 +5,9 @@
 #   installer_wine.sh SETUP ZIP VERSION SOURCE_ROOT ARTEFACTS
 #
 # In a Wine prefix of its own (made here under zh_CN.UTF-8, ANSI code page
-# 936, and removed at the end), the installer's window shows Chinese texts
-# (its license page names the button that it has, [我同意(I)]) and cancels
+# 936, and removed at the end), the installer's window shows Chinese texts,
+# under en_US.UTF-8 (code page 1252) as under zh_CN (its license page names
+# the button that it has, [我同意(I)]) and cancels
 # cleanly; then for each mode:
 # - the installer puts exactly qarvel.exe, qarvel-split.exe, README.txt and
 #   LICENSE.txt (the zip's very files) and uninstall.exe into the mode's
@@ -63,6 +64,7 @@ verb_key='Software\Classes\SystemFileAssociations\.xml\shell\Zinnow'
 
 mkdir -p "$LOCPATH"
 localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8"
+localedef -i en_US -f UTF-8 "$LOCPATH/en_US.UTF-8"
 export LC_ALL=zh_CN.UTF-8
 unzip -q "$zip" -d "$work/zip"
 shipped=$work/zip/qarvel-$version-win64
@@ -75,7 +77,7 @@ start_display
 
 echo "== Making the Wine prefix"
 timeout --kill-after=10 300 wineboot --init >/dev/null 2>&1 </dev/null
-pin_window_font || fail "cannot pin the window font"
+pin_installer_font || fail "cannot pin the window font and the installer's"
 settle
 unix_path() { winepath -u "$1" 2>/dev/null; }
 # The folders of both modes, as this prefix names them.
@@ -232,15 +234,17 @@ check_nothing_left() {
   [[ -z $lines ]] || fail "left in the registry: $lines"
 }
 
-# The installer's own window, started without /S, speaks Chinese: its
-# caption is NSIS's "Zinnow 安装". Esc cancels, the installer asks whether to
-# quit, and Enter says yes: it ends with exit code 1 (cancelled) having
-# installed nothing. Screenshots of both in ARTEFACTS.
+# The installer's own window, started without /S under the locale $1, speaks
+# Chinese (NSIS Unicode: under code page 1252 as under 936): its caption is
+# NSIS's "Zinnow 安装". Esc cancels, the installer asks whether to quit, and
+# Enter says yes: it ends with exit code 1 (cancelled) having installed
+# nothing. Screenshots of both in ARTEFACTS, named with $2.
 check_installer_window() {
-  echo "== The installer's window"
+  local locale=$1 name=$2
+  echo "== The installer's window under $locale"
   # NSIS's Chinese caption ends with a blank.
   local caption="$title 安装 ?"
-  (timeout --kill-after=10 120 wine "$setup" </dev/null >/dev/null 2>&1) &
+  (LC_ALL=$locale timeout --kill-after=10 120 wine "$setup" </dev/null >/dev/null 2>&1) &
   program_pid=$!
   local window='' box=''
   wait_for 60 eval 'window=$(find_window "$caption"); [[ -n $window ]]' ||
@@ -248,7 +252,7 @@ check_installer_window() {
   echo "  installer window \"$caption\": X id $window, $(size_of "$window")"
   check_license_page
   sleep 1
-  timeout 20 import -window root "$artefacts/installer.png" || fail "no screenshot"
+  timeout 20 import -window root "$artefacts/installer$name.png" || fail "no screenshot"
   # The keys go where the pointer is.
   timeout 10 xdotool mousemove --window "$window" 5 5
   timeout 10 xdotool key --clearmodifiers Escape
@@ -256,7 +260,7 @@ check_installer_window() {
     fail "no question after Esc"
   if [[ -n $box ]]; then
     sleep 1
-    timeout 20 import -window root "$artefacts/installer-quit.png" || fail "no screenshot"
+    timeout 20 import -window root "$artefacts/installer-quit$name.png" || fail "no screenshot"
     timeout 10 xdotool mousemove --window "$box" 5 5
     timeout 10 xdotool key --clearmodifiers Return
   fi
@@ -354,7 +358,18 @@ check_finish_page() {
   done
 }
 
-check_installer_window
+check_installer_window zh_CN.UTF-8 ""
+check_installer_window en_US.UTF-8 -1252
+# Under code page 1252 the license page is drawn as under 936, its heading,
+# its instruction and its buttons (the license's text box, where a caret
+# blinks, left out).
+for band in 1024x300+0+0 1024x298+0+470; do
+  convert "$artefacts/installer.png" -crop "$band" +repage "$work/band-936.png"
+  convert "$artefacts/installer-1252.png" -crop "$band" +repage "$work/band-1252.png"
+  differing=$(compare -metric AE "$work/band-936.png" "$work/band-1252.png" null: 2>&1) || true
+  [[ $differing == 0 ]] ||
+    fail "the license page under code page 1252 differs from 936's in $differing pixels ($band)"
+done
 check_mode CurrentUser HKCU "$local_app_data\\Programs" \
   "$app_data\\Microsoft\\Windows\\Start Menu\\Programs" HKLM
 check_mode AllUsers HKLM "$program_files" \

@@ -28,7 +28,11 @@ static BOOL CALLBACK PrintControl(HWND control, LPARAM unused) {
   wchar_t kind[64], text[4096];
   char what[96];
   GetClassNameW(control, kind, 64);
-  GetWindowTextW(control, text, 4096);
+  /* The control's own text (an edit's as typed), asked of its window. */
+  DWORD_PTR length = 0;
+  text[0] = 0;
+  if (!SendMessageTimeoutW(control, WM_GETTEXT, 4096, (LPARAM)text, SMTO_NORMAL, 5000, &length))
+    text[0] = 0;
   snprintf(what, sizeof what, "%ls", kind);
   const LONG style = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
   if (_wcsicmp(kind, L"Button") == 0 && (style == BS_CHECKBOX || style == BS_AUTOCHECKBOX)) {

@@ -6,7 +6,8 @@
 # It must hold, in one folder qarvel-VERSION-win64, exactly qarvel.exe and
 # qarvel-split.exe (the very files of the Windows build in WINDOWS_BIN, which
 # its tests ran under Wine; each importing only system DLLs, so nothing else
-# is needed), README.txt (Chinese and English in code page 936, CR LF) and
+# is needed), README.txt (Chinese and English in UTF-8 with its byte-order
+# mark, which Notepad reads under every system locale; CR LF) and
 # LICENSE.txt (the sources' LICENSE with CR LF; .txt so that Windows opens it).
 set -euo pipefail
 source "$(dirname "$0")/../../tools/script_lib.sh"
@@ -43,12 +44,13 @@ lines_end_in_crlf() {
 }
 readme=$unpacked/README.txt
 lines_end_in_crlf "$readme" || fail "README.txt's lines do not all end with CR LF"
-if ! text=$(iconv -f CP936 -t UTF-8 "$readme"); then
-  fail "README.txt is not code page 936 text"
+[[ $(head -c 3 "$readme" | od -An -tx1 | tr -d ' ') == efbbbf ]] ||
+  fail "README.txt does not start with UTF-8's byte-order mark"
+if ! text=$(tail -c +4 "$readme" | iconv -f UTF-8 -t UTF-8); then
+  fail "README.txt is not UTF-8 text"
 fi
-! iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null 2>&1 || fail "README.txt is UTF-8, not code page 936"
 for words in "拆分xml for Mossbay" "窗口程序" "命令行程序" "Splits one large RSS-style XML feed" \
-  "Zinnow $version" "LICENSE.txt" "中文(简体，中国)" "set to Chinese (Simplified, China)"; do
+  "Zinnow $version" "LICENSE.txt" "在任何系统区域设置下都能正常显示" "read as such under"; do
   [[ $text == *"$words"* ]] || fail "README.txt does not say \"$words\""
 done
 

@@ -10,7 +10,7 @@
 ;   VERSION   the version, e.g. 1.0.0      PUBLISHER  the version record's CompanyName
 ;   COPYRIGHT LICENSE's copyright line
 ;   PROGRAM   qarvel.exe                   SPLITTER   qarvel-split.exe
-;   README    README.txt (code page 936)   LICENSE    LICENSE
+;   README    README.txt (UTF-8, its BOM)  LICENSE    LICENSE
 ;   ICON      the program's icon (.ico)    OUTFILE    the installer to write
 ;
 ; Silent use: setup.exe /S /CurrentUser or /S /AllUsers (the default for an

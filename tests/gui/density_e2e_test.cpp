@@ -323,5 +323,39 @@ TEST(DensityTest, TheBoxesAndTheOpenDialogScaleWithTheWindow) {
   EXPECT_NEAR(at192.dialog.width, at96.dialog.width * scale_192, 1.0);
 }
 
+// A desktop that asks for twice the density through the resource Xft.dpi
+// (GNOME's and KDE's scaling on X11) gets the window at 192 dots per inch on
+// a screen that says 96, as on a screen that says 192.
+TEST(DensityTest, TheDesktopsXftDpiGivesTheDensity) {
+  WindowSession session(96);
+  ASSERT_EQ(session.Start({}, "Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n"), "");
+  const XClient::Size main = session.Client().SizeOf(session.Window());
+  EXPECT_EQ(main.width, 978);
+  EXPECT_EQ(main.height, 266);
+}
+
+// openbox offers minimise on every dialog whatever its hints say, and would
+// hide the box and the window with it: the box answers by coming back at once,
+// and its window with it, so that the program never waits for a box that is
+// not on the screen.
+TEST(DensityTest, AMinimisedBoxComesBackWithItsWindow) {
+  WindowSession session(96, /*managed=*/true);
+  ASSERT_EQ(session.Start({(fs::path("/nonexistent") / "missing.xml").string()}), "");
+  session.ClickAt(406 + 37, 88 + 12);
+  const unsigned long box = session.WaitForBox();
+  ASSERT_NE(box, 0u) << "no failure display";
+  session.Client().WatchMapping(box);
+  session.Client().Minimise(box);
+  ASSERT_TRUE(session.Client().WaitForUnmapAndMap()) << "the box was not minimised and shown again";
+  for (const auto deadline = Clock::now() + kPatience;
+       !session.Client().Viewable(session.Window()) && Clock::now() < deadline;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(session.Client().Viewable(session.Window())) << "the main window stayed hidden";
+  EXPECT_TRUE(session.Client().Viewable(box));
+  session.Client().Focus(box);
+  session.Key("Return");
+  EXPECT_TRUE(session.Client().WaitUntilGone(kBoxTitle));
+}
+
 }  // namespace
 }  // namespace qarvel::testing

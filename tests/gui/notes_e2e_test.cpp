@@ -84,5 +84,47 @@ TEST_P(NotesTest, TheBoxSaysWhatTheRunLeftOutAndStaysOnTheScreen) {
   EXPECT_EQ(ReadFile(session.Folder() / "feed_4.xml"), "earlier\n");
 }
 
+// A header of 6,000 lines makes every part file larger than the limit (part 1
+// holds no item, each of the 3,000 after it one): the box names those after
+// part 1 as one range, and it and its OK button stay on the screen.
+TEST_P(NotesTest, AHeaderLongerThanTheLimitGivesABoxOnTheScreen) {
+  const int dpi = GetParam();
+  WindowSession session(dpi, /*managed=*/true);
+  ASSERT_EQ(session.Start(), "");
+  const fs::path feed = session.Folder() / "s.xml";
+  {
+    std::ofstream out(feed, std::ios::binary);
+    out << "<rss>\n<channel>\n";
+    for (int i = 0; i < 5998; ++i) out << "<h/>\n";
+    for (int i = 0; i < 3000; ++i) out << "<item>\n<a/>\n</item>\n";
+    out << "</channel>\n</rss>\n";
+  }
+  session.ClickAt(24 + 100, 50 + 10);
+  session.Type(feed.string());
+  session.ClickAt(406 + 37, 88 + 12);
+  const unsigned long box = session.WaitForBox();
+  ASSERT_NE(box, 0u) << "no message box";
+  EXPECT_EQ(
+      session.Client().TextProperty(box, "_QARVEL_TEXT"),
+      "行了，哥们\n\n"
+      "s_1.xml 有 6003 行，超过 5000 行的上限：头部本身就这么大\n"
+      "s_2.xml 到 s_3001.xml 这 3000 个拆分文件各有 6005 行，超过 5000 行的上限：每个里都有一个 "
+      "item 就有 3 行\n"
+      "s_1.xml 里没有 item：声明、头部和第一个 item 合起来超过了上限，导入它只会得到空的 feed");
+  const XClient::Place place = session.Client().PlaceOf(box);
+  std::printf("%d dpi: the box of 3,000 large part files %dx%d at %d,%d\n", dpi, place.width,
+              place.height, place.left, place.top);
+  EXPECT_GE(place.left, 0);
+  EXPECT_GE(place.top, 0);
+  EXPECT_LE(place.left + place.width, 1024);
+  EXPECT_LE(place.top + place.height, 768);
+  EXPECT_TRUE(
+      session.Client().Grab(session.Client().Root()).SavePng(Artefact(dpi, "large_parts_screen")));
+  session.Client().Focus(box);
+  session.Key("Return");
+  EXPECT_TRUE(session.WaitForOpened(session.Folder().string() + "/\n")) << session.Opened();
+  EXPECT_TRUE(fs::exists(session.Folder() / "s_3001.xml"));
+}
+
 }  // namespace
 }  // namespace qarvel::testing

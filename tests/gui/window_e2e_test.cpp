@@ -368,6 +368,28 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithZero) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// Nothing of the program is kept between runs: with the open dialog shown,
+// text typed and the window closed, its home folder (the session's own) is as
+// empty as before, no preference file of FLTK's or of its file chooser
+// among it.
+TEST_F(WindowTest, NothingIsKeptBetweenRuns) {
+  ClickAt(406 + 37, 46 + 12);
+  const unsigned long dialog = Client().WaitForWindow(kDialogTitle);
+  ASSERT_NE(dialog, 0u) << "the open dialog did not appear";
+  Client().Focus(dialog);
+  Key("Escape");
+  ASSERT_TRUE(Client().WaitUntilGone(kDialogTitle));
+  ClickAt(24 + 100, 50 + 10);
+  Type("typed");
+  Client().RequestClose(Window());
+  const std::optional<int> status = Program().Wait(kPatience);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::recursive_directory_iterator(Home()))
+    kept.push_back(entry.path().string());
+  EXPECT_EQ(kept, std::vector<std::string>{});
+}
+
 // A close request that comes during a run (the window manager's close, as
 // openbox sends it for Alt+F4) waits for the run: the run ends, its box is
 // shown and stays until the user closes it, the folder opens as after any
@@ -470,7 +492,8 @@ TEST(StartArgumentTest, MorePathsGiveTheFirstAndTheBoxSaysSo) {
 }
 
 // --help and --version answer on standard output and end with 0, without a
-// display, as desktop programs on Linux do.
+// display, as desktop programs on Linux do; an unknown option is a usage
+// error, said on standard error, with 2.
 TEST(StartupTest, HelpAndVersionPrintWithoutADisplayAndEndWithZero) {
   char pattern[] = "/tmp/qarvel-startup-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -491,6 +514,17 @@ TEST(StartupTest, HelpAndVersionPrintWithoutADisplayAndEndWithZero) {
       EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
     }
   }
+  const fs::path output = fs::path(pattern) / "output";
+  const fs::path errors = fs::path(pattern) / "errors";
+  const std::string command = std::string("DISPLAY=:65000 '") + QARVEL_BINARY + "' -x feed.xml >'" +
+                              output.string() + "' 2>'" + errors.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(output), "");
+  EXPECT_EQ(ReadFile(errors),
+            "qarvel: unknown option '-x'. To open a file of that name, write ./-x or -- -x\n"
+            "Run with --help for more information.\n");
   fs::remove_all(pattern);
 }
 

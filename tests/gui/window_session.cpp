@@ -32,7 +32,8 @@ WindowSession::~WindowSession() {
   }
 }
 
-std::string WindowSession::Start(const std::vector<std::string>& arguments) {
+std::string WindowSession::Start(const std::vector<std::string>& arguments,
+                                 const std::string& resources) {
   char pattern[] = "/tmp/qarvel-window-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return "no temporary folder";
   folder_ = pattern;
@@ -49,15 +50,25 @@ std::string WindowSession::Start(const std::vector<std::string>& arguments) {
   }
   client_ = std::make_unique<XClient>(x_.Display());
   if (!client_->Connected()) return "no connection to Xvfb";
+  if (!resources.empty()) client_->SetResources(resources);
   const std::string path = "PATH=" + (folder_ / "bin").string() + ":" + getenv("PATH");
   // Under the sanitizers the leak check at exit would count fontconfig's
   // process-long caches.
   const std::string leaks = "LSAN_OPTIONS=suppressions=" QARVEL_LSAN_SUPPRESSIONS;
   std::vector<std::string> argv = {QARVEL_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  program_ = ChildProcess(argv, {"DISPLAY=" + x_.Display(), path, leaks}, folder_);
+  fs::create_directory(Home());
+  // Its standard error in a file of the session's, for when it does not come
+  // up.
+  const fs::path errors = folder_ / "stderr";
+  program_ = ChildProcess(argv, {"DISPLAY=" + x_.Display(), path, leaks, "HOME=" + Home().string()},
+                          folder_, -1, false, errors.string());
   window_ = client_->WaitForWindow(kMainTitle);
-  if (window_ == 0) return "the main window did not appear";
+  if (window_ == 0) {
+    return "the main window did not appear (running: " +
+           std::string(program_.Running() ? "yes" : "no") +
+           "; standard error: " + ReadFile(errors) + ")";
+  }
   scale_ = static_cast<double>(client_->SizeOf(window_).width) / kDesignWidth;
   return "";
 }

@@ -39,10 +39,16 @@ class WindowSession {
   WindowSession& operator=(const WindowSession&) = delete;
 
   /// Starts everything and waits for the main window; an empty text when it
-  /// came, else what went wrong. The program gets `arguments` after its name.
-  std::string Start(const std::vector<std::string>& arguments = {});
+  /// came, else what went wrong. The program gets `arguments` after its name,
+  /// and the server holds `resources` in its resource database (as a
+  /// desktop sets it) when the program connects.
+  std::string Start(const std::vector<std::string>& arguments = {},
+                    const std::string& resources = "");
 
   const std::filesystem::path& Folder() const { return folder_; }
+  /// The program's home folder (HOME): a folder of the session's own, empty
+  /// when the program starts.
+  std::filesystem::path Home() const { return folder_ / "home"; }
   const std::string& Display() const { return x_.Display(); }
   XClient& Client() { return *client_; }
   ChildProcess& Program() { return program_; }

@@ -362,6 +362,13 @@ void XClient::RequestClose(unsigned long window) {
   XFlush(display_);
 }
 
+void XClient::SetResources(const std::string& resources) {
+  XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(display_, False);
+}
+
 void XClient::Focus(unsigned long window) {
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);
@@ -385,6 +392,37 @@ bool XClient::WaitForKeyPresses(int count) {
     if (key_presses_ < count) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return key_presses_ >= count;
+}
+
+void XClient::WatchMapping(unsigned long window) {
+  unmapped_ = remapped_ = false;
+  XSelectInput(display_, window, StructureNotifyMask);
+  XSync(display_, False);
+}
+
+bool XClient::WaitForUnmapAndMap() {
+  const auto deadline = Clock::now() + kPatience;
+  while (!remapped_ && Clock::now() < deadline) {
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == UnmapNotify) unmapped_ = true;
+      if (event.type == MapNotify && unmapped_) remapped_ = true;
+    }
+    if (!remapped_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return remapped_;
+}
+
+void XClient::Minimise(unsigned long window) {
+  XIconifyWindow(display_, window, DefaultScreen(display_));
+  XFlush(display_);
+}
+
+bool XClient::Viewable(unsigned long window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 }  // namespace qarvel::testing

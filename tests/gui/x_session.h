@@ -144,6 +144,10 @@ class XClient {
   void Resize(unsigned long window, int width, int height);
   /// Asks the window to close, as a window manager's close button does.
   void RequestClose(unsigned long window);
+  /// Sets the server's resource database (the root window's RESOURCE_MANAGER,
+  /// as xrdb and the desktops set it) for the clients that connect from now
+  /// on.
+  void SetResources(const std::string& resources);
   /// Makes `window` the keyboard focus, as a window manager would.
   void Focus(unsigned long window);
   /// From now on counts the key presses, repeats included, that the server
@@ -153,10 +157,23 @@ class XClient {
   /// Waits until at least `count` presses have been counted; false when the
   /// patience ran out first.
   bool WaitForKeyPresses(int count);
+  /// From now on notes when `window` (another client's) is unmapped and then
+  /// mapped again.
+  void WatchMapping(unsigned long window);
+  /// Waits until the watched window has been unmapped and mapped again;
+  /// false when the patience ran out first.
+  bool WaitForUnmapAndMap();
+  /// Asks the window manager to minimise `window`, as its minimise button
+  /// does (ICCCM's WM_CHANGE_STATE to the iconic state).
+  void Minimise(unsigned long window);
+  /// Whether `window` is mapped and all its ancestors are.
+  bool Viewable(unsigned long window);
 
  private:
   ::_XDisplay* display_ = nullptr;
   int key_presses_ = 0;
+  bool unmapped_ = false;
+  bool remapped_ = false;
 };
 
 }  // namespace qarvel::testing

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/code_page.h"
 #include "gui/backend.h"
 #include "gui/box.h"
 #include "gui/box_text.h"
@@ -42,9 +41,18 @@ class TFakeBackend : public TBackend {
     return kind == TSystemFont::kMessage ? message_font : std::nullopt;
   }
   std::optional<int> TitleBarHeight() override { return title_bar_height; }
-  const CodePage& DrawnCodePage() override { return drawn_code_page; }
+  TStartupShow StartupShow() override { return startup_show; }
+  void MinimiseApplication(bool activate_another) override {
+    minimised_activating.push_back(activate_another);
+  }
+  TForm* ActiveForm() override { return active_form; }
+  std::optional<std::uint32_t> InputTime() override { return input_time; }
   void RunLoop(TApplication&) override {}
   void WakeLoop() override { ++wakes; }
+  void ShowBusy(bool shown) override {
+    busy = shown;
+    busy_changes.push_back(shown);
+  }
   void LookAtQueue() override {
     ++looks;
     if (while_looking) while_looking();
@@ -60,11 +68,18 @@ class TFakeBackend : public TBackend {
   TRect work_area = {0, 0, 1024, 768};
   std::optional<TFont> message_font;
   std::optional<int> title_bar_height;
-  CodePage drawn_code_page;
+  TForm* active_form = nullptr;
+  TStartupShow startup_show = TStartupShow::kNormal;
+  /// Each MinimiseApplication, whether it activated another window.
+  std::vector<bool> minimised_activating;
+  std::optional<std::uint32_t> input_time;
 
   int starts = 0;
   int wakes = 0;
   int looks = 0;
+  /// Whether the wait cursor is shown, and each change of it in order.
+  bool busy = false;
+  std::vector<bool> busy_changes;
   /// Called inside LookAtQueue, as a message sent meanwhile would be.
   std::function<void()> while_looking;
   std::vector<Box> message_boxes;

@@ -22,6 +22,15 @@ LineList TextList(std::string_view bytes) {
   return list;
 }
 
+LineStretch AllLines(const SourceLines& source) {
+  LineStretch lines;
+  lines.end = source.measure.length;
+  lines.lines = source.size();
+  lines.lone_ends = source.measure.counts.lone();
+  lines.last_unended = source.size() > source.measure.counts.ends();
+  return lines;
+}
+
 std::string WrittenForm(const LineList& list, std::size_t chunk) {
   std::string text;
   LineList::Scratch scratch;

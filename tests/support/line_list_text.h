@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "split/feed_files.h"
 #include "split/line_list.h"
 
 namespace qarvel::testing {
@@ -15,6 +16,10 @@ namespace qarvel::testing {
 void AppendText(LineList& list, std::string_view bytes);
 /// A list of the lines of `bytes` alone.
 LineList TextList(std::string_view bytes);
+
+/// Every line of a source as the run counted them, to be read from its
+/// store.
+LineStretch AllLines(const SourceLines& source);
 
 /// The written form of `list` as one string, put together in pieces of at
 /// most `chunk` bytes.

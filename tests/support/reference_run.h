@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/code_page.h"
-#include "split/path_rules.h"
+#include "split/part_file_name.h"
 #include "split/splitting_run.h"
 #include "tests/support/memory_feed_files.h"
 

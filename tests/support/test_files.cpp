@@ -8,6 +8,22 @@
 
 namespace qarvel::testing {
 
+namespace {
+
+// A path held as the program holds paths, UTF-8 (on POSIX systems: bytes),
+// as the C++ library's path; a plain string would be read in the ANSI code
+// page on Windows.
+std::filesystem::path PathOf(std::string_view path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
+std::string StringOf(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+}  // namespace
+
 ScopedTempDir::ScopedTempDir() {
   std::random_device random;
   const auto base = std::filesystem::temp_directory_path();
@@ -32,16 +48,20 @@ ScopedTempDir::~ScopedTempDir() {
   std::filesystem::remove_all(path_, error);
 }
 
-std::string ScopedTempDir::File(std::string_view name) const { return (path_ / name).string(); }
+std::string ScopedTempDir::Path() const { return StringOf(path_); }
+
+std::string ScopedTempDir::File(std::string_view name) const {
+  return StringOf(path_ / PathOf(name));
+}
 
 void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) {
     ADD_FAILURE() << "cannot read " << path;
     return {};

@@ -17,14 +17,18 @@ class ScopedTempDir {
   ~ScopedTempDir();
 
   const std::filesystem::path& path() const { return path_; }
-  /// The path of `name` inside the folder, as a string.
+  /// The folder's path as the program holds paths: UTF-8 (on POSIX systems,
+  /// the system's bytes).
+  std::string Path() const;
+  /// The path of `name` (held the same way) inside the folder.
   std::string File(std::string_view name) const;
 
  private:
   std::filesystem::path path_;
 };
 
-/// Writes `bytes` to `path` exactly, replacing what was there.
+/// Writes `bytes` to `path` (held as the program holds paths) exactly,
+/// replacing what was there.
 void WriteBytes(const std::string& path, std::string_view bytes);
 /// The whole content of `path`; fails the current test when it cannot be read.
 std::string ReadBytes(const std::string& path);

@@ -43,8 +43,8 @@ class ResourcesTest : public ::testing::Test {
   }
 
   // The bytes of one resource in language 2052; empty when there is none.
-  std::string Resource(LPCSTR type, LPCSTR name) const {
-    const HRSRC found = ::FindResourceExA(module_, type, name, kLanguage);
+  std::string Resource(LPCWSTR type, LPCWSTR name) const {
+    const HRSRC found = ::FindResourceExW(module_, type, name, kLanguage);
     if (found == nullptr) return {};
     const HGLOBAL loaded = ::LoadResource(module_, found);
     return std::string(static_cast<const char*>(::LockResource(loaded)),
@@ -70,7 +70,7 @@ struct IconGroupEntry {
 // MAINICON holds the icon at 16, 24, 32, 48 and 256 pixels, each at 32 bits
 // per pixel: bitmaps with their masks, the 256 one (0 in its entry) a PNG.
 TEST_F(ResourcesTest, MainIconHoldsTheIconAt16To256Pixels) {
-  const std::string group = Resource(RT_GROUP_ICON, "MAINICON");
+  const std::string group = Resource(RT_GROUP_ICON, L"MAINICON");
   ASSERT_GE(group.size(), 6u);
   WORD header[3];
   std::memcpy(header, group.data(), sizeof header);
@@ -84,7 +84,7 @@ TEST_F(ResourcesTest, MainIconHoldsTheIconAt16To256Pixels) {
     sizes.push_back(size);
     EXPECT_EQ(entry.height, entry.width) << size;
     EXPECT_EQ(entry.bit_count, 32) << size;
-    const std::string image = Resource(RT_ICON, MAKEINTRESOURCEA(entry.id));
+    const std::string image = Resource(RT_ICON, MAKEINTRESOURCEW(entry.id));
     ASSERT_EQ(image.size(), entry.bytes) << size;
     if (size == 256) {
       EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -144,7 +144,7 @@ std::wstring TextValue(const VersionNode& node) {
 }
 
 TEST_F(ResourcesTest, VersionRecord) {
-  const std::string bytes = Resource(RT_VERSION, MAKEINTRESOURCEA(1));
+  const std::string bytes = Resource(RT_VERSION, MAKEINTRESOURCEW(1));
   ASSERT_FALSE(bytes.empty());
   const VersionNode root = ParseVersionNode(bytes, 0);
   EXPECT_EQ(root.key, L"VS_VERSION_INFO");
@@ -197,8 +197,7 @@ std::string ElementText(const std::string& xml, const std::string& name) {
 }
 
 TEST_F(ResourcesTest, ManifestDeclaresSystemDpiAwarenessAndNoVisualStyles) {
-  const std::string manifest =
-      Resource(MAKEINTRESOURCEA(24) /* RT_MANIFEST */, MAKEINTRESOURCEA(1) /* for the process */);
+  const std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1) /* for the process */);
   ASSERT_FALSE(manifest.empty());
   EXPECT_EQ(ElementText(manifest, "dpiAware"), "true");
   EXPECT_EQ(ElementText(manifest, "dpiAwareness"), "system");

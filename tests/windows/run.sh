@@ -6,7 +6,7 @@
 # Usage: tests/windows/run.sh [CTEST_OPTION...]   e.g. -R FeedFiles
 #
 # Everything it makes stays in the build folder: the Wine prefix (wine/) and
-# the two locales (locale/, used through LOCPATH so that nothing is installed
+# the locales (locale/, used through LOCPATH so that nothing is installed
 # system-wide). Every Wine call runs under a timeout.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,7 +21,9 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LOCPATH=$build/locale
 
-for locale in zh_CN en_US; do
+# hi_IN: a locale without an ANSI code page of its own, for which Wine's is
+# UTF-8 (65001); the window test draws under it too.
+for locale in zh_CN en_US hi_IN; do
   if [[ ! -f $LOCPATH/$locale.UTF-8/LC_CTYPE ]]; then
     mkdir -p "$LOCPATH"
     localedef -i "$locale" -f UTF-8 "$LOCPATH/$locale.UTF-8"

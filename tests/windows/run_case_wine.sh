@@ -2,9 +2,9 @@
 # Runs qarvel-split.exe under Wine on one of the end-to-end fixture cases of
 # tests/e2e (the Linux build's own cases), with the source given as a Z:\ path,
 # and compares what it did with what the case expects: the part files byte for
-# byte, the exit status, and the standard output once its CR LF line ends and
-# code page 936 bytes are read back as the Linux build's LF and UTF-8 (its
-# part-file lines name the part files with the source's Z:\ folder).
+# byte, the exit status, and the standard output once its CR LF line ends are
+# read back as the Linux build's LF (both write UTF-8; its part-file lines name
+# the part files with the source's Z:\ folder).
 #
 #   run_case_wine.sh WINE_RUN PROGRAM CASE_DIR
 #   run_case_wine.sh WINE_RUN PROGRAM --system-code-page CASES_DIR
@@ -51,10 +51,10 @@ status=0
 "$wine_run" "$program" --quiet "${args[@]}" "$win_dir\\feed.xml" \
   >"$work.out/stdout" 2>"$work.out/stderr" </dev/null || status=$?
 
-# The program's text as the Linux build writes it: LF, UTF-8, part files
-# named as in the folder.
+# The program's text as the Linux build writes it: LF, part files named as in
+# the folder.
 as_linux() {
-  tr -d '\r' <"$1" | iconv -f CP936 -t UTF-8 | while IFS= read -r line; do
+  tr -d '\r' <"$1" | while IFS= read -r line; do
     printf '%s\n' "${line#"$win_dir\\"}"
   done
 }

@@ -2,8 +2,8 @@
 # qarvel-split.exe under Wine and the Linux build's qarvel-split on the same
 # generated feeds (CR LF and LF line ends, several limits): the part files of
 # both must be the same bytes, and so must their messages once the Windows
-# program's CR LF and code page 936 are read as the Linux program's LF and
-# UTF-8. Then the options that shape the part files (--items, --lines 0,
+# program's CR LF are read as the Linux program's LF (both write UTF-8).
+# Then the options that shape the part files (--items, --lines 0,
 # --max-bytes, --one-declaration, --threads) and --output-dir: the part files
 # of both the same bytes; their JSON reports (--report json), read by Python's
 # json module, the same once the names are taken without their folders; an
@@ -33,8 +33,7 @@ for feed in "1 crlf" "1 lf"; do
       >../linux.out)
     "$wine_run" "$program" --quiet --lines "$limit" --code-page 936 \
       "Z:${work//\//\\}\\windows\\feed.xml" </dev/null >"$work/windows.out"
-    windows_out=$(tr -d '\r' <"$work/windows.out" | iconv -f CP936 -t UTF-8 |
-      sed 's|^Z:.*\\||')
+    windows_out=$(tr -d '\r' <"$work/windows.out" | sed 's|^Z:.*\\||')
 
     label="$ends feed, --lines $limit"
     parts=$(cd "$work/linux" && ls feed_*.xml | wc -l)

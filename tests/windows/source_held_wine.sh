@@ -36,7 +36,8 @@ truncate -s 4096 big.xml
 wait $pid
 status=$?
 ((status == 1)) || fail "shortened source: exit status $status: $(head -c 300 err)"
-grep -qF "Cannot open file \"$windows_work\\big.xml\". " err || fail "shortened source: [$(cat err)]"
+grep -qF "Cannot read file \"$windows_work\\big.xml\". It was changed by another program during the run." err ||
+  fail "shortened source: [$(cat err)]"
 for part in big_*.xml; do
   [[ "$(tail -c 21 "$part" | od -An -c | tr -d ' \n')" == '</channel>\r\n</rss>\r\n' ]] ||
     fail "$part does not end with the closing lines"

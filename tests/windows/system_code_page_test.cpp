@@ -1,7 +1,8 @@
-// The code-page facts and path rules as the system gives them, with real
-// files: under code page 936 the bytes 0x9C 0x5C are one character (淺), under
-// code page 1252 they are "œ" and a folder separator. tests/windows/run.sh
-// runs these once under each.
+// The code-page facts as the system gives them, and the path rules as the
+// program holds paths, with real files: the ANSI code page is the system's
+// (936 or 1252), and paths are UTF-8 under both, so that the path rules step
+// over no double-byte characters and a "\" after a Chinese name still ends a
+// folder. tests/windows/run.sh runs these once under each code page.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,9 +10,10 @@
 #include <string>
 
 #include "base/code_page.h"
+#include "base/wide_text.h"
 #include "split/feed_files.h"
 #include "split/part_file_name.h"
-#include "split/path_rules.h"
+#include "split/part_file_name.h"
 #include "tests/support/test_files.h"
 
 namespace qarvel {
@@ -54,63 +56,55 @@ TEST(SystemCodePageTest, WindowsPathRules) {
   EXPECT_EQ(PartFileName("D:/blog.old/feed", 1), "D:/blog_1.xml");  // no slash rule
 }
 
-// "\x9C\\" is 淺 under code page 936.
-TEST(SystemCodePageTest, NameAndFolderRulesFollowTheCodePage) {
+// The same under every ANSI code page. Read as code page 936 bytes, the
+// UTF-8 of 中 (E4 B8 AD) would be a lead byte too many before the "\" after
+// it, and the dot of "a.b" would end the name.
+TEST(SystemCodePageTest, PathsAreUtf8AndTheirRulesStepOverNoDoubleByteCharacters) {
+  EXPECT_FALSE(PathCodePage().IsDoubleByte());
   const struct {
     const char* source;
-    const char* part_936;
-    const char* part_1252;
-    const char* folder_936;
-    const char* folder_1252;
+    const char* part;
+    const char* folder;
   } kCases[] = {
-      {"D:\\exports\\feed.\x9C\\", "D:\\exports\\feed_1.xml", "D:\\exports\\feed.\x9C\\_1.xml",
-       "D:\\exports\\", "D:\\exports\\feed.\x9C\\"},
-      {"D:\\exports\\\x9C\\", "D:\\exports\\\x9C\\_1.xml", "D:\\exports\\\x9C\\_1.xml",
-       "D:\\exports\\", "D:\\exports\\\x9C\\"},
-      {"D:\\\x9C\\feed.xml", "D:\\\x9C\\feed_1.xml", "D:\\\x9C\\feed_1.xml", "D:\\", "D:\\\x9C\\"},
-      {"D:\\x\x9C\x9C\\feed", "D:\\x\x9C\x9C\\feed_1.xml", "D:\\x\x9C\x9C\\feed_1.xml",
-       "D:\\x\x9C\x9C\\", "D:\\x\x9C\x9C\\"},
+      {"D:\\exports\\feed.淺", "D:\\exports\\feed_1.xml", "D:\\exports\\"},
+      {"D:\\exports\\淺", "D:\\exports\\淺_1.xml", "D:\\exports\\"},
+      {"D:\\导出\\博客.xml", "D:\\导出\\博客_1.xml", "D:\\导出\\"},
+      {"D:\\a.b\\中\\feed", "D:\\a.b\\中\\feed_1.xml", "D:\\a.b\\中\\"},
+      {"D:\\한국\\emoji😀.xml", "D:\\한국\\emoji😀_1.xml", "D:\\한국\\"},
+      {"D:\\straße\\かな", "D:\\straße\\かな_1.xml", "D:\\straße\\"},
   };
-  const UINT acp = ::GetACP();
-  if (acp != 936 && acp != 1252) GTEST_SKIP() << "code page " << acp;
   for (const auto& c : kCases) {
-    EXPECT_EQ(PartFileName(c.source, 1), acp == 936 ? c.part_936 : c.part_1252) << c.source;
-    EXPECT_EQ(FolderOfSource(c.source, SystemCodePage(), SystemPathRules()),
-              acp == 936 ? c.folder_936 : c.folder_1252)
-        << c.source;
+    EXPECT_EQ(PartFileName(c.source, 1), c.part) << c.source;
+    EXPECT_EQ(FolderOfSource(c.source, PathCodePage(), SystemPathRules()), c.folder) << c.source;
   }
 }
 
-// The file system cuts "<dir>\\\x9C\\feed.xml" where our folder rule does: under
-// 936 it is the file 淺feed.xml in <dir>, under 1252 feed.xml in the folder œ.
-// The part file lands in the folder that the rule names for the source.
+// The file system cuts a path where the folder rule does: the source in the
+// folder 中 is found there, and its part file lands beside it.
 TEST(SystemCodePageTest, TheFileSystemAgreesWithTheFolderRule) {
-  const UINT acp = ::GetACP();
-  if (acp != 936 && acp != 1252) GTEST_SKIP() << "code page " << acp;
   ScopedTempDir dir;
-  const std::string base = dir.path().string();
-  const std::string source = base + "\\\x9C\\feed.xml";
-  if (acp == 1252) {
-    ASSERT_TRUE(::CreateDirectoryA((base + "\\\x9C").c_str(), nullptr));
-  }
+  const std::string base = dir.Path();
+  ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(base + "\\中").c_str(), nullptr));
+  const std::string source = base + "\\中\\feed.xml";
   WriteBytes(source, "<rss>\r\n");
-  const std::wstring wide_base = dir.path().wstring();
-  const std::wstring wide_source =
-      acp == 936 ? wide_base + L"\\\u6DFAfeed.xml" : wide_base + L"\\\u0153\\feed.xml";
-  EXPECT_NE(::GetFileAttributesW(wide_source.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(::GetFileAttributesW((dir.path().wstring() + L"\\中\\feed.xml").c_str()),
+            INVALID_FILE_ATTRIBUTES);
 
-  const std::string folder = FolderOfSource(source, SystemCodePage(), SystemPathRules());
-  EXPECT_EQ(folder, acp == 936 ? base + "\\" : base + "\\\x9C\\");
+  const std::string folder = FolderOfSource(source, PathCodePage(), SystemPathRules());
+  EXPECT_EQ(folder, base + "\\中\\");
   const SourceLines lines = LoadSourceLines(source);
   LineList part;
-  part.AppendLines(*lines.store, 0, lines.measure.length, {lines.size(), 0, false});
+  LineStretch all;
+  all.end = lines.measure.length;
+  all.lines = lines.size();
+  part.AppendLines(*lines.store, all);
   SavePartFile(part, PartFileName(source, 1));
 
-  WIN32_FIND_DATAA found;
-  const HANDLE search = ::FindFirstFileA((folder + "*_1.xml").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW(WideFromUtf8(folder + "*_1.xml").c_str(), &found);
   ASSERT_NE(search, INVALID_HANDLE_VALUE);
-  EXPECT_STREQ(found.cFileName, acp == 936 ? "\x9C\\feed_1.xml" : "feed_1.xml");
-  EXPECT_FALSE(::FindNextFileA(search, &found));
+  EXPECT_STREQ(found.cFileName, L"feed_1.xml");
+  EXPECT_FALSE(::FindNextFileW(search, &found));
   ::FindClose(search);
 }
 

@@ -7,38 +7,48 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/start_sequence.h"
+#include "base/program_arguments.h"
 #include "split/feed_files.h"
 
 namespace {
 
-class SlowPart : public qarvel::WrittenPart {
+class SlowPart : public qarvel::PartFile {
  public:
-  explicit SlowPart(std::unique_ptr<qarvel::WrittenPart> part) : part_(std::move(part)) {}
+  explicit SlowPart(std::unique_ptr<qarvel::PartFile> part) : part_(std::move(part)) {}
+  void Write(std::span<const std::string_view> pieces) override { part_->Write(pieces); }
   void Commit() override {
     ::Sleep(2500);
     part_->Commit();
   }
 
  private:
-  std::unique_ptr<qarvel::WrittenPart> part_;
+  std::unique_ptr<qarvel::PartFile> part_;
 };
 
-class SlowFeedFiles : public qarvel::SystemFeedFiles {
+// The system's file operations, but for part files that take their names
+// late.
+class SlowFeedFiles : public qarvel::FeedFiles {
  public:
-  std::unique_ptr<qarvel::WrittenPart> WritePartFile(const qarvel::LineList& lines,
-                                                     const std::string& part_path) override {
-    return std::make_unique<SlowPart>(SystemFeedFiles::WritePartFile(lines, part_path));
+  std::shared_ptr<const qarvel::TextStore> OpenSource(const std::string& path) override {
+    return files_.OpenSource(path);
   }
+  std::unique_ptr<qarvel::PartFile> CreatePart(const std::string& part_path) override {
+    return std::make_unique<SlowPart>(files_.CreatePart(part_path));
+  }
+  bool Exists(const std::string& path) override { return files_.Exists(path); }
+  bool IsFolder(const std::string& path) override { return files_.IsFolder(path); }
+  void RemoveLeftovers(const std::string& stem) override { files_.RemoveLeftovers(stem); }
+
+ private:
+  qarvel::SystemFeedFiles files_;
 };
 
 }  // namespace
 
+// The arguments as qarvel.exe takes them: the command line's own characters.
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   SlowFeedFiles files;
-  return qarvel::RunQarvel(arguments, &files);
+  return qarvel::RunQarvel(qarvel::ProgramArguments(argc, argv), &files);
 }

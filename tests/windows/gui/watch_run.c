@@ -1,9 +1,9 @@
 /* Watches a run of qarvel.exe from another process, as the system and a user
  * see it: watch_run.exe START_FILE
  *
- * Finds the main window (class TFormQarvel), prints the path edit's text and
- * whether the start button is enabled, presses the start button (a posted
- * BM_CLICK, as a click arrives), writes START_FILE once the run holds the
+ * Finds the main window (class TFormQarvel), prints the path edit's text (in
+ * UTF-8) and whether the start button is enabled, presses the start button (a
+ * posted BM_CLICK, as a click arrives), writes START_FILE once the run holds the
  * thread (the bar has moved), and then, every 100 ms until the message box
  * "Zinnow" appears, asks IsHungAppWindow and reads the edit's text. At the
  * start of the run it sends WM_QUERYENDSESSION (the answer must be FALSE: not
@@ -57,11 +57,14 @@ static HWND Child(HWND parent, const char* wanted, int index) {
   return NULL;
 }
 
+/* The window's text in UTF-8, whatever the ANSI code page. */
 static int Text(HWND window, char* text, int size) {
+  wchar_t wide[1024];
   DWORD_PTR length = 0;
   text[0] = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, size, (LPARAM)text, SMTO_NORMAL, 2000, &length))
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, (LPARAM)wide, SMTO_NORMAL, 2000, &length))
     return 0;
+  if (!WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, NULL, NULL)) text[0] = 0;
   return 1;
 }
 

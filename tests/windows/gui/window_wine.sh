@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # qarvel.exe end to end in a real window: Wine under LC_ALL=zh_CN.UTF-8 (ANSI
-# code page 936) on a private Xvfb server, driven by xdotool like a user, in
+# code page 936, and other locales where a scenario says so) on a private
+# Xvfb server, driven by xdotool like a user, in
 # a few scenarios that share one helper (start_program: the program in a
 # fresh Wine server, its main window found and checked):
 #
 #   keyboard      a split from the keyboard (the part files as qarvel-split
 #                 writes them, the folder and the home page opened through
-#                 ShellExecuteA), a short source, a missing one, the open
+#                 ShellExecuteW), a short source, a missing one, the open
 #                 dialog's place and default extension, Alt+F4 and exit 0,
 #                 the taskbar button of the application window
 #   show          the start-up show commands 3 (maximised) and 7 (the
@@ -28,6 +29,14 @@
 #   two paths     at 192, started with two paths: the box says that one file
 #                 is split at a time, and the box after the run with its notes
 #                 stays on the screen
+#   names LOCALE  under code page 936 and 1252: names in Korean, with an
+#                 emoji, with ß, in Chinese and in kana, given as the argument,
+#                 dropped and pasted into the open dialog, are split under
+#                 their own names
+#   large parts   at 96 and 192 dpi, the box after a run that makes 3,001
+#                 large part files stays on the screen
+#   locales       at 96 and 192 dpi, the window and its box under code pages
+#                 1252 and 65001 are drawn pixel for pixel as under 936
 #
 # At 96, 144 and 192 dpi the failure display of a 300-character path stays on
 # the screen.
@@ -94,27 +103,32 @@ screenshot() {
     fail "no steady screenshot $1"
 }
 
-# The trace of ShellExecuteA(NULL, "OPEN", $1, "", "", 3) in the current
-# program's trace. The trace writes a string of the ANSI code page with its
-# backslashes doubled and its bytes above 0x7F as \xNN.
+# The trace of ShellExecuteW(NULL, L"OPEN", $1, L"", L"", 3) in the current
+# program's trace: Wine traces the call's settings as it carries them out
+# (SHELL_execute), each string in UTF-16 with its backslashes doubled and its
+# code units above 0x7F as \NNNN in hexadecimal.
 traced() {
-  local hex escaped=
-  for hex in $(printf '%s' "$1" | iconv -f UTF-8 -t GBK | od -An -v -tx1); do
-    if [[ $hex == 5c ]]; then
+  local unit escaped=
+  for unit in $(printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx2); do
+    if [[ $unit == 005c ]]; then
       escaped+='\\'
-    elif ((16#$hex < 0x80)); then
-      escaped+=$(printf "\\x$hex")
+    elif ((16#$unit < 0x80)); then
+      escaped+=$(printf "\\x${unit:2}")
     else
-      escaped+="\\x$hex"
+      escaped+="\\$unit"
     fi
   done
-  grep -a -q -F "ShellExecuteA 0000000000000000,\"OPEN\",\"$escaped\",\"\",\"\",3" "$trace"
+  grep -a -q 'trace:exec:ShellExecuteW' "$trace" &&
+    grep -a -q -F "hwnd=0000000000000000 verb=L\"OPEN\" file=L\"$escaped\" parm=L\"\" dir=L\"\" show=0x00000003" \
+      "$trace"
 }
 
 # start_program NAME [--slow] [ARGUMENT...]: qarvel.exe (or, with --slow, the
-# build whose part files are written late) in a fresh Wine server, with the
-# stand-in opener first on PATH and ShellExecuteA traced to NAME-trace.log;
-# waits for its main window ($window). Returns 1 when it did not come.
+# build whose part files are written late) in a fresh Wine server under the
+# locale $program_locale, with the stand-in opener first on PATH and the shell
+# calls traced to NAME-trace.log; waits for its main window ($window).
+# Returns 1 when it did not come.
+program_locale=zh_CN.UTF-8
 start_program() {
   local name=$1 binary=$program
   shift
@@ -124,7 +138,8 @@ start_program() {
   fi
   stop_program
   trace=$artefacts/$name-trace.log
-  (cd "$work" && PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all timeout 240 wine "$binary" "$@" \
+  (cd "$work" && LC_ALL=$program_locale PATH="$work/bin:$PATH" WINEDEBUG=trace+exec,-all \
+    timeout 240 wine "$binary" "$@" \
     </dev/null >"$artefacts/$name-stdout.log" 2>"$trace") &
   program_pid=$!
   window=
@@ -252,9 +267,9 @@ EOS
 chmod +x "$work/bin/xdg-open"
 
 # The test programs that drive and watch the window from another process.
-for helper in launch_show watch_run post_keys drop_files; do
+for helper in launch_show watch_run post_keys drop_files set_clipboard; do
   libraries=
-  [[ $helper != drop_files ]] || libraries=-lshell32
+  [[ $helper != drop_files && $helper != set_clipboard ]] || libraries=-lshell32
   # shellcheck disable=SC2086
   x86_64-w64-mingw32-gcc -O2 -Wall -o "$work/$helper.exe" "tests/windows/gui/$helper.c" \
     $libraries || fail "cannot build $helper.exe"
@@ -321,12 +336,12 @@ scenario_keyboard() {
   box_size_96=$box_size
 
   # The run ends by opening the source's folder with the shell, as Wine's
-  # trace of ShellExecuteA shows the call. Wine hands a folder to its own
+  # trace of ShellExecuteW shows the call. Wine hands a folder to its own
   # explorer.exe, which shows it in a window named after the folder; that
   # window is closed again and a click on the main window's label takes the
   # input back.
   wait_for 30 traced "$(windows_path "$work/feed/")" ||
-    fail "no ShellExecuteA(NULL, \"OPEN\", folder, \"\", \"\", 3) for the source's folder"
+    fail "no ShellExecuteW(NULL, \"OPEN\", folder, \"\", \"\", 3) for the source's folder"
   local explorer=
   wait_for 30 eval 'explorer=$(find_window feed); [[ -n $explorer ]]' ||
     fail "Wine's explorer did not show the folder"
@@ -394,11 +409,11 @@ scenario_keyboard() {
 
   # A click on the logo opens the home page.
   click "$window" 400 20
-  wait_for 30 traced "$home_page" || fail "no ShellExecuteA for the home page"
+  wait_for 30 traced "$home_page" || fail "no ShellExecuteW for the home page"
   wait_for 30 grep -a -q -F "$home_page" "$work/opened" || fail "the home page was not opened"
   screenshot main-window.png
-  echo "ShellExecuteA as Wine traced it:"
-  grep -a 'trace:exec:ShellExecuteA' "$trace" | sed 's/^/  /' || true
+  echo "ShellExecuteW as Wine traced it:"
+  grep -a 'trace:exec:SHELL_execute mask' "$trace" | sed 's/^/  /' || true
 
   # Alt+F4 closes the main window; the program ends with exit code 0.
   timeout 10 xdotool mousemove --window "$window" 200 120
@@ -441,7 +456,7 @@ scenario_show() {
 
 # Files dropped onto the window as from Explorer (drop_files.exe posts
 # WM_DROPFILES with wide-character names): the path edit takes the first
-# one's path in the ANSI code page, no run starts until the start button is
+# one's path with its own characters, no run starts until the start button is
 # pressed (a later click on the logo is handled after the drop, and only
 # while no box is open), and the run then splits the dropped feed, in a
 # folder with a Chinese name, beside it.
@@ -468,7 +483,7 @@ scenario_drop() {
     fail "the dropped files were split otherwise"
   echo "dropped feed split into: $(cd "$dropped" && ls feed_*.xml | tr '\n' ' ')"
   wait_for 30 traced "$(windows_path "$dropped/")" ||
-    fail "no ShellExecuteA for the dropped feed's folder"
+    fail "no ShellExecuteW for the dropped feed's folder"
   stop_program
 }
 
@@ -496,7 +511,7 @@ scenario_slow() {
   wait "$watcher_pid" || watch_status=$?
   tr -d '\r' <"$artefacts/watch-run.log" | sed 's/^/  /'
   ((watch_status == 0)) || fail "the run was not watched as it should be (watch_run.exe: $watch_status)"
-  grep -a -q -F "path: $(windows_path "$slow_feed" | iconv -f UTF-8 -t GBK)" "$artefacts/watch-run.log" ||
+  grep -a -q -F "path: $(windows_path "$slow_feed")" "$artefacts/watch-run.log" ||
     fail "the argument did not fill the path edit"
   grep -a -q "start enabled: 1" "$artefacts/watch-run.log" ||
     fail "the argument did not enable the start button"
@@ -508,7 +523,7 @@ scenario_slow() {
   # The WM_CLOSE of the run is honoured once its box is closed: the folder
   # opens as after any run, then the program ends with 0.
   wait_for 30 traced "$(windows_path "$work/slow/")" ||
-    fail "no ShellExecuteA for the slow run's folder"
+    fail "no ShellExecuteW for the slow run's folder"
   expect_exit "after the box of the run that WM_CLOSE came during"
   stop_program
 }
@@ -552,7 +567,7 @@ scenario_notes() {
     timeout 10 xdotool mousemove --window "$box" 5 5
     key Return
     wait_for 30 traced "$(windows_path "$work/notes/")" ||
-      fail "no ShellExecuteA for the folder of the run with notes"
+      fail "no ShellExecuteW for the folder of the run with notes"
     expect_exit "after the box of the run that Alt+F4 came during"
   fi
   stop_program
@@ -665,16 +680,170 @@ scenario_density() {
   stop_program
 }
 
+# The path edit's text as the window holds it, in UTF-8.
+edit_text() {
+  timeout 30 wine "$work/window_texts.exe" "$main_title" TFormQarvel 2>/dev/null | tr -d '\r' |
+    sed -n 's/^Edit: //p'
+}
+
+# Names that no one ANSI code page holds, under the locale $1: a feed named
+# straße.xml in the folder 한국 given as the program's argument, かな.xml in
+# emoji😀 dropped from Explorer, and emoji😀 in 中文 pasted into the open
+# dialog (which adds ".xml"). Each fills the path edit with its own name,
+# and the start button splits it into part files beside it, named after it,
+# the part files of qarvel-split; the folder opened is its folder.
+scenario_names() {
+  local locale=$1 root route source n
+  root=$work/names-${locale%%.*}
+  program_locale=$locale
+  mkdir -p "$root/한국" "$root/emoji😀" "$root/中文"
+  cp "$work/feed/feed.xml" "$root/한국/straße.xml"
+  cp "$work/feed/feed.xml" "$root/emoji😀/かな.xml"
+  cp "$work/feed/feed.xml" "$root/中文/emoji😀.xml"
+  for route in argument drop dialog; do
+    case $route in
+      argument)
+        source=$root/한국/straße.xml
+        start_program "names-$route-${locale%%.*}" "$(windows_path "$source")" || continue
+        ;;
+      drop)
+        source=$root/emoji😀/かな.xml
+        start_program "names-$route-${locale%%.*}" || continue
+        (cd "$work" && timeout 60 wine "$work/drop_files.exe" TFormQarvel \
+          "$(windows_path "$source")" </dev/null >"$artefacts/names-drop.log" 2>&1) ||
+          fail "drop_files.exe failed: $(tr -d '\r' <"$artefacts/names-drop.log")"
+        ;;
+      dialog)
+        source=$root/中文/emoji😀.xml
+        start_program "names-$route-${locale%%.*}" || continue
+        click "$window" 443 58
+        wait_for 30 eval '[[ -n $(find_window "(打开|Open)") ]]' ||
+          { fail "the open dialog did not appear under $locale"; continue; }
+        # The name pasted, as from another program: typed, the characters
+        # outside the keyboard's map would come one by one through xdotool's
+        # remapped keys, faster than Wine follows a map's change.
+        (cd "$work" && timeout 30 wine "$work/set_clipboard.exe" "$(windows_path "${source%.xml}")" \
+          </dev/null >/dev/null 2>&1) || fail "set_clipboard.exe failed"
+        timeout 10 xdotool mousemove --window "$(find_window "(打开|Open)")" 20 20
+        key ctrl+v
+        key Return
+        wait_for 20 eval '[[ -z $(find_window "(打开|Open)") ]]' || fail "the open dialog stayed open"
+        timeout 10 xdotool mousemove --window "$window" 30 20
+        ;;
+    esac
+    local shown=
+    wait_for 30 eval 'shown=$(edit_text); [[ $shown == "$(windows_path "$source")" ]]' ||
+      fail "$route under $locale: the path edit holds [$shown], not $(windows_path "$source")"
+    click "$window" 443 100
+    close_box Return "message box for the $route of ${source##*/} under $locale"
+    for n in 1 2 3; do
+      cmp -s "${source%.xml}_$n.xml" "$work/reference/feed_$n.xml" ||
+        fail "${source##*/} ($route, $locale): part file $n is not qarvel-split's"
+    done
+    [[ ! -e "${source%.xml}_4.xml" ]] || fail "${source##*/}: a fourth part file"
+    wait_for 30 traced "$(windows_path "${source%/*}/")" ||
+      fail "no ShellExecuteW for the folder of ${source##*/} under $locale"
+    echo "$route under $locale: $(cd "${source%/*}" && ls | tr '\n' ' ')"
+    stop_program
+  done
+  program_locale=zh_CN.UTF-8
+}
+
+# A header of 6,000 lines before 3,000 items makes every part file larger
+# than the limit: at 96 and 192 dots per inch the box names the part files
+# after the first as one range, and it stays on the 1024 x 768 screen, its
+# button with it.
+readonly large_parts_text="行了，哥们  s_1.xml 有 6003 行，超过 5000 行的上限：头部本身就这么大 s_2.xml 到 s_3001.xml 这 3000 个拆分文件各有 6005 行，超过 5000 行的上限：每个里都有一个 item 就有 3 行 s_1.xml 里没有 item：声明、头部和第一个 item 合起来超过了上限，导入它只会得到空的 feed"
+scenario_large_parts() {
+  local dpi seen x y width height
+  mkdir -p "$work/large"
+  awk 'BEGIN {
+    print "<rss>"; print "<channel>"
+    for (i = 0; i < 5998; i++) print "<h/>"
+    for (i = 0; i < 3000; i++) { print "<item>"; print "<a/>"; print "</item>" }
+    print "</channel>"; print "</rss>"
+  }' >"$work/large/s.xml"
+  for dpi in 96 192; do
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      >/dev/null 2>&1 || fail "cannot set LogPixels"
+    start_program "large-parts-$dpi" "$(windows_path "$work/large/s.xml")" || continue
+    click "$window" $(((406 + 37) * dpi / 96)) $(((88 + 12) * dpi / 96))
+    box=
+    wait_for 180 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
+      { fail "no box after the run of large part files at $dpi dpi"; continue; }
+    # Broken into lines where the box is narrow, the words are the same.
+    seen=$(box_texts)
+    [[ ${seen// /} == "${large_parts_text// /}" ]] ||
+      fail "the box of large part files at $dpi dpi says: $seen"
+    read -r x y width height <<<"$(place_of "$box")"
+    echo "the box of 3,000 large part files at $dpi dpi: ${width}x$height at $x,$y"
+    ((x >= 0 && y >= 0 && x + width <= 1024 && y + height <= 768)) ||
+      fail "the box of large part files leaves the screen at $dpi dpi"
+    close_box Return "box of large part files at $dpi dpi" "large-parts-$dpi.png"
+    [[ -e $work/large/s_3001.xml ]] || fail "the large feed was not split whole"
+    stop_program
+  done
+}
+
+# The window reads the same under every ANSI code page: at 96 and at 192
+# dots per inch, under code page 1252 (en_US) and 65001 (hi_IN, whose locale
+# has no ANSI code page of its own) the main window is drawn pixel for pixel
+# as under 936 (zh_CN), and so is the message box after a run of a source
+# with notes, which says the same words. (The failure display is the
+# system's box, in the system's language.)
+scenario_locales() {
+  local dpi run locale acp folder seen
+  for dpi in 96 192; do
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      >/dev/null 2>&1 || fail "cannot set LogPixels"
+    for run in "zh_CN.UTF-8 936" "en_US.UTF-8 1252" "hi_IN.UTF-8 65001"; do
+      read -r locale acp <<<"$run"
+      program_locale=$locale
+      # One folder for every locale, so that the edit shows the same path.
+      folder=$work/locales-$dpi
+      mkdir -p "$folder"
+      cp "$work/notes/feed.xml" "$folder/feed.xml"
+      echo earlier >"$folder/feed_4.xml"
+      echo earlier >"$folder/feed_5.xml"
+      start_program "locales-$acp-$dpi" "$(windows_path "$folder/feed.xml")" || continue
+      screenshot "main-window-$acp-$dpi.png" "$window"
+      click "$window" $(((406 + 37) * dpi / 96)) $(((88 + 12) * dpi / 96))
+      box=
+      wait_for 60 eval 'box=$(find_window Zinnow); [[ -n $box ]]' ||
+        { fail "no message box under $locale at $dpi dpi"; continue; }
+      seen=$(box_texts)
+      [[ $seen == "$notes_text" ]] || fail "under $locale at $dpi dpi the box says: $seen"
+      screenshot "message-box-$acp-$dpi.png" "$box"
+      echo "under $locale at $dpi dpi: main window $(size_of "$window"), message box $(size_of "$box")"
+      close_box Return "message box under $locale at $dpi dpi"
+      stop_program
+      [[ $acp == 936 ]] && continue
+      local what differing
+      for what in main-window message-box; do
+        differing=$(compare -metric AE "$artefacts/$what-936-$dpi.png" "$artefacts/$what-$acp-$dpi.png" \
+          null: 2>&1) || true
+        [[ $differing == 0 ]] ||
+          fail "the $what under code page $acp at $dpi dpi differs from 936's in $differing pixels"
+      done
+    done
+  done
+  program_locale=zh_CN.UTF-8
+}
+
 scenario_keyboard
 scenario_show
 scenario_drop
 scenario_slow
 scenario_notes
 scenario_keys
+scenario_names zh_CN.UTF-8
+scenario_names en_US.UTF-8
 box_size_96=${box_size_96:-} failure_size_96=${failure_size_96:-}
 scenario_density 144
 scenario_density 192
 scenario_two_paths
+scenario_large_parts
+scenario_locales
 timeout 60 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
 stop_program
 
