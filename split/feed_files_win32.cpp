@@ -157,8 +157,9 @@ struct FileIdentity {
 std::optional<FileIdentity> IdOf(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information;
   if (!::GetFileInformationByHandle(file, &information)) return std::nullopt;
-  return FileIdentity{information.dwVolumeSerialNumber,
-                (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+  return FileIdentity{
+      information.dwVolumeSerialNumber,
+      (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
 }
 
 // What changes when another program writes a file: its size and the time of
@@ -260,9 +261,9 @@ void CheckReplaceable(const std::string& path, const std::optional<FileIdentity>
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       const std::optional<FileIdentity> id = looked.valid() ? IdOf(looked.get()) : std::nullopt;
-      ThrowCreateError(path, error,
-                       source && id && *id == *source ? PartFailure::kIsTheSource
-                                                      : PartFailure::kHeld);
+      ThrowCreateError(
+          path, error,
+          source && id && *id == *source ? PartFailure::kIsTheSource : PartFailure::kHeld);
     }
     ThrowCreateError(path, error);
   }
@@ -289,15 +290,16 @@ std::uint64_t NewTemporaryTag() {
 
 class WindowsPartFile final : public PartFile {
  public:
-  WindowsPartFile(const std::string& path, const std::optional<FileIdentity>& source) : path_(path) {
+  WindowsPartFile(const std::string& path, const std::optional<FileIdentity>& source)
+      : path_(path) {
     CheckReplaceable(path_, source);
     // Created new, never over another file, and held unshared from the
     // moment it exists.
     for (int attempt = 0; attempt < 8; ++attempt) {
       std::string temporary = TemporaryPartName(path_, NewTemporaryTag());
-      file_ = ScopedHandle(::CreateFileW(SystemPath(temporary).c_str(),
-                                         GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+      file_ =
+          ScopedHandle(::CreateFileW(SystemPath(temporary).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (file_.valid()) {
         temporary_ = std::move(temporary);
         break;

@@ -41,7 +41,6 @@ const PathRules& SystemPathRules();
 /// is below 0x80). The feed's own bytes keep the system's code page.
 const CodePage& PathCodePage();
 
-
 struct RunSettings;
 
 /// The path of part file `part_number` of `source_path`: the source stem (the

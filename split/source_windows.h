@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "split/machine.h"
 #include "split/line_list.h"
+#include "split/machine.h"
 #include "split/run_threads.h"
 #include "split/text_store.h"
 #include "split/window_scan.h"

@@ -25,7 +25,6 @@
 
 #include "base/code_page.h"
 #include "split/part_file_name.h"
-#include "split/part_file_name.h"
 #include "split/splitting_run.h"
 #include "tests/support/memory_feed_files.h"
 #include "tests/support/recording_receiver.h"

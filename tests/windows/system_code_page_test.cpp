@@ -13,7 +13,6 @@
 #include "base/wide_text.h"
 #include "split/feed_files.h"
 #include "split/part_file_name.h"
-#include "split/part_file_name.h"
 #include "tests/support/test_files.h"
 
 namespace qarvel {
