@@ -11,7 +11,7 @@
 # of empty items), concatenated and concatenated-lf (300 MB of feeds one after
 # another, items of 3 lines, CR LF or LF), one-line (1.5 GB on one line, split
 # with --lines 1), header (a 200 MB header, then 10 MB of items, split with
-# --lines 400000: every part file repeats the header). Sizes are in MB;
+# --lines 0: one part file, the header and every item). Sizes are in MB;
 # QARVEL_MEMORY_SCALE=0.1 makes every feed a tenth as large.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +38,7 @@ empty-items      300  --empty-items
 concatenated     300  --concatenated
 concatenated-lf  300  --concatenated --lf
 one-line        1500  --one-line       --lines 1
-header           210  --header-mb 200 --lines 400000
+header           210  --header-mb 200 --lines 0
 '
 
 megabytes_of() { awk -v mb="$1" -v s="$scale" 'BEGIN { printf "%d", mb * s < 1 ? 1 : mb * s }'; }
