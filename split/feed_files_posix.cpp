@@ -327,10 +327,9 @@ class PosixPartFile final : public PartFile {
     if (free_ && CanLinkUnnamed()) {
       fd_ =
           ScopedFd(OpenRetrying(Split(path_).first.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
-      if (fd_.valid()) {
-        Hold();
-        return;
-      }
+      // Nothing can see a file without a name: it is looked at and locked
+      // only when it needs a temporary one.
+      if (fd_.valid()) return;
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCreateError(path_, errno);
     }
     CreateNamed();
@@ -375,25 +374,25 @@ class PosixPartFile final : public PartFile {
   void Commit() override {
     if (temporary_.empty()) {
       if (free_) {
-        // Linked while it is open, and let go of first: a part file under
-        // its name is held by no lock of ours, which another run would take
-        // for a program that holds it. Should the close then say that the
-        // text did not reach it, the name goes again, while it still leads
-        // to this file.
-        SetLock(F_UNLCK);
+        // Linked while it is open. Should the close then say that the text
+        // did not reach it, the name goes again, while it still leads to
+        // this file.
         if (Link(path_)) {
+          struct stat ours;
+          const bool known = ::fstat(fd_.get(), &ours) == 0;
           if (fd_.Close()) return;
           const int error = errno;
           struct stat named;
-          if (::lstat(path_.c_str(), &named) == 0 && IdentityOf(named) == identity_)
+          if (known && ::lstat(path_.c_str(), &named) == 0 && IdentityOf(named) == IdentityOf(ours))
             ::unlink(path_.c_str());
           ThrowWriteError(path_, error);
         }
         // A file took the name since it was looked at: it is replaced as any
         // other, looked at, then renamed over.
-        SetLock(F_WRLCK);
         CheckReplaceable(path_, source_);
       }
+      // Held from before it has a name, as every temporary file of ours.
+      Hold();
       LinkTemporary();
     }
     if (!fd_.Close()) ThrowWriteError(path_, errno);
@@ -425,14 +424,6 @@ class PosixPartFile final : public PartFile {
       if (errno != EEXIST) ThrowCreateError(path_, errno);
     }
     ThrowCreateError(path_, EEXIST);
-  }
-
-  // Takes our lock on the file again, or lets go of it.
-  void SetLock(short type) {
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    ::fcntl(fd_.get(), F_OFD_SETLK, &lock);
   }
 
   // Gives the unnamed file the name `name`; false when something has it.

@@ -91,10 +91,13 @@ struct ScanKernels {
     return p;
   }
 
-  // Candidates have 'i' as the first and '>' as the last byte of the tail;
+  // Candidates have the tail's first and last two bytes where they belong;
   // only those are compared in full.
   static std::uint64_t TailCandidates(const char* p) {
-    return V::Equal(p, 'i') & V::Equal(p + kTailLength - 1, '>');
+    // Three of the tail's bytes: "<title>" and the like, common in feeds,
+    // end "i...>" too.
+    return V::Equal(p, 'i') & V::Equal(p + kTailLength - 2, 'm') &
+           V::Equal(p + kTailLength - 1, '>');
   }
   static bool IsTail(const char* p) {
     return std::memcmp(p, kItemTagTail.data(), kTailLength) == 0;
