@@ -1,6 +1,8 @@
 // The hot scans of a run, and a whole run in memory, on a synthetic feed.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,8 +17,17 @@
 namespace qarvel {
 namespace {
 
+// A synthetic feed of 64 MiB, or the first 64 MiB of the file that
+// QARVEL_BENCH_FEED names.
 const std::string& Feed() {
   static const std::string feed = [] {
+    if (const char* path = std::getenv("QARVEL_BENCH_FEED")) {
+      std::ifstream file(path, std::ios::binary);
+      std::string text(std::size_t{64} << 20, '\0');
+      file.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(file.gcount()));
+      return text;
+    }
     std::mt19937 random(1);
     std::string text = "<rss>\r\n <channel>\r\n";
     while (text.size() < (64u << 20)) {
@@ -30,27 +41,36 @@ const std::string& Feed() {
   return feed;
 }
 
-void BM_MeasureText(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(MeasureText(Feed()));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Feed().size()));
+// The feed's first `range(0)` bytes, or all of it for 0: a stretch of 256 KiB
+// stays in the cache, as a run's chunks do; the whole feed does not.
+std::string_view Bytes(const benchmark::State& state) {
+  const std::string& feed = Feed();
+  const auto size = static_cast<std::size_t>(state.range(0));
+  return std::string_view(feed).substr(0, size == 0 ? feed.size() : size);
 }
-BENCHMARK(BM_MeasureText);
+
+void BM_MeasureText(benchmark::State& state) {
+  const std::string_view bytes = Bytes(state);
+  for (auto _ : state) benchmark::DoNotOptimize(MeasureText(bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_MeasureText)->Arg(0)->Arg(256 << 10);
 
 void BM_ScanTagLines(benchmark::State& state) {
-  const std::string& feed = Feed();
-  std::vector<TagLine> records(feed.size() / 7 + 2);
+  const std::string_view bytes = Bytes(state);
+  std::vector<TagLine> records(bytes.size() / 7 + 2);
   std::size_t found = 0;
   for (auto _ : state) {
     TagScan scan;
-    scan.window = feed.data();
+    scan.window = bytes.data();
     scan.out = records.data();
-    ScanTagLines(feed.data(), feed.data() + feed.size(), scan);
+    ScanTagLines(bytes.data(), bytes.data() + bytes.size(), scan);
     found += scan.count;
   }
   benchmark::DoNotOptimize(found);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(feed.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_ScanTagLines);
+BENCHMARK(BM_ScanTagLines)->Arg(0)->Arg(256 << 10);
 
 // The scan of windows of 4 MiB in memory into tag-line records, on the
 // calling thread alone (one stretch) or on every core.
@@ -69,7 +89,6 @@ void BM_ScanWindows(benchmark::State& state) {
       window.offset = offset;
       window.readable = std::min<std::size_t>(feed.size() - offset, kWindow);
       window.ends_text = offset + window.readable == feed.size();
-      window.size = BlockCut(std::string_view(window.bytes, window.readable), window.ends_text);
       scanner.Scan(window, scan, run_threads);
       for (std::size_t k = 0; k < scanner.Stretches(); ++k) tag_lines += scanner.TagLines(k).size();
       offset += window.size;

@@ -62,6 +62,10 @@ TextMeasure MeasureText(std::string_view bytes) {
 
 const char* FindLineEnd(const char* p, const char* end) { return Kernels().find_line_end(p, end); }
 
+const char* FindLastLineEnd(const char* begin, const char* end) {
+  return Kernels().find_last_line_end(begin, end);
+}
+
 void ScanTagLines(const char* p, const char* end, TagScan& scan) {
   Kernels().scan_tag_lines(p, end, scan);
 }

@@ -96,6 +96,8 @@ void ScanTagLines(const char* p, const char* end, TagScan& scan);
 
 /// The first CR or LF in [p, end), or `end`.
 const char* FindLineEnd(const char* p, const char* end);
+/// The last CR or LF in [begin, end), or nullptr.
+const char* FindLastLineEnd(const char* begin, const char* end);
 
 /// The byte after the line end at `p` (CR LF, CR or LF), or `p` itself when
 /// it is the end of the text.

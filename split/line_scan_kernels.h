@@ -21,6 +21,7 @@ namespace qarvel {
 struct LineScanKernels {
   TextMeasure (*measure_text)(const char* p, const char* end);
   const char* (*find_line_end)(const char* p, const char* end);
+  const char* (*find_last_line_end)(const char* begin, const char* end);
   void (*scan_tag_lines)(const char* p, const char* end, TagScan& scan);
   char* (*convert_line_ends)(const char* p, const char* end, char* out, char* out_end,
                              const char** copied_to);
@@ -89,6 +90,18 @@ struct ScanKernels {
     }
     while (p < end && *p != '\r' && *p != '\n') ++p;
     return p;
+  }
+
+  static const char* FindLastLineEnd(const char* begin, const char* end) {
+    const char* p = end;
+    for (; p - begin >= kWidth;) {
+      p -= kWidth;
+      const std::uint64_t mask = V::Equal(p, '\r') | V::Equal(p, '\n');
+      if (mask != 0) return p + (kWidth - 1 - __builtin_clzll(mask));
+    }
+    while (p > begin)
+      if (IsLineEnd(*--p)) return p;
+    return nullptr;
   }
 
   // Candidates have the tail's first and last two bytes where they belong;
@@ -282,8 +295,8 @@ struct ScanKernels {
     return out;
   }
 
-  static constexpr LineScanKernels kTable = {&Measure, &FindLineEnd, &ScanTagLines,
-                                             &ConvertLineEnds};
+  static constexpr LineScanKernels kTable = {&Measure, &FindLineEnd, &FindLastLineEnd,
+                                             &ScanTagLines, &ConvertLineEnds};
 };
 
 }  // namespace

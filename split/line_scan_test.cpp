@@ -117,6 +117,11 @@ TEST(LineScanTest, FastScansAgreeWithByteByByteOnRandomText) {
 
       EXPECT_EQ(kernels->find_line_end(begin, end) - begin,
                 static_cast<std::ptrdiff_t>(std::min(text.find_first_of("\r\n"), text.size())));
+      const std::size_t last = text.find_last_of("\r\n");
+      const char* const found_last = kernels->find_last_line_end(begin, end);
+      EXPECT_EQ(
+          found_last == nullptr ? std::string::npos : static_cast<std::size_t>(found_last - begin),
+          last);
 
       // The tag lines, each recorded where its line ends.
       const ReferenceTagScan expected_scan = ReferenceTagLines(text);

@@ -101,9 +101,16 @@ TEST(RunThreadsTest, SharesComeBeforePostedTasks) {
   auto holding = threads.Start([&](unsigned) { worker_held.WaitOpen(); });
   {
     RunThreads::Lock lock(threads.Mutex());
+    // Each announces what it did, as every task that a wait may be for.
     for (int i = 0; i < 3; ++i)
       threads.Post(
-          lock, [&](unsigned) { note("post"); }, true);
+          lock,
+          [&](unsigned) {
+            note("post");
+            RunThreads::Lock announce(threads.Mutex());
+            threads.Changed(announce);
+          },
+          true);
   }
   threads.ParallelFor(2, [&](std::size_t index, unsigned) {
     if (index == 0) {

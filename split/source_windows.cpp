@@ -7,13 +7,6 @@
 
 namespace qarvel {
 
-namespace {
-
-// A window is read in shares of about this size, one per thread.
-constexpr std::size_t kReadShare = std::size_t{1} << 20;
-
-}  // namespace
-
 SourceWindows::SourceWindows(const TextStore& store, RunThreads& threads, std::uint64_t text_size,
                              std::size_t window_size, std::size_t count, std::size_t read_block)
     : store_(store),
@@ -43,32 +36,28 @@ std::size_t SourceWindows::Reserve() {
   return slot;
 }
 
-Window SourceWindows::Read(std::size_t slot, std::uint64_t offset, const ScanState& state) {
+Window SourceWindows::Read(std::size_t slot, std::uint64_t offset, ScanState& state,
+                           WindowScanner& scanner) {
   Slot& next = slots_[slot];
   const auto size =
       static_cast<std::size_t>(std::min<std::uint64_t>(window_size_, text_size_ - offset));
-  // A window that starts inside a line needs the bytes before it to tell a
-  // tag that lies across its start.
-  const std::size_t behind =
-      state.inside_line ? static_cast<std::size_t>(std::min<std::uint64_t>(kLookBehind, offset))
-                        : 0;
   if (next.buffer.size() < kLookBehind + size) next.buffer.Resize(kLookBehind + window_size_);
   char* const bytes = next.buffer.data() + kLookBehind;
-  const std::size_t shares = std::max<std::size_t>(1, size / kReadShare);
-  threads_.ParallelFor(shares, [&](std::size_t k, unsigned) {
-    const std::size_t from = size / shares * k;
-    const std::size_t to = k + 1 == shares ? size : size / shares * (k + 1);
-    store_.Read(offset + from, to - from, bytes + from);
-  });
-  if (behind > 0) store_.Read(offset - behind, behind, bytes - behind);
-  store_.CheckIntact();
-
+  // A window that starts inside a line needs the bytes before it to tell a
+  // tag that lies across its start.
+  if (state.inside_line) {
+    const auto behind = static_cast<std::size_t>(std::min<std::uint64_t>(kLookBehind, offset));
+    store_.Read(offset - behind, behind, bytes - behind);
+  }
   Window window;
   window.ends_text = offset + size == text_size_;
   window.bytes = bytes;
   window.offset = offset;
-  window.size = BlockCut(std::string_view(bytes, size), window.ends_text);
   window.readable = size;
+  scanner.Scan(window, state, threads_, [&](std::size_t from, std::size_t to) {
+    store_.Read(offset + from, to - from, bytes + from);
+  });
+  store_.CheckIntact();
   return window;
 }
 

@@ -51,12 +51,12 @@ class SourceWindows {
   /// memory. Gives the buffer's slot.
   std::size_t Reserve();
   /// Reads the window that starts at `offset` into `slot`'s buffer, as
-  /// BlockCut ends it, on the run's threads, and checks that the source is
-  /// still as it was (TextStore::CheckIntact). `state`, the scan's state at
-  /// the window's start, says whether it starts inside a line. Safe on
-  /// another thread than the others, between Reserve and Publish. Throws the
-  /// store's failures.
-  Window Read(std::size_t slot, std::uint64_t offset, const ScanState& state);
+  /// BlockCut ends it, and scans it with `scanner` as it comes in, on the
+  /// run's threads (WindowScanner::Scan, which moves `state` past it); then
+  /// checks that the source is still as it was (TextStore::CheckIntact).
+  /// Safe on another thread than the others, between Reserve and Publish.
+  /// Throws the store's failures.
+  Window Read(std::size_t slot, std::uint64_t offset, ScanState& state, WindowScanner& scanner);
   /// The window that Read gave is in memory: the next one starts after it.
   /// `lone_before`: lone line ends before it.
   void Publish(std::size_t slot, const Window& window, std::int64_t lone_before);

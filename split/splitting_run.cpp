@@ -256,8 +256,7 @@ class WindowsRun final : public PackerSink {
       turn.slot = windows_.Reserve();
       turn.lone_before = state_.lone_ends;
       turn.started = threads_.Start([this, &turn, offset](unsigned) {
-        turn.window = windows_.Read(turn.slot, offset, state_);
-        turn.scanner.Scan(turn.window, state_, threads_);
+        turn.window = windows_.Read(turn.slot, offset, state_, turn.scanner);
       });
     };
     // Work started ahead is waited for on every way out: it refers to what

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "split/line_scan.h"
+
 namespace qarvel {
 
 std::size_t BlockCut(std::string_view bytes, bool ends_text) {
   if (ends_text) return bytes.size();
-  std::size_t cut = bytes.size();
   // A CR at the very end waits for the byte after it.
-  if (cut > 0 && bytes[cut - 1] == '\r') --cut;
-  while (cut > 0 && bytes[cut - 1] != '\n' && bytes[cut - 1] != '\r') --cut;
-  if (cut > 0) return cut;
+  const std::size_t end = bytes.size() - (bytes.ends_with('\r') ? 1 : 0);
+  const char* const last = FindLastLineEnd(bytes.data(), bytes.data() + end);
+  if (last != nullptr) return static_cast<std::size_t>(last - bytes.data()) + 1;
   return bytes.size() > kHeldBack ? bytes.size() - kHeldBack : 0;
 }
 

@@ -1,13 +1,15 @@
-// The scan of one window of the source: every line that holds an item tag,
-// found on every core. Whether a line holds a tag is a fact of that line
-// alone (no code page can take a tag's "<" for the second byte of a
-// character), so the window is cut into stretches of whole lines and each
-// stretch is searched on a thread of its own; what they find is joined in
-// order. A line longer than a window is carried from window to window.
+// The reading and the scan of one window of the source: every line that
+// holds an item tag, found on every core. Whether a line holds a tag is a
+// fact of that line alone (no code page can take a tag's "<" for the second
+// byte of a character), so the window is cut into shares, one a thread, each
+// read a chunk at a time and searched as it comes in, line by whole line;
+// what they find is joined in order. A line longer than a window is carried
+// from window to window.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -78,42 +80,64 @@ struct Window {
   bool ends_text = false;    ///< the text ends with the window
 };
 
-/// Scans windows one after another. Used on one thread; it shares each
-/// window out over the run's threads.
+/// Fills bytes [from, to) of the window being scanned, from its source.
+using WindowFill = std::function<void(std::size_t from, std::size_t to)>;
+
+/// How a window is shared out over the threads.
+struct WindowShares {
+  /// Stretches hold at least this many bytes: below it, a stretch costs a
+  /// thread more than it saves.
+  std::size_t smallest = std::size_t{64} << 10;
+  /// Each stretch is read this many bytes at a time and searched while they
+  /// are still in the processor's cache.
+  std::size_t chunk = std::size_t{256} << 10;
+};
+
+/// Reads and scans windows one after another. Used on one thread; it shares
+/// each window out over the run's threads.
 class WindowScanner {
  public:
   /// Windows of at most `window_size` bytes, each cut into at most
-  /// `stretches` stretches of whole lines. The room for their records is
-  /// taken here, once: a tag line holds at least seven bytes (a tag and a
-  /// line end), so a window's records never need more.
-  WindowScanner(std::size_t stretches, std::size_t window_size);
+  /// `stretches` stretches. The room for their records is taken here, once:
+  /// a tag line holds at least seven bytes (a tag and a line end), so a
+  /// window's records never need more.
+  WindowScanner(std::size_t stretches, std::size_t window_size, WindowShares shares = {});
 
-  /// Scans `window`, the one after those scanned so far, and moves `state`
-  /// past it (after the window that ends the text, `state.lines` is the
-  /// text's line count). The tag lines that end in it are in TagLines(0)
-  /// to TagLines(Stretches() - 1) until the next call, in order, each
-  /// stretch's counted from its Base().
-  void Scan(const Window& window, ScanState& state, RunThreads& threads);
+  /// Scans `window`, the one after those scanned so far, whose `readable`
+  /// bytes `fill` puts in place here, a chunk at a time on every thread (or
+  /// which are in place already, when `fill` is empty), and sets its `size`
+  /// (BlockCut). Moves `state` past it: after the window that ends the text,
+  /// `state.lines` is the text's line count. The tag lines that end in it
+  /// are in TagLines(0) to TagLines(Stretches() - 1) until the next call, in
+  /// order, each stretch's counted from its Base(). Rethrows what `fill`
+  /// throws.
+  void Scan(Window& window, ScanState& state, RunThreads& threads, const WindowFill& fill = {});
   std::size_t Stretches() const { return used_; }
   std::span<const TagLine> TagLines(std::size_t stretch) const {
-    return {Records() + found_[stretch].first, found_[stretch].count};
+    return {Records() + found_[stretch].first, found_[stretch].scan.count};
   }
   const StretchBase& Base(std::size_t stretch) const { return found_[stretch].base; }
 
  private:
-  // What one stretch gives, on a cache line of its own: each is filled by
-  // another thread.
+  // One stretch, on a cache line of its own: each is filled by another
+  // thread. It covers [begin, next stretch's begin): whole lines, but for a
+  // line that goes on from the window before (first stretch) or into the
+  // next (last stretch).
   struct alignas(64) Found {
     std::size_t first = 0;  // its records' place among all
-    std::size_t count = 0;
-    std::int64_t lines = 0;  // line ends in it
-    std::int64_t lone = 0;   // lone CRs and LFs among them
+    std::size_t begin = 0;
+    bool begun = false;  // `begin` is known and the scan stands at `scanned_to`
+    std::size_t scanned_to = 0;
+    TagScan scan;
     StretchBase base;
   };
+  void ReadAndScan(std::size_t k, const Window& window, const ScanState& state,
+                   std::size_t share_begin, std::size_t share_end, const WindowFill& fill);
   TagLine* Records() { return records_.get(); }
   const TagLine* Records() const { return records_.get(); }
 
   const std::size_t stretches_;
+  const WindowShares shares_;
   std::vector<Found> found_;
   std::size_t used_ = 0;
   // The room for one window's records, taken from the heap without being

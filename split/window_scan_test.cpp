@@ -52,17 +52,17 @@ std::vector<TagLineAt> ReferenceTagLines(const std::string& text, std::int64_t& 
 // Scans `text` window after window as a run does, the windows read through
 // SourceWindows.
 std::vector<TagLineAt> Scanned(const std::string& text, std::size_t window_size,
-                               std::size_t stretches, RunThreads& threads, std::int64_t& lines) {
+                               std::size_t stretches, RunThreads& threads, std::int64_t& lines,
+                               WindowShares shares = {}) {
   const auto store = testing::MemoryStore(text);
   SourceWindows windows(*store, threads, text.size(), window_size, 3);
-  WindowScanner scanner(stretches, window_size);
+  WindowScanner scanner(stretches, window_size, shares);
   ScanState state;
   std::vector<TagLineAt> found;
   while (!windows.AllRead()) {
     const std::size_t slot = windows.Reserve();
     const std::int64_t lone_before = state.lone_ends;
-    const Window window = windows.Read(slot, windows.NextOffset(), state);
-    scanner.Scan(window, state, threads);
+    const Window window = windows.Read(slot, windows.NextOffset(), state, scanner);
     windows.Publish(slot, window, lone_before);
     for (std::size_t k = 0; k < scanner.Stretches(); ++k)
       for (const TagLine& line : scanner.TagLines(k)) found.push_back(scanner.Base(k).At(line));
@@ -91,11 +91,17 @@ TEST(WindowScanTest, TagLinesAreFoundWhateverTheWindowsAndStretches) {
     const std::vector<TagLineAt> expected = ReferenceTagLines(text, expected_lines);
     for (std::size_t window = kHeldBack + 1; window <= 40; window += 3) {
       for (const std::size_t stretches : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
-        SCOPED_TRACE(::testing::PrintToString(text) + " windows of " + std::to_string(window) +
-                     ", " + std::to_string(stretches) + " stretches");
-        std::int64_t lines = 0;
-        ASSERT_EQ(Scanned(text, window, stretches, threads, lines), expected);
-        EXPECT_EQ(lines, expected_lines);
+        // Stretches of a few bytes, read a byte or a few at a time: every
+        // share's end falls inside lines, line ends and tags somewhere.
+        for (const WindowShares shares : {WindowShares{1, 1}, WindowShares{2, 3}, WindowShares{}}) {
+          SCOPED_TRACE(::testing::PrintToString(text) + " windows of " + std::to_string(window) +
+                       ", " + std::to_string(stretches) + " stretches of at least " +
+                       std::to_string(shares.smallest) + ", read " + std::to_string(shares.chunk) +
+                       " at a time");
+          std::int64_t lines = 0;
+          ASSERT_EQ(Scanned(text, window, stretches, threads, lines, shares), expected);
+          EXPECT_EQ(lines, expected_lines);
+        }
       }
     }
   }
@@ -113,9 +119,13 @@ TEST(WindowScanTest, LargeWindowsAreSharedOutOverThreads) {
   const std::vector<TagLineAt> expected = ReferenceTagLines(text, expected_lines);
   RunThreads threads(8);
   for (const std::size_t stretches : {std::size_t{1}, std::size_t{32}}) {
-    std::int64_t lines = 0;
-    EXPECT_EQ(Scanned(text, std::size_t{1} << 20, stretches, threads, lines), expected);
-    EXPECT_EQ(lines, expected_lines);
+    for (const std::size_t chunk : {std::size_t{4093}, std::size_t{256} << 10}) {
+      std::int64_t lines = 0;
+      EXPECT_EQ(Scanned(text, std::size_t{1} << 20, stretches, threads, lines,
+                        WindowShares{std::size_t{64} << 10, chunk}),
+                expected);
+      EXPECT_EQ(lines, expected_lines);
+    }
   }
 }
 
