@@ -34,7 +34,9 @@ mkdir threads
 cp feed.xml threads/
 chmod 0777 threads
 status=0
-timeout 120 "${as_user[@]}" prlimit --nproc=1 "$binary" --quiet --lines 40 threads/feed.xml \
+# A leak check at exit needs a thread of its own, which this limit refuses.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  timeout 120 "${as_user[@]}" prlimit --nproc=1 "$binary" --quiet --lines 40 threads/feed.xml \
   >out 2>err || status=$?
 [[ $status == 0 ]] || fail "no thread to start: status $status, said [$(cat err)]"
 same_parts "no thread to start" threads
