@@ -51,11 +51,12 @@ class FeedFiles {
   /// for writing by another program, a folder) or is no regular file
   /// (kNotRegularFile).
   virtual std::shared_ptr<const TextStore> OpenSource(const std::string& source_path) = 0;
-  /// Checks that part file `part_path` may be replaced and starts its text.
-  /// Throws EFCreateError, with the part file's name, and changes nothing
-  /// when it cannot be: a missing or unwritable folder, an existing file that
-  /// is read-only, held by another program or no regular file (directly or
-  /// through a link), an invalid name.
+  /// Starts the text of part file `part_path`. Throws EFCreateError, with
+  /// the part file's name, and changes nothing when it cannot be replaced: a
+  /// missing or unwritable folder, an existing file that is read-only, held
+  /// by another program or no regular file (directly or through a link), an
+  /// invalid name. What has the name may be looked at here or only at
+  /// PartFile::Commit, which then throws the same.
   virtual std::unique_ptr<PartFile> CreatePart(const std::string& part_path) = 0;
   /// Whether anything has the name `path` (a file, a folder, a device;
   /// through a link, what it leads to). False when it cannot be told, for

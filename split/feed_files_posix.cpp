@@ -10,13 +10,14 @@
 // file exists under any name. We never wait for a lock. Locks are advisory:
 // programs that take none are not kept out; nothing on POSIX can do that.
 //
-// Where the part file's name is free, its text goes to a file with no name
-// (O_TMPFILE) in the part file's folder, where the file system makes them,
-// and is linked under the part file's name once whole: one change of the
-// folder, and a run killed outright leaves nothing behind. An existing part
-// file is replaced by writing the text under a temporary name of this run's
-// own and renaming it over the part file, and so is one whose name another
-// file took meanwhile (the unnamed file is linked under such a name first).
+// A part file's text goes to a file with no name (O_TMPFILE) in its folder,
+// where the file system makes them, and is linked under the part file's name
+// once whole: one change of the folder where the name is free, and a run
+// killed outright leaves nothing behind. Where something has the name, it is
+// looked at then (and refused as above), and the text is linked under a
+// temporary name of this run's own and renamed over it. Without unnamed
+// files, the name is looked at first and the text written under a temporary
+// name from the start.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -321,17 +322,24 @@ class PosixPartFile final : public PartFile {
  public:
   PosixPartFile(const std::string& path, const std::optional<FileIdentity>& source)
       : path_(path), source_(source) {
-    free_ = CheckReplaceable(path_, source_);
-    // An existing part file is replaced by a rename: its text goes to the
-    // temporary name at once, which costs less than a link later.
-    if (free_ && CanLinkUnnamed()) {
+    // Nothing can see a file without a name, so the part file's name is
+    // looked at only when the link finds it taken, and the file locked only
+    // when it needs a temporary name: one change of the folder for each part
+    // file whose name is free, which is the common case.
+    if (CanLinkUnnamed()) {
       fd_ =
           ScopedFd(OpenRetrying(Split(path_).first.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
-      // Nothing can see a file without a name: it is looked at and locked
-      // only when it needs a temporary one.
-      if (fd_.valid()) return;
+      if (fd_.valid()) {
+        // Learned here, on the writer's thread, so that the commits, which
+        // come one at a time, need not.
+        struct stat status;
+        if (::fstat(fd_.get(), &status) != 0) ThrowCreateError(path_, errno);
+        identity_ = IdentityOf(status);
+        return;
+      }
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCreateError(path_, errno);
     }
+    CheckReplaceable(path_, source_);
     CreateNamed();
   }
   PosixPartFile(const PosixPartFile&) = delete;
@@ -373,25 +381,19 @@ class PosixPartFile final : public PartFile {
 
   void Commit() override {
     if (temporary_.empty()) {
-      if (free_) {
-        // Linked while it is open. Should the close then say that the text
-        // did not reach it, the name goes again, while it still leads to
-        // this file.
-        if (Link(path_)) {
-          struct stat ours;
-          const bool known = ::fstat(fd_.get(), &ours) == 0;
-          if (fd_.Close()) return;
-          const int error = errno;
-          struct stat named;
-          if (known && ::lstat(path_.c_str(), &named) == 0 && IdentityOf(named) == IdentityOf(ours))
-            ::unlink(path_.c_str());
-          ThrowWriteError(path_, error);
-        }
-        // A file took the name since it was looked at: it is replaced as any
-        // other, looked at, then renamed over.
-        CheckReplaceable(path_, source_);
+      // Linked while it is open. Should the close then say that the text did
+      // not reach it, the name goes again, while it still leads to this file.
+      if (Link(path_)) {
+        if (fd_.Close()) return;
+        const int error = errno;
+        struct stat named;
+        if (::lstat(path_.c_str(), &named) == 0 && IdentityOf(named) == identity_)
+          ::unlink(path_.c_str());
+        ThrowWriteError(path_, error);
       }
-      // Held from before it has a name, as every temporary file of ours.
+      // Something has the name: it is replaced as any other part file, looked
+      // at, then renamed over, the text held from before it has a name.
+      CheckReplaceable(path_, source_);
       Hold();
       LinkTemporary();
     }
@@ -427,10 +429,22 @@ class PosixPartFile final : public PartFile {
   }
 
   // Gives the unnamed file the name `name`; false when something has it.
+  // Straight from the descriptor where the process may do that (it takes
+  // the right to look into any folder), through /proc/self/fd otherwise.
   bool Link(const std::string& name) {
+    static std::atomic<bool> from_descriptor{true};
+    if (from_descriptor.load(std::memory_order_relaxed)) {
+      if (::linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+      if (errno == EEXIST) return false;
+      // Said both without the right and for a missing folder: the link
+      // through /proc tells which.
+      if (errno != ENOENT) ThrowCreateError(path_, errno);
+    }
     const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      from_descriptor.store(false, std::memory_order_relaxed);
       return true;
+    }
     if (errno != EEXIST) ThrowCreateError(path_, errno);
     return false;
   }
@@ -448,7 +462,6 @@ class PosixPartFile final : public PartFile {
 
   const std::string path_;
   const std::optional<FileIdentity> source_;
-  bool free_ = false;      // nothing had the part file's name when it was made
   ScopedFd fd_;            // the text, under our lock
   FileIdentity identity_;  // of the file fd_ holds
   std::string temporary_;  // its temporary name, if it has one

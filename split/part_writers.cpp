@@ -20,7 +20,9 @@ PartWriters::PartWriters(FeedFiles& files, RunThreads& threads, std::int64_t ahe
       ahead_(std::max<std::int64_t>(ahead, 1)),
       scratch_size_(scratch),
       scratch_(threads.Count()),
-      written_(static_cast<std::size_t>(ahead_)) {}
+      written_(static_cast<std::size_t>(ahead_)) {
+  placing_batch_.reserve(static_cast<std::size_t>(ahead_));
+}
 
 PartWriters::~PartWriters() {
   Cancel();
@@ -111,24 +113,40 @@ void PartWriters::WriteNext(unsigned thread) {
 void PartWriters::PlaceReady(RunThreads::Lock& lock) {
   if (placing_) return;
   placing_ = true;
-  while (in_place_ + 1 < failed_number_) {
-    Written& slot = written_[static_cast<std::size_t>(in_place_ % ahead_)];
-    if (!slot.file || slot.number != in_place_ + 1) break;
-    Written next = std::move(slot);
-    lock.unlock();
-    std::exception_ptr failure;
-    try {
-      next.file->Commit();
-    } catch (...) {
-      failure = std::current_exception();
+  while (true) {
+    // The parts next in turn that are whole are taken all at once and put in
+    // place with the lock let go of: the names go one at a time, so the
+    // lock is not asked for again between them.
+    placing_batch_.clear();
+    for (std::int64_t number = in_place_ + 1; number < failed_number_; ++number) {
+      Written& slot = written_[static_cast<std::size_t>((number - 1) % ahead_)];
+      if (!slot.file || slot.number != number) break;
+      placing_batch_.push_back(std::move(slot));  // within the capacity reserved
     }
-    next.file.reset();
+    if (placing_batch_.empty()) break;
+    lock.unlock();
+    std::size_t placed = 0;
+    std::exception_ptr failure;
+    for (Written& next : placing_batch_) {
+      try {
+        next.file->Commit();
+      } catch (...) {
+        failure = std::current_exception();
+        break;
+      }
+      next.file.reset();
+      ++placed;
+    }
+    // Those after a failure are whole but never take their names.
+    const std::int64_t failed = failure ? placing_batch_[placed].number : kNone;
+    placing_batch_.clear();
     lock.lock();
+    in_place_ += static_cast<std::int64_t>(placed);
+    if (in_place_ >= place_wanted_) threads_.Changed(lock);
     if (failure) {
-      Fail(lock, next.number, failure);
+      Fail(lock, failed, failure);
       break;
     }
-    if (++in_place_ >= place_wanted_) threads_.Changed(lock);
   }
   placing_ = false;
   if (Done()) threads_.Changed(lock);

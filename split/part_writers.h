@@ -94,6 +94,10 @@ class PartWriters {
   std::int64_t tasks_ = 0;        // posted and not yet ended
   std::int64_t in_place_ = 0;
   bool placing_ = false;  // a thread is putting parts in place
+  // The parts it puts in place now, taken from written_; used by that
+  // thread alone. Its capacity, `ahead` parts, is reserved from the start,
+  // so that filling it never allocates.
+  std::vector<Written> placing_batch_;
   // The calling thread waits until this many parts are in place.
   std::int64_t place_wanted_ = kNone;
   bool cancelled_ = false;
