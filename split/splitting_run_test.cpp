@@ -641,7 +641,9 @@ class GatedFiles final : public FeedFiles {
 // A stop lets the part files being written finish and starts none of those
 // queued behind them: the parts on disk are 1 to m, each whole, and m is at
 // most the number begun when the stop came. The writers are held until then,
-// so that many parts wait in the queue.
+// so that many parts wait in the queue: each thread holds at most one part
+// then, taken from the queue but perhaps not yet begun where the test sees
+// it, and none may take another after the stop.
 TEST(SplittingRunTest, AStopFinishesThePartsBegunAndNoOther) {
   const std::string feed = Join(Feed(1, std::vector<int>(400, 3)));
   const CodePage none;
@@ -679,7 +681,12 @@ TEST(SplittingRunTest, AStopFinishesThePartsBegunAndNoOther) {
     const ReferenceResult whole = ReferenceRun("f.xml", feed, settings);
     const std::size_t placed = files.files.saved.size();
     EXPECT_GE(receiver.begun_at_stop, 0);
-    EXPECT_LE(placed, static_cast<std::size_t>(receiver.begun_at_stop));
+    if (threads == 1) {
+      EXPECT_LE(placed, static_cast<std::size_t>(receiver.begun_at_stop));
+    } else {
+      EXPECT_LE(placed, static_cast<std::size_t>(files.begun));
+      EXPECT_LE(files.begun, static_cast<int>(threads));
+    }
     EXPECT_EQ(files.files.saved, std::vector<MemoryFeedFiles::Saved>(whole.saved.begin(),
                                                                      whole.saved.begin() + placed));
     EXPECT_EQ(result.parts_written, static_cast<std::int64_t>(placed));
