@@ -608,6 +608,41 @@ TEST(SplittingRunTest, AStopLeavesWholePartsOneToM) {
   }
 }
 
+// A receiver that throws when it hears of a part file ends the run with its
+// own exception and leaves part files 1 to m on disk, each whole: nothing is
+// begun after the throw, only the parts already begun are finished, and the
+// receiver still hears of each of them.
+TEST(SplittingRunTest, AReceiverThatThrowsForAPartEndsTheRunWithWholeParts) {
+  struct Refusal {};
+  const std::string feed = Join(Feed(2, std::vector<int>(20'000, 3)));
+  const CodePage none;
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(threads);
+    struct ThrowsAtPart final : RunReceiver {
+      void ProgressMaximum(std::int64_t) override {}
+      void ProgressPosition(std::int64_t) override {}
+      void PartWritten(const PartSummary& part) override {
+        ++heard;
+        if (part.number == 5) throw Refusal{};
+      }
+      int heard = 0;
+    } receiver;
+    MemoryFeedFiles files;
+    files.sources["f.xml"] = feed;
+    RunSettings settings = Settings(300, none);
+    settings.threads = threads;
+    settings.window_size = 4096;
+    EXPECT_THROW(RunSplitting("f.xml", receiver, files, settings), Refusal);
+    const ReferenceResult whole = ReferenceRun("f.xml", feed, settings);
+    const std::size_t placed = files.saved.size();
+    EXPECT_GE(placed, 5u);
+    EXPECT_EQ(static_cast<std::size_t>(receiver.heard), placed);
+    EXPECT_LT(placed, whole.saved.size());
+    EXPECT_EQ(files.saved, std::vector<MemoryFeedFiles::Saved>(whole.saved.begin(),
+                                                               whole.saved.begin() + placed));
+  }
+}
+
 // Part files written only once the test lets them: each begun one waits, but
 // for the first few when `gated` is off.
 class GatedFiles final : public FeedFiles {
