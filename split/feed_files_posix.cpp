@@ -332,9 +332,7 @@ class PosixPartFile final : public PartFile {
       if (fd_.valid()) {
         // Learned here, on the writer's thread, so that the commits, which
         // come one at a time, need not.
-        struct stat status;
-        if (::fstat(fd_.get(), &status) != 0) ThrowCreateError(path_, errno);
-        identity_ = IdentityOf(status);
+        LearnIdentity();
         return;
       }
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCreateError(path_, errno);
@@ -405,10 +403,14 @@ class PosixPartFile final : public PartFile {
  private:
   // Ours alone, so that no other run takes it for one a killed run left.
   void Hold() {
+    if (!TryLock(fd_.get(), F_WRLCK)) ThrowCreateError(path_, EBUSY, PartFailure::kHeld);
+  }
+
+  // Once, where the file is made.
+  void LearnIdentity() {
     struct stat status;
     if (::fstat(fd_.get(), &status) != 0) ThrowCreateError(path_, errno);
     identity_ = IdentityOf(status);
-    if (!TryLock(fd_.get(), F_WRLCK)) ThrowCreateError(path_, EBUSY, PartFailure::kHeld);
   }
 
   // The text under a temporary name from the start, where files cannot be
@@ -420,6 +422,7 @@ class PosixPartFile final : public PartFile {
           OpenRetrying(temporary.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_CREAT | O_EXCL, 0666));
       if (fd_.valid()) {
         temporary_ = std::move(temporary);
+        LearnIdentity();
         Hold();
         return;
       }
